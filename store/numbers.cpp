@@ -1,0 +1,123 @@
+// Block numbers: the free map, allocation with the rover, and growth.
+#include <bit>
+#include <cstring>
+
+#include "store/store_state.h"
+
+namespace {
+
+uint16_t* FreeMapWords() {
+  return static_cast<uint16_t*>(HandleAddress(g_store.freeMap));
+}
+
+}  // namespace
+
+int32_t BlockMaximum() {
+  return g_store.maximum;
+}
+
+void SetTeardown(int16_t on) {
+  g_store.teardown = on;
+}
+
+int16_t InitObjectStore() {
+  ObjectStore& s = g_store;
+  if (!s.open) return 0;
+  int32_t maximum = s.paged ? PAGED_START_MAXIMUM : s.strMax;
+  int16_t words = static_cast<int16_t>((maximum - 1) / 16 + 1);
+
+  FreeHandle(s.freeMap);
+  s.freeMap = AllocHandle(static_cast<uint32_t>(words) * 2);
+  if (!s.freeMap) return 0;
+  s.maximum = maximum;
+  s.wordCount = words;
+  s.rover = 0;
+  uint16_t* map = FreeMapWords();
+  for (int16_t w = 0; w < words; ++w)
+    map[w] = 0xFFFF;
+  map[0] = 0xFFFC;  // 0 is "none" and 1 the root
+  // Numbers at or above the maximum share the last word in the memory mode; they
+  // are never handed out.
+  int32_t beyond = words * 16 - maximum;
+  if (beyond > 0) map[words - 1] &= static_cast<uint16_t>(0xFFFFu >> beyond);
+  s.hiddenClip = s.hiddenDeleted = 0;
+  s.heldHidden = false;
+
+  if (!ResetPagedStore(maximum)) return 0;
+  std::memset(&s.scratch, 0, sizeof s.scratch);
+  StructureBlock* root = BlockAddress(BLOCK_ROOT);
+  std::memset(root, 0, sizeof *root);
+  SetBlockField(BLOCK_ROOT, SEL_SCALE_X, 256);
+  SetBlockField(BLOCK_ROOT, SEL_SCALE_Y, 256);
+  return 1;
+}
+
+BlockNum AllocBlock() {
+  ObjectStore& s = g_store;
+  if (!s.freeMap) return 0;
+  uint16_t* map = FreeMapWords();
+  int16_t found = -1;
+  for (int16_t w = s.rover; w < s.wordCount && found < 0; ++w)
+    if (map[w]) found = w;
+  for (int16_t w = 0; w < s.rover && found < 0; ++w)
+    if (map[w]) found = w;
+
+  BlockNum block;
+  if (found >= 0) {
+    int bit = std::countr_zero(map[found]);
+    map[found] &= static_cast<uint16_t>(~(1u << bit));
+    s.rover = found;
+    block = found * 16 + bit;
+  } else {
+    // Growth: only the paged store can, and never to numbers a link cannot hold.
+    if (!s.paged || s.maximum + GROWTH_STEP > BLOCK_LIMIT) return 0;
+    int16_t oldWords = s.wordCount;
+    if (!ResizeHandle(s.freeMap, static_cast<uint32_t>(oldWords + 16) * 2)) return 0;
+    if (!GrowPagedStore(s.maximum + GROWTH_STEP, 0)) {
+      FlushStoreAlerts();
+      return 0;
+    }
+    map = FreeMapWords();
+    for (int16_t w = oldWords; w < oldWords + 16; ++w)
+      map[w] = 0xFFFF;
+    map[oldWords] = 0xFFFE;
+    s.rover = oldWords;
+    s.wordCount = static_cast<int16_t>(oldWords + 16);
+    block = s.maximum;
+    s.maximum += GROWTH_STEP;
+  }
+  std::memset(BlockAddress(block), 0, sizeof(StructureBlock));
+  return block;
+}
+
+// Marks a number free again and forgets its cached record.
+void FreeBlockNumber(BlockNum block) {
+  ObjectStore& s = g_store;
+  if (block <= 0 || block >= s.maximum || !s.freeMap) return;
+  FreeMapWords()[block / 16] |= static_cast<uint16_t>(1u << (block % 16));
+  DropFromCache(block);
+}
+
+int16_t CountFreeBlocks() {
+  ObjectStore& s = g_store;
+  if (!s.freeMap) return 0;
+  const uint16_t* map = FreeMapWords();
+  int32_t count = 0;
+  for (int16_t w = 0; w < s.wordCount; ++w)
+    count += std::popcount(map[w]);
+  return static_cast<int16_t>(count);
+}
+
+int16_t IsValidBlock(BlockNum block) {
+  if (block < 1 || block >= g_store.maximum) return 0;
+  return block == BLOCK_ROOT || ParentOf(block) != 0;
+}
+
+int16_t IsHeldForUndo(BlockNum block) {
+  if (!IsValidBlock(block)) return 0;
+  BlockNum deleted = RootStub(DELETED_STUB);
+  if (block == deleted) return 1;
+  if (GetBlockField(block, SEL_KIND) == KIND_REGION) block = ParentOf(ParentOf(block));
+  int32_t kind = GetBlockField(block, SEL_KIND);
+  return (kind == KIND_NODE || kind == KIND_CONNECTOR) && ParentOf(block) == deleted;
+}

@@ -1,0 +1,335 @@
+// The paged store: records in a temporary file behind a cache of slots, with hash
+// chains and a use list linked by slot index. Also the memory mode's single array.
+#include <cstring>
+
+#include "platform/profile.h"
+#include "store/store_state.h"
+
+namespace {
+
+ObjectStore& S() {
+  return g_store;
+}
+
+CacheSlot& Slot(int16_t i) {
+  return S().slots[i];
+}
+
+// --- Use list (newest ... oldest) and hash chains --------------------------------
+
+void UnlinkUse(int16_t i) {
+  ObjectStore& s = S();
+  CacheSlot& slot = Slot(i);
+  if (slot.newer != SLOT_NONE) {
+    Slot(slot.newer).older = slot.older;
+  } else if (s.newest == i) {
+    s.newest = slot.older;
+  }
+  if (slot.older != SLOT_NONE) {
+    Slot(slot.older).newer = slot.newer;
+  } else if (s.oldest == i) {
+    s.oldest = slot.newer;
+  }
+  slot.newer = slot.older = SLOT_NONE;
+}
+
+void PushNewest(int16_t i) {
+  ObjectStore& s = S();
+  CacheSlot& slot = Slot(i);
+  slot.newer = SLOT_NONE;
+  slot.older = s.newest;
+  if (s.newest != SLOT_NONE) Slot(s.newest).newer = i;
+  s.newest = i;
+  if (s.oldest == SLOT_NONE) s.oldest = i;
+}
+
+void PushOldest(int16_t i) {
+  ObjectStore& s = S();
+  CacheSlot& slot = Slot(i);
+  slot.older = SLOT_NONE;
+  slot.newer = s.oldest;
+  if (s.oldest != SLOT_NONE) Slot(s.oldest).older = i;
+  s.oldest = i;
+  if (s.newest == SLOT_NONE) s.newest = i;
+}
+
+int16_t Bucket(BlockNum block) {
+  return static_cast<int16_t>(block % S().bucketCount);
+}
+
+void UnlinkChain(int16_t i) {
+  CacheSlot& slot = Slot(i);
+  if (slot.prevInChain != SLOT_NONE) {
+    Slot(slot.prevInChain).nextInChain = slot.nextInChain;
+  } else {
+    S().buckets[Bucket(slot.block)] = slot.nextInChain;
+  }
+  if (slot.nextInChain != SLOT_NONE) Slot(slot.nextInChain).prevInChain = slot.prevInChain;
+  slot.prevInChain = slot.nextInChain = SLOT_NONE;
+}
+
+void PushChain(int16_t i, BlockNum block) {
+  int16_t b = Bucket(block);
+  CacheSlot& slot = Slot(i);
+  slot.prevInChain = SLOT_NONE;
+  slot.nextInChain = S().buckets[b];
+  if (slot.nextInChain != SLOT_NONE) Slot(slot.nextInChain).prevInChain = i;
+  S().buckets[b] = i;
+}
+
+int16_t FindSlot(BlockNum block) {
+  for (int16_t i = S().buckets[Bucket(block)]; i != SLOT_NONE; i = Slot(i).nextInChain)
+    if (Slot(i).block == block) return i;
+  return SLOT_NONE;
+}
+
+void EmptyCache() {
+  ObjectStore& s = S();
+  s.freeSlots = s.slotCount;
+  s.newest = s.oldest = SLOT_NONE;
+  s.lastBlock = -1;
+  s.lastRecord = nullptr;
+  std::memset(s.slots, 0, sizeof(CacheSlot) * s.slotCount);
+  for (int16_t b = 0; b < s.bucketCount; ++b)
+    s.buckets[b] = SLOT_NONE;
+  s.restoreFailed.assign(s.slotCount, 0);
+}
+
+// --- Files -----------------------------------------------------------------------
+
+void DeleteFiles() {
+  DeleteTempFile(&S().records);
+  DeleteTempFile(&S().handleData);
+  DeleteTempFile(&S().handleTable);
+}
+
+// Creates one file of `size` bytes (by writing its last byte).
+bool CreateFile(const char* prefix, TempFile* file, uint64_t size) {
+  if (!CreateTempFile(prefix, file)) return false;
+  static const uint8_t zero = 0;
+  if (TempFileWrite(*file, size - 1, &zero, 1)) return true;
+  DeleteTempFile(file);
+  return false;
+}
+
+bool CreateFiles(int32_t maximum) {
+  ObjectStore& s = S();
+  const char* caption = nullptr;
+  if (!CreateFile("SEB", &s.records, static_cast<uint64_t>(maximum) * BLOCK_SIZE)) {
+    caption = "SEB Init";
+  } else if (!CreateFile("HAN", &s.handleData, 1)) {
+    caption = "Handle Init";
+  } else if (!CreateFile("TAB", &s.handleTable, static_cast<uint64_t>(maximum) * 72)) {
+    caption = "Handle Table Init";
+  }
+  if (!caption) {
+    s.handleDataEnd = 1;  // offset 0 means "nothing stored"
+    return true;
+  }
+  QueueStoreBox("No Room for temp file", caption);
+  DeleteFiles();
+  return false;
+}
+
+bool SetUpPagedStore(int32_t maximum, int16_t slots) {
+  ObjectStore& s = S();
+  s.maximum = maximum;
+  s.slotCount = slots;
+  s.freeSlots = slots;
+  s.newest = s.oldest = SLOT_NONE;
+  s.bucketCount = static_cast<int16_t>(slots / 20);
+  if (!CreateFiles(maximum)) return false;
+  s.slots = static_cast<CacheSlot*>(AllocFixed(sizeof(CacheSlot) * slots));
+  if (!s.slots) {
+    DeleteFiles();
+    return false;
+  }
+  s.buckets = static_cast<int16_t*>(AllocFixed(sizeof(int16_t) * s.bucketCount));
+  if (!s.buckets) {
+    DeleteFiles();
+    FreeFixed(s.slots);
+    s.slots = nullptr;
+    return false;
+  }
+  EmptyCache();
+  return true;
+}
+
+}  // namespace
+
+// --- Record file I/O -----------------------------------------------------------------
+
+void ReportRecordFileError() {
+  if (S().recordErrorReported) return;
+  S().recordErrorReported = true;
+  QueueStoreAlert("Critical Error: Out of temporary disk space.\nIncrease space on temp drive.");
+}
+
+StructureBlock* PagedLookup(BlockNum block) {
+  ObjectStore& s = S();
+  int16_t i = FindSlot(block);
+  if (i != SLOT_NONE) {
+    UnlinkUse(i);
+    PushNewest(i);
+    s.lastBlock = block;
+    s.lastRecord = &Slot(i).record;
+    return s.lastRecord;
+  }
+
+  ++s.lookupDepth;
+  if (s.freeSlots > 0) {
+    i = --s.freeSlots;
+  } else {
+    i = s.oldest;
+    CacheSlot& old = Slot(i);
+    if (old.block != 0) {
+      SwapOut(i);
+      if (!TempFileWrite(s.records, static_cast<uint64_t>(old.block) * BLOCK_SIZE, &old.record,
+                         BLOCK_SIZE))
+        ReportRecordFileError();
+      UnlinkChain(i);
+    }
+    UnlinkUse(i);
+  }
+  CacheSlot& slot = Slot(i);
+  PushChain(i, block);
+  PushNewest(i);
+  if (!TempFileRead(s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record,
+                    BLOCK_SIZE)) {
+    std::memset(&slot.record, 0, sizeof slot.record);
+    ReportRecordFileError();
+  }
+  slot.block = block;
+  s.restoreFailed[i] = 0;
+  s.lastBlock = block;
+  s.lastRecord = &slot.record;
+  SwapIn(i);
+  --s.lookupDepth;
+  return s.lastRecord;
+}
+
+// --- Opening, resetting, growing, closing ---------------------------------------------
+
+int16_t OpenObjectStore() {
+  ObjectStore& s = S();
+  if (s.open) return 1;
+  s.reqdTempSpace =
+      static_cast<uint32_t>(ReadProfileInt("Zozadi", "ReqdTempSpace", 50) & 0x3FFFFF) * 1024;
+  s.spaceWarned = s.recordErrorReported = false;
+  int32_t cache = ReadProfileInt("Zozadi", "CacheSize", CACHE_SIZE_DEFAULT);
+  if (cache != 0) {
+    if (cache < CACHE_SIZE_MIN) cache = CACHE_SIZE_MIN;
+    if (cache > CACHE_SIZE_MAX) cache = CACHE_SIZE_MAX;
+    cache -= cache % 20;
+    if (SetUpPagedStore(PAGED_START_MAXIMUM, static_cast<int16_t>(cache))) {
+      s.paged = true;
+      s.open = true;
+      FlushStoreAlerts();
+      return 1;
+    }
+  }
+  s.paged = false;
+  int32_t records = ReadProfileInt("Zozadi", "StrMax", STR_MAX_DEFAULT);
+  if (records < STR_MAX_MIN) records = STR_MAX_MIN;
+  if (records > STR_MAX_MAX) records = STR_MAX_MAX;
+  s.memory = static_cast<StructureBlock*>(AllocFixed(sizeof(StructureBlock) * records));
+  FlushStoreAlerts();
+  if (!s.memory) return 0;
+  s.strMax = records;
+  s.maximum = records;
+  s.open = true;
+  return 1;
+}
+
+int16_t ResetPagedStore(int32_t maximum) {
+  ObjectStore& s = S();
+  if (!s.paged) return 1;
+  EmptyCache();
+  DeleteFiles();
+  bool made = CreateFiles(PAGED_START_MAXIMUM);
+  int16_t ok = made && GrowPagedStore(maximum, 1);
+  FlushStoreAlerts();
+  return ok;
+}
+
+int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
+  ObjectStore& s = S();
+  if (!s.paged || maximum <= 0 || maximum > BLOCK_LIMIT) return 0;
+  static const uint8_t zero = 0;
+  if (!TempFileWrite(s.records, static_cast<uint64_t>(maximum) * BLOCK_SIZE, &zero, 1)) {
+    QueueStoreBox("No Room to grow temp file", "SEB Cache");
+    return 0;
+  }
+  bool ok;
+  if (rewriteTable) {
+    static const uint8_t zeros[72 * 64] = {};
+    ok = true;
+    for (int32_t done = 0; ok && done < maximum; done += 64) {
+      int32_t n = maximum - done < 64 ? maximum - done : 64;
+      ok = TempFileWrite(s.handleTable, static_cast<uint64_t>(done) * 72, zeros,
+                         static_cast<uint32_t>(n) * 72);
+    }
+  } else {
+    ok = TempFileSetLength(s.handleTable, static_cast<uint64_t>(maximum) * 72);
+  }
+  if (!ok) {
+    QueueStoreBox("No Room to grow temp file", "Handle Table Cache");
+    return 0;
+  }
+  return 1;
+}
+
+void DropFromCache(BlockNum block) {
+  ObjectStore& s = S();
+  if (!s.paged) return;
+  int16_t i = FindSlot(block);
+  if (i != SLOT_NONE) {
+    UnlinkChain(i);
+    UnlinkUse(i);
+    PushOldest(i);
+    Slot(i).block = 0;
+  }
+  if (s.lastBlock == block) {
+    s.lastBlock = -1;
+    s.lastRecord = nullptr;
+  }
+  // Nothing may be brought back in for the next block with this number.
+  static const HandleTableEntry empty{};
+  if (!TempFileWrite(s.handleTable, static_cast<uint64_t>(block) * 72, &empty, sizeof empty))
+    ReportRecordFileError();
+}
+
+void SetPinnedBlock(BlockNum block) {
+  S().pinned = block;
+}
+
+int16_t CacheSlotCount() {
+  return S().paged ? S().slotCount : 0;
+}
+
+int16_t IsPagedStore() {
+  return S().paged;
+}
+
+void CloseObjectStore() {
+  ObjectStore& s = S();
+  if (!s.open) return;  // closing twice must not free twice
+  if (s.paged) {
+    DeleteFiles();
+    FreeFixed(s.slots);
+    FreeFixed(s.buckets);
+    s.slots = nullptr;
+    s.buckets = nullptr;
+    s.restoreFailed.clear();
+  } else {
+    FreeFixed(s.memory);
+    s.memory = nullptr;
+  }
+  FreeHandle(s.freeMap);
+  s.freeMap = 0;
+  s.open = s.paged = false;
+  s.maximum = 0;
+  s.lastBlock = -1;
+  s.lastRecord = nullptr;
+  s.pinned = 0;
+}

@@ -1,0 +1,183 @@
+// The object store: structure blocks named by number, their fields by selector, the
+// object tree, block lists, the paged store behind BlockAddress, and the movable
+// memory handles that blocks own.
+#pragma once
+
+#include <cstdint>
+
+#include "store/blocklist.h"
+#include "store/handles.h"
+#include "store/records.h"
+
+#include "graphics/geometry.h"
+
+using BlockNum = int32_t;
+
+constexpr BlockNum BLOCK_NONE = 0;
+constexpr BlockNum BLOCK_ROOT = 1;
+constexpr int32_t BLOCK_SIZE = 112;  // 28 slots of 32 bits
+constexpr int32_t BLOCK_SLOTS = 28;
+// Tree links are 16-bit words, so no number at or above this is ever handed out.
+constexpr BlockNum BLOCK_LIMIT = 32768;
+
+// The 112-byte record of one block.
+struct StructureBlock {
+  uint32_t slots[BLOCK_SLOTS];
+};
+static_assert(sizeof(StructureBlock) == BLOCK_SIZE);
+
+// Field selectors. Word selectors name one half of a slot (the first word is the
+// low half); every other selector n names the whole slot n.
+enum : int16_t {
+  SEL_FIRST_CHILD = 0,
+  SEL_PARENT = 1,
+  SEL_SCALE_Y = 2,
+  SEL_TEXT = 3,
+  SEL_GEOMETRY = 4,
+  SEL_GEOMETRY2 = 5,
+  SEL_KIND = 6,
+  SEL_FLAGS = 11,
+  SEL_SHAPE = 12,
+  SEL_HISTORY = 18,  // 18 to 21 on list stubs
+  SEL_DATA = 26,
+  SEL_TEXT_PARENT = 27,
+  SEL_NEXT_SIBLING = 100,
+  SEL_SCALE_X = 101,
+  SEL_TEXT_SIZE = 102,
+  SEL_PAGE_NUMBER = 105,
+  SEL_PAGE_WINDOW = 220,
+};
+
+// Kind codes (SEL_KIND). 1 and 32 are also read back as given; nothing makes them.
+enum : int32_t {
+  KIND_NONE = 0,
+  KIND_PAGE = 2,
+  KIND_NODE = 4,
+  KIND_CONNECTOR = 8,
+  KIND_REGION = 16,
+};
+
+// Generic flags (SEL_FLAGS); the other bits belong to the kinds that use them.
+enum : int32_t {
+  FLAG_TEXT_PARENT = 0x10,
+  FLAG_TEXT_CHILD = 0x20,
+  FLAG_HAS_DATA = 0x40,
+};
+
+// Children of the root, by index (ChildAtPath(BLOCK_ROOT, index, 1, 4)).
+enum : int16_t {
+  SCRATCH_STUB = 0,
+  PAGE_LIST = 1,
+  CUT_COPY_STUB = 2,
+  DELETED_STUB = 3,
+};
+// Children of a page, by index.
+enum : int16_t {
+  NODE_STUB = 1,
+  CONNECTOR_STUB = 2,
+};
+
+// Positions for InsertBlock, NewBlock and MoveBlock (or a child to go after).
+enum : int32_t {
+  POS_FIRST = -2,
+  POS_LAST = -1,
+};
+
+// Ranges of slots for the block copies.
+enum BlockSlots : int16_t {
+  SLOTS_ALL,    // slots 0 to 27, 112 bytes
+  SLOTS_6_27,   // 88 bytes
+  SLOTS_6_17,   // 48 bytes
+  SLOTS_6_11,   // 24 bytes
+  SLOTS_12_17,  // 24 bytes
+};
+
+// --- Fields --------------------------------------------------------------------
+int32_t GetBlockField(BlockNum block, int16_t selector);
+void SetBlockField(BlockNum block, int16_t selector, int32_t value);
+void GetBlockRect(BlockNum block, Rect* rect);
+void SetBlockRect(BlockNum block, const Rect& rect);
+void ReadBlockSlots(BlockNum block, BlockSlots range, void* buffer);
+void WriteBlockSlots(BlockNum block, BlockSlots range, const void* buffer);
+// The record of a block; valid only until the next store operation. Numbers outside
+// 1 to maximum - 1 give a scratch record that belongs to no block.
+StructureBlock* BlockAddress(BlockNum block);
+int16_t SetBlockFlag(BlockNum block, int32_t bits, int16_t on);
+int16_t TestBlockFlag(BlockNum block, int32_t bits);
+
+// --- Numbers -------------------------------------------------------------------
+int16_t InitObjectStore();
+BlockNum AllocBlock();
+int32_t BlockMaximum();  // one more than the highest usable number
+int16_t CountFreeBlocks();
+int16_t IsValidBlock(BlockNum block);
+int16_t IsHeldForUndo(BlockNum block);
+// While on, releasing a block neither frees its number nor repairs text links.
+void SetTeardown(int16_t on);
+
+// --- The tree ------------------------------------------------------------------
+BlockNum NewBlock(BlockNum parent, int32_t position);
+int16_t InsertBlock(BlockNum block, BlockNum parent, int32_t position);
+int16_t UnlinkBlock(BlockNum block);
+int16_t MoveBlock(BlockNum block, BlockNum parent, int32_t position);
+int16_t DestroyBlock(BlockNum block);
+int16_t ReleaseBlock(BlockNum block, int16_t withSubtree);
+BlockNum FirstChild(BlockNum block);
+BlockNum NextSibling(BlockNum block);
+BlockNum ParentOf(BlockNum block);
+BlockNum LastChild(BlockNum block);
+BlockNum PreviousSibling(BlockNum block);
+int16_t CountChildren(BlockNum block);
+int16_t IsChildOf(BlockNum parent, BlockNum block);
+BlockNum ChildAtPath(BlockNum block, int32_t path, int16_t depth, int16_t width);
+// The root's stub with the given index, and a page's.
+BlockNum RootStub(int16_t index);
+BlockNum PageStub(BlockNum page, int16_t index);
+// Fills a new fixed array (freed by the caller with FreeFixed) with the children.
+int16_t CollectChildren(BlockNum block, int16_t* count, BlockNum** children);
+using BlockVisitor = void (*)(BlockNum block, void* context);
+void WalkSubtree(BlockNum object, int16_t includeFirst, BlockVisitor visit, void* context);
+int32_t CountPageObjects(BlockNum page);
+int16_t RecordInHistory(BlockNum stub, BlockNum object);
+
+// --- Data buffers ----------------------------------------------------------------
+// A block's data buffer is a movable memory block: a 4-byte length, then the data.
+MemBlock GetBlockData(BlockNum block);
+MemBlock AttachBlockData(BlockNum block, uint32_t size);
+uint32_t BlockDataSize(BlockNum block);
+int16_t ResizeBlockData(BlockNum block, uint32_t size);
+void DetachBlockData(BlockNum block);
+// The data bytes (past the length); every lock needs an unlock.
+uint8_t* LockBlockData(BlockNum block);
+void UnlockBlockData(BlockNum block);
+
+// Hides the cut-and-copy and deleted objects from the tree (on) or brings them back
+// (off), around writing a diagram.
+void HideHeldObjects(int16_t on);
+
+// --- Text links ------------------------------------------------------------------
+// Releasing a block keeps the marks of text references consistent through these:
+// `releaseChildren` runs for a block that is a text parent before its text is freed,
+// `leaveParent` for a block that is a text child. Both are skipped during teardown.
+struct TextLinkHooks {
+  void (*releaseChildren)(BlockNum parent);
+  void (*leaveParent)(BlockNum child);
+};
+void SetTextLinkHooks(TextLinkHooks hooks);
+
+// --- The paged store ---------------------------------------------------------------
+int16_t OpenObjectStore();
+int16_t ResetPagedStore(int32_t maximum);
+int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable);
+void DropFromCache(BlockNum block);
+void SetPinnedBlock(BlockNum block);
+int16_t CacheSlotCount();
+void CloseObjectStore();
+int16_t IsPagedStore();
+
+// --- Alerts ------------------------------------------------------------------------
+// The store's warnings are shown through this, once the store is in a consistent
+// state again (never in the middle of moving a block in or out of the cache). The
+// default shows a box captioned "Alert" with the warning icon.
+using StoreAlertHandler = void (*)(const char* text);
+void SetStoreAlertHandler(StoreAlertHandler handler);
