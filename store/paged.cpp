@@ -103,11 +103,13 @@ void DeleteFiles() {
   DeleteTempFile(&S().handleTable);
 }
 
-// Creates one file of `size` bytes (by writing its last byte).
+// Creates one file of `size` bytes by writing its last byte, with the disk space
+// for all of it reserved, so that writing a record back cannot fail later for lack
+// of room.
 bool CreateFile(const char* prefix, TempFile* file, uint64_t size) {
   if (!CreateTempFile(prefix, file)) return false;
   static const uint8_t zero = 0;
-  if (TempFileWrite(*file, size - 1, &zero, 1)) return true;
+  if (TempFileWrite(*file, size - 1, &zero, 1) && TempFileReserve(*file, size)) return true;
   DeleteTempFile(file);
   return false;
 }
@@ -256,7 +258,9 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
   ObjectStore& s = S();
   if (!s.paged || maximum <= 0 || maximum > BLOCK_LIMIT) return 0;
   static const uint8_t zero = 0;
-  if (!TempFileWrite(s.records, static_cast<uint64_t>(maximum) * BLOCK_SIZE, &zero, 1)) {
+  uint64_t recordBytes = static_cast<uint64_t>(maximum) * BLOCK_SIZE;
+  if (!TempFileWrite(s.records, recordBytes, &zero, 1) ||
+      !TempFileReserve(s.records, recordBytes + 1)) {
     QueueStoreBox("No Room to grow temp file", "SEB Cache");
     return 0;
   }
@@ -272,6 +276,7 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
   } else {
     ok = TempFileSetLength(s.handleTable, static_cast<uint64_t>(maximum) * 72);
   }
+  ok = ok && TempFileReserve(s.handleTable, static_cast<uint64_t>(maximum) * 72);
   if (!ok) {
     QueueStoreBox("No Room to grow temp file", "Handle Table Cache");
     return 0;
