@@ -17,7 +17,9 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+
 #include <vector>
+#include "platform/ascii.h"
 
 namespace {
 
@@ -26,28 +28,8 @@ struct DriveMap {
   bool defaultC = false;  // C: is the per-user default drive, made on first use
 };
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
+  return TrimChars(s, " \t");
 }
 
 std::string Env(const char* name) {
@@ -112,13 +94,13 @@ DriveMap CurrentMap() {
     size_t end = rest.find(';');
     std::string_view entry = Trim(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (entry.size() < 3 || !IsLetter(entry[0])) continue;
+    if (entry.size() < 3 || !AsciiLetter(entry[0])) continue;
     std::string_view dir = entry.substr(1);
     if (dir[0] == ':') dir.remove_prefix(1);  // "C:=/dir" is accepted too
     if (dir.empty() || dir[0] != '=') continue;
     dir = Trim(dir.substr(1));
     if (dir.empty() || dir[0] != '/') continue;
-    map.roots[Upper(entry[0]) - 'A'] = WithoutTrailingSlashes(std::string(dir));
+    map.roots[AsciiUpper(entry[0]) - 'A'] = WithoutTrailingSlashes(std::string(dir));
   }
   return map;
 }
@@ -212,8 +194,8 @@ void MakeDefaultDriveC(const std::string& root) {
 }
 
 std::string RootOf(char drive, const DriveMap& map) {
-  if (!IsLetter(drive)) return "";
-  int index = Upper(drive) - 'A';
+  if (!AsciiLetter(drive)) return "";
+  int index = AsciiUpper(drive) - 'A';
   const std::string& root = map.roots[index];
   if (!root.empty() && index == 'C' - 'A' && map.defaultC) MakeDefaultDriveC(root);
   return root;
@@ -301,7 +283,7 @@ bool DosNameToHost(const std::string& name, std::string* host) {
   }
   char drive = 'C';
   std::string_view rest = name;
-  if (name.size() >= 2 && name[1] == ':' && IsLetter(name[0])) {
+  if (name.size() >= 2 && name[1] == ':' && AsciiLetter(name[0])) {
     drive = name[0];
     rest.remove_prefix(2);
   }
@@ -341,7 +323,7 @@ std::string HostToDosName(const std::string& host) {
   for (size_t k = bestDepth; k < parts.size(); ++k) {
     dos += '\\';
     for (char c : parts[k])
-      dos += Upper(c);
+      dos += AsciiUpper(c);
   }
   if (bestDepth == parts.size()) dos += '\\';
   return dos;

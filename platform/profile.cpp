@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 #include "platform/dosnames.h"
 #include "platform/profile_parse.h"
 
@@ -25,21 +27,7 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
+  return TrimChars(s, " \t\r");
 }
 
 // The bytes of WIN.INI; false when it is missing or not a regular file.
