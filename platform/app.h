@@ -1,0 +1,11 @@
+// Starting the Qt backend once for the whole process.
+#pragma once
+
+// Creates the application object on first use. Without a display (no DISPLAY and
+// no WAYLAND_DISPLAY) or with QT_QPA_PLATFORM=offscreen, Qt's offscreen platform
+// is used. Safe to call any number of times.
+void EnsurePlatformStarted();
+// Whether the backend runs on the offscreen platform (tests).
+bool IsOffscreen();
+// The screen's resolution in dots per inch; fixed at 96 on the offscreen platform.
+int ScreenDpi();

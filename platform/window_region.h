@@ -1,0 +1,29 @@
+// A set of pixels as non-overlapping rectangles: the invalid area of a window.
+#pragma once
+
+#include <vector>
+
+#include "platform/window.h"
+
+class UpdateRegion {
+ public:
+  bool Empty() const { return rects_.empty(); }
+  void Clear() { rects_.clear(); }
+  // The bounding rectangle; (0, 0, 0, 0) when empty.
+  WinRect Bounds() const;
+  void Add(const WinRect& rect);
+  void Subtract(const WinRect& rect);
+  // Keeps only what lies inside `rect`.
+  void IntersectWith(const WinRect& rect);
+  void Offset(int dx, int dy);
+  void AddRegion(const UpdateRegion& other);
+  bool Contains(WinPoint point) const;
+  const std::vector<WinRect>& Rects() const { return rects_; }
+
+ private:
+  std::vector<WinRect> rects_;
+};
+
+bool RectEmpty(const WinRect& rect);
+WinRect IntersectRects(const WinRect& a, const WinRect& b);
+bool RectContains(const WinRect& rect, WinPoint point);
