@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080, kCount = 10000;
+const PatternName gray = MakePatternName("GRAY");
+const PatternName black = MakePatternName("BLACK");
 
 // The i-th figure's place: spread over the image so that little overlaps.
 Rect Place(int i) {
@@ -45,7 +47,8 @@ void PortBoxes(benchmark::State& state, int16_t mode) {
   for (auto _ : state) {
     for (int i = 0; i < kCount; ++i) {
       Rect r = Place(i);
-      FillRectShape(r, MakePatternName("GRAY"));
+      FillRectShape(r, gray);
+      SetPenPattern(black);  // filling left the empty pen selected, as rendering does
       FrameRectShape(r);
     }
   }
@@ -59,7 +62,8 @@ void BM_PortEllipses(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kCount; ++i) {
       Rect r = Place(i);
-      FillOvalShape(r, MakePatternName("GRAY"));
+      FillOvalShape(r, gray);
+      SetPenPattern(black);
       FrameOvalShape(r);
     }
   }
@@ -120,7 +124,7 @@ void Bare(benchmark::State& state, Draw draw) {
 
 void BM_QtBoxes(benchmark::State& state) {
   Bare(state, [](QPainter& p, QRect r) {
-    p.fillRect(r, QColor(128, 128, 128));
+    p.fillRect(r, QColor(127, 127, 127));
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -129,7 +133,7 @@ void BM_QtBoxes(benchmark::State& state) {
 void BM_QtEllipses(benchmark::State& state) {
   Bare(state, [](QPainter& p, QRect r) {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(128, 128, 128));
+    p.setBrush(QColor(127, 127, 127));
     p.drawEllipse(r);
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);

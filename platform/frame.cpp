@@ -1,1 +1,355 @@
-// (being written)
+// The host window of the frame: a QMainWindow whose central widget presents the
+// layer's windows, the queue pump, the window observer that keeps client images
+// sized, and the system-menu popup.
+#include "platform/frame.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QWidget>
+#include <algorithm>
+
+#include "platform/app.h"
+#include "platform/codepage.h"
+#include "platform/frame_internal.h"
+#include "platform/queue.h"
+#include "platform/window_input.h"
+
+using namespace frame_internal;
+
+namespace {
+
+constexpr int kWaitSliceMs = 10;  // a waiting pump wakes this often, so timers fire
+
+int16_t S(int value) {
+  return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
+
+QString FromAnsi(const std::string& bytes) {
+  QString s;
+  for (unsigned char b : bytes)
+    s += QChar(ByteToUnicode(CHARSET_ANSI, b));
+  return s;
+}
+
+std::string TitleOf(WindowHandle window) {
+  char buffer[256];
+  int16_t n = GetWindowTitle(window, buffer, sizeof buffer);
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+// The client widget: shows the composed image; its input goes to the layer.
+class FrameView : public QWidget {
+ public:
+  FrameView() {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, State().composed);
+  }
+  void mousePressEvent(QMouseEvent* e) override { HandleMouse(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { HandleMouse(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { HandleMouse(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { HandleMouse(e); }
+  void keyPressEvent(QKeyEvent* e) override { HandleKey(e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { HandleKey(e, false); }
+  void focusOutEvent(QFocusEvent*) override { ReleaseHeldModifiers(); }
+  // Tab and Backtab are keys of the program, not focus moves.
+  bool focusNextPrevChild(bool) override { return false; }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      e->accept();  // every key is ours; the menu's shortcuts come from the layer
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+class FrameMainWindow : public QMainWindow {
+ protected:
+  // The user's close goes to the program as the system command; it decides.
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    WindowHandle frame = State().window;
+    if (frame) {
+      WinPoint p = GetCursorPos();
+      PostMessage(frame, MSG_SYS_COMMAND, SYSCMD_CLOSE, MakeLong(p.x, p.y));
+    }
+  }
+};
+
+bool InFrame(WindowHandle window) {
+  WindowHandle frame = State().window;
+  return frame && (window == frame || IsChildOf(frame, window));
+}
+
+void AttachDc(WindowHandle window) {
+  FrameState& st = State();
+  if (WindowDc(window) != 0) return;
+  WinRect c = GetClientRect(window);
+  DcHandle dc = CreateBitmapDc(c.right, c.bottom);
+  if (!dc) return;
+  SetWindowDc(window, dc);
+  st.dcs[window] = dc;
+}
+
+void AttachAll(WindowHandle window) {
+  AttachDc(window);
+  for (WindowHandle c = GetFirstChild(window); c; c = GetNextSibling(c))
+    AttachAll(c);
+}
+
+// The host's client widget to the layer's frame rectangle.
+void ApplyHostGeometry() {
+  FrameState& st = State();
+  if (!st.view || !st.window || st.syncing) return;
+  QPoint at = st.view->mapToGlobal(QPoint(0, 0));
+  WinRect r = GetWindowRectOnScreen(st.window);
+  int w = st.view->width(), h = st.view->height();
+  if (r.left == at.x() && r.top == at.y() && r.right - r.left == w && r.bottom - r.top == h) {
+    return;
+  }
+  st.syncing = true;
+  MoveWindow(st.window, S(at.x()), S(at.y()), S(w), S(h));
+  st.syncing = false;
+}
+
+void ResizeHostTo(int width, int height) {
+  FrameState& st = State();
+  if (!st.view || (st.view->width() == width && st.view->height() == height)) return;
+  if (st.view->minimumSize() == st.view->maximumSize()) {
+    st.view->setFixedSize(width, height);
+  }
+  QSize outer = st.main->size() - st.view->size() + QSize(width, height);
+  st.main->resize(outer);
+}
+
+void Observe(WindowHandle window, WindowChange change) {
+  FrameState& st = State();
+  st.dirty = true;
+  switch (change) {
+    case CHANGE_CREATED:
+      if (InFrame(window)) AttachDc(window);
+      break;
+    case CHANGE_GEOMETRY: {
+      auto it = st.dcs.find(window);
+      WinRect c = GetClientRect(window);
+      if (it != st.dcs.end()) ResizeBitmapDc(it->second, c.right, c.bottom);
+      if (window == st.window && !st.syncing) ResizeHostTo(c.right, c.bottom);
+      break;
+    }
+    case CHANGE_TITLE:
+      if (window == st.window && st.main) st.main->setWindowTitle(FromAnsi(TitleOf(window)));
+      break;
+    case CHANGE_DESTROYED: {
+      ForgetCaret(window);
+      auto it = st.dcs.find(window);
+      if (it != st.dcs.end()) {
+        DeleteDc(it->second);
+        st.dcs.erase(it);
+      }
+      if (window == st.sysMenuWindow && st.sysMenu) st.sysMenu->hide();
+      if (window == st.window) {
+        st.window = 0;
+        if (st.main) st.main->hide();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Procedures draw into images without telling anyone. A message can only have been
+// dispatched between two pumps that did not wait (an idle queue pumps without, then
+// with waiting, and so on), so an idle queue composes nothing.
+void Pump(bool wait) {
+  static bool inQt = false;  // a procedure run from here may pump again
+  static bool lastWasWait = true;
+  static bool mayHaveDrawn = true;
+  FrameState& st = State();
+  if (inQt || !st.main) return;
+  if (!wait && !lastWasWait) mayHaveDrawn = true;
+  lastWasWait = wait;
+  auto qt = [](QEventLoop::ProcessEventsFlags flags) {
+    inQt = true;
+    QCoreApplication::processEvents(flags);
+    inQt = false;
+  };
+  qt(QEventLoop::AllEvents);
+  ApplyHostGeometry();  // may send size messages
+  if (CaretBlinked()) st.dirty = true;
+  if (wait && st.onWait) {
+    void (*action)() = st.onWait;
+    st.onWait = nullptr;
+    Present(true);
+    action();
+  } else if (wait) {
+    if (mayHaveDrawn || st.dirty) Present(true);
+    mayHaveDrawn = false;
+    // A timer wakes the wait, so the layer's own timers fall due in time.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kWaitSliceMs);
+    qt(QEventLoop::WaitForMoreEvents);
+    ApplyHostGeometry();
+    if (CaretBlinked()) st.dirty = true;
+  }
+  if (st.dirty || mayHaveDrawn) Present(false);
+}
+
+void EraseWhite(WindowHandle window, DcHandle dc) {
+  WinRect r;
+  if (!GetUpdateRect(window, &r)) r = GetClientRect(window);
+  FillRectWith(dc, r.left, r.top, r.right, r.bottom, GetStockObject(STOCK_WHITE_BRUSH));
+}
+
+void TrackOutline(WindowHandle parent, const WinRect& rect, bool show) {
+  FrameState& st = State();
+  auto same = [&](const Outline& o) {
+    return o.parent == parent && o.rect.left == rect.left && o.rect.top == rect.top &&
+           o.rect.right == rect.right && o.rect.bottom == rect.bottom;
+  };
+  if (show) {
+    st.outlines.push_back({parent, rect});
+  } else {
+    auto it = std::find_if(st.outlines.begin(), st.outlines.end(), same);
+    if (it != st.outlines.end()) st.outlines.erase(it);
+  }
+  MarkDirty();
+}
+
+// A press outside the open system menu on the same window's box closes the menu
+// and reaches the layer as a press again, so a double click on the box arrives.
+class SystemMenuFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* object, QEvent* e) override {
+    FrameState& st = State();
+    if (e->type() != QEvent::MouseButtonPress || object != st.sysMenu) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    QPoint global = m->globalPosition().toPoint();
+    if (st.sysMenu->rect().contains(st.sysMenu->mapFromGlobal(global))) return false;
+    WindowHandle window = st.sysMenuWindow;
+    st.sysMenu->hide();
+    if (IsWindow(window) && st.window && m->button() == Qt::LeftButton &&
+        HitTestWindow(window, {S(global.x()), S(global.y())}) == HIT_SYSMENU) {
+      WinPoint c = ScreenToClient(st.window, {S(global.x()), S(global.y())});
+      InjectMouse(st.window, MOUSE_PRESS, c.x, c.y);
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+namespace frame_internal {
+
+FrameState& State() {
+  static FrameState state;
+  return state;
+}
+
+void MarkDirty() {
+  State().dirty = true;
+}
+
+void ShowSystemMenu(WindowHandle window, WinPoint) {
+  FrameState& st = State();
+  if (!st.main) return;
+  if (!st.sysMenu) {
+    st.sysMenu = new QMenu(st.main);
+    st.sysMenu->setAttribute(Qt::WA_NoMouseReplay);
+    auto* filter = new SystemMenuFilter;
+    filter->setParent(st.sysMenu);
+    st.sysMenu->installEventFilter(filter);
+    QAction* close = st.sysMenu->addAction(QStringLiteral("Close"));
+    QObject::connect(close, &QAction::triggered, [] {
+      WindowHandle w = State().sysMenuWindow;
+      WinPoint p = GetCursorPos();
+      if (IsWindow(w)) PostMessage(w, MSG_SYS_COMMAND, SYSCMD_CLOSE, MakeLong(p.x, p.y));
+    });
+  }
+  st.sysMenuWindow = window;
+  WinRect outer = GetWindowRectOnScreen(window);
+  WindowLayout l = GetWindowLayout(window);
+  st.sysMenu->popup(QPoint(outer.left + l.sysMenuBox.left, outer.top + l.sysMenuBox.bottom));
+}
+
+}  // namespace frame_internal
+
+bool OpenFrame(WindowHandle frame, bool fixedSize) {
+  if (!IsWindow(frame) || GetParent(frame) != 0) return false;
+  EnsurePlatformStarted();
+  CloseFrame();
+  FrameState& st = State();
+  st.window = frame;
+  WinRect c = GetClientRect(frame);
+  int w = std::max<int>(1, c.right), h = std::max<int>(1, c.bottom);
+
+  st.main = new FrameMainWindow;
+  st.main->setMenuBar(new QMenuBar);  // the shell fills it
+  st.view = new FrameView;
+  st.main->setCentralWidget(st.view);
+  st.main->setWindowTitle(FromAnsi(TitleOf(frame)));
+  if (fixedSize) {
+    st.view->setFixedSize(w, h);
+  } else {
+    st.view->setMinimumSize(1, 1);
+    st.view->resize(w, h);
+  }
+  st.main->adjustSize();
+  st.main->show();
+  ResizeHostTo(w, h);
+  st.view->setFocus();
+  st.main->activateWindow();
+
+  SetWindowObserver(Observe);
+  SetQueuePump(Pump);
+  SetEraseBackgroundHook(EraseWhite);
+  SetTrackingOutlineHook(TrackOutline);
+  SetSystemMenuHook(ShowSystemMenu);
+  AttachAll(frame);
+  QCoreApplication::processEvents();
+  ApplyHostGeometry();
+  InvalidateRect(frame, nullptr, true);
+  Present(true);
+  return true;
+}
+
+void CloseFrame() {
+  FrameState& st = State();
+  if (!st.main) return;
+  for (auto& [window, dc] : st.dcs) {
+    if (IsWindow(window) && WindowDc(window) == dc) SetWindowDc(window, 0);
+    DeleteDc(dc);
+  }
+  st.dcs.clear();
+  SetWindowObserver(nullptr);
+  SetQueuePump(nullptr);
+  SetTrackingOutlineHook(nullptr);
+  SetSystemMenuHook(nullptr);
+  SetEraseBackgroundHook(nullptr);
+  ForgetAllCarets();
+  delete st.main;  // the view and the menu with it
+  st = FrameState{};
+  QCoreApplication::processEvents();
+}
+
+WindowHandle FrameWindow() {
+  return State().window;
+}
+
+void PresentFrame() {
+  Present(true);
+}

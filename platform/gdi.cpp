@@ -90,7 +90,9 @@ GdiObject NewObject(EntryKind kind) {
 }
 
 bool SelectedAnywhere(GdiObject object) {
-  for (Dc* dc : AllDcs()) {
+  for (const GdiEntry& e : Table()) {
+    if (e.kind != EntryKind::Context) continue;
+    const Dc* dc = e.dc.get();
     auto holds = [&](const DcState& s) {
       return s.pen == object || s.brush == object || s.font == object;
     };

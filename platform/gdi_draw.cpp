@@ -1,8 +1,11 @@
 // The drawing calls: each figure becomes a coverage mask for its fill and one for
 // its outline (fill first), painted with the raster operation once per pixel; on a
-// metafile context each call becomes its record instead.
+// metafile context each call becomes its record instead. Figures whose pixels are
+// known row by row (solid one-pixel outlines, fills, lines) are painted as spans
+// straight into the image, with the same pixels and the same single visit each.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/gdi_internal.h"
 #include "platform/metafile_internal.h"
@@ -68,18 +71,41 @@ raster::Paint BrushPaint(const Dc& d, const BrushObject& b, int rop2) {
   return p;
 }
 
-void PaintFill(Dc& d, const Mask& m) {
-  if (const BrushObject* b = BrushOf(d))
-    raster::Apply(d.image, m, ClipRects(d), BrushPaint(d, *b, d.s.rop));
+void ApplyMask(Dc& d, const Mask& m, const raster::Paint& p) {
+  IRect all;
+  size_t n = 0;
+  const IRect* clip = ClipList(d, &all, &n);
+  raster::Apply(d.image, m, clip, n, p);
 }
 
-void PaintPen(Dc& d, const Mask& m, Color color) {
+void PaintFill(Dc& d, const Mask& m) {
+  if (const BrushObject* b = BrushOf(d)) ApplyMask(d, m, BrushPaint(d, *b, d.s.rop));
+}
+
+raster::Paint PenPaint(const Dc& d, Color color) {
   raster::Paint p;
   p.fg = ToRgb(color);
   p.bg = ToRgb(d.s.bkColor);
   p.opaque = d.s.bkMode == BK_OPAQUE;
   p.rop2 = d.s.rop;
-  raster::Apply(d.image, m, ClipRects(d), p);
+  return p;
+}
+
+void PaintPen(Dc& d, const Mask& m, Color color) {
+  ApplyMask(d, m, PenPaint(d, color));
+}
+
+// Paints into the context's image inside its clip and `bounds`, without a mask.
+void MakePainter(std::optional<raster::Painter>& out, Dc& d, const IRect& bounds,
+                 const raster::Paint& p) {
+  IRect all;
+  size_t n = 0;
+  const IRect* clip = ClipList(d, &all, &n);
+  out.emplace(d.image, clip, n, bounds, p);
+}
+
+bool SimplePen(const PenInfo& pen) {
+  return !pen.none && pen.pen.width == 1 && pen.pen.style == PEN_STYLE_SOLID;
 }
 
 IRect DeviceBox(const Dc& d, int l, int t, int r, int b) {
@@ -102,14 +128,39 @@ void DrawSpanFigure(Dc& d, IRect box, int cw, int ch, bool ellipse) {
   if (pen.none) {
     // Without a pen the figure is one column and one row smaller.
     IRect small{box.l, box.t, box.r - 1, box.b - 1};
-    if (small.Empty() || BrushOf(d) == nullptr) return;
-    Mask fill(area);
-    raster::SpanShape(small, ellipse ? small.r - small.l : cw, ellipse ? small.b - small.t : ch)
-        .Fill(fill);
-    PaintFill(d, fill);
+    const BrushObject* brush = BrushOf(d);
+    if (small.Empty() || brush == nullptr) return;
+    raster::SpanShape shape(small, ellipse ? small.r - small.l : cw,
+                            ellipse ? small.b - small.t : ch);
+    std::optional<raster::Painter> fill;
+    MakePainter(fill, d, area, BrushPaint(d, *brush, d.s.rop));
+    for (int y = std::max(area.t, small.t); y < std::min(area.b, small.b); ++y) {
+      int x0, x1;
+      if (shape.Row(y, &x0, &x1)) fill->Ink(y, x0, x1);
+    }
     return;
   }
   raster::SpanShape shape(box, ellipse ? box.r - box.l : cw, ellipse ? box.b - box.t : ch);
+  if (SimplePen(pen)) {
+    // Outline and inside are disjoint row by row, so each is painted as spans.
+    std::optional<raster::Painter> line, fill;
+    MakePainter(line, d, area, PenPaint(d, pen.color));
+    if (line->Empty()) return;
+    if (const BrushObject* brush = BrushOf(d))
+      MakePainter(fill, d, area, BrushPaint(d, *brush, d.s.rop));
+    for (int y = std::max(area.t, box.t); y < std::min(area.b, box.b); ++y) {
+      int x0, in0, in1, x1;
+      if (!shape.OutlineRow(y, &x0, &in0, &in1, &x1)) continue;
+      if (in1 <= in0) {
+        line->Ink(y, x0, x1);
+        continue;
+      }
+      line->Ink(y, x0, in0);
+      line->Ink(y, in1, x1);
+      if (fill) fill->Ink(y, in0, in1);
+    }
+    return;
+  }
   raster::PixelList outline = shape.Boundary();
   if (pen.pen.style != PEN_STYLE_SOLID) {
     raster::SortByAngle(outline, shape.CenterX2(), shape.CenterY2(), 0.0);
@@ -257,12 +308,12 @@ std::vector<uint16_t> PointParams(const DevPoint* points, int16_t count) {
 void FillDeviceRect(Dc& d, IRect box, const raster::Paint& paint, bool allPixels) {
   IRect area = raster::Intersect(box, Visible(d));
   if (area.Empty()) return;
-  Mask m(area);
-  for (int y = area.t; y < area.b; ++y)
-    m.Span(y, area.l, area.r, raster::kInk);
   raster::Paint p = paint;
   if (allPixels) p.hatch = -1;
-  raster::Apply(d.image, m, ClipRects(d), p);
+  std::optional<raster::Painter> fill;
+  MakePainter(fill, d, area, p);
+  for (int y = area.t; y < area.b; ++y)
+    fill->Ink(y, area.l, area.r);
 }
 
 }  // namespace
@@ -299,6 +350,16 @@ void LineTo(DcHandle dc, int16_t x, int16_t y) {
   IPoint to = MapPoint(*d, x, y);
   pts.emplace_back(to.x, to.y);
   IRect area = raster::Intersect(raster::Inflate(PointsBox(pts), pen.pen.width + 1), Visible(*d));
+  if (SimplePen(pen)) {
+    // A single segment visits each pixel once; a solid pen keeps the dash phase.
+    if (area.Empty()) return;
+    std::optional<raster::Painter> line;
+    MakePainter(line, *d, area, PenPaint(*d, pen.color));
+    if (line->Empty()) return;
+    raster::LinePixels(pts[0].first, pts[0].second, pts[1].first, pts[1].second,
+                       [&](int px, int py) { line->InkPixel(px, py); });
+    return;
+  }
   Mask m(area);
   TracePath(m, pts, false, pen.pen, &d->s.dashPhase);
   if (!area.Empty()) PaintPen(*d, m, pen.color);
@@ -387,6 +448,20 @@ void DrawPolyline(DcHandle dc, const DevPoint* points, int16_t count) {
   auto pts = DevicePoints(*d, points, count);
   IRect area = raster::Intersect(raster::Inflate(PointsBox(pts), pen.pen.width + 1), Visible(*d));
   if (area.Empty()) return;
+  if (SimplePen(pen)) {
+    // Segments may cross; painting a pixel twice only matters when the result
+    // depends on what is there.
+    std::optional<raster::Painter> direct;
+    MakePainter(direct, *d, area, PenPaint(*d, pen.color));
+    if (direct->Empty()) return;
+    if (direct->Idempotent()) {
+      for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        raster::LinePixels(pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second,
+                           [&](int px, int py) { direct->InkPixel(px, py); });
+      }
+      return;
+    }
+  }
   Mask line(area);
   int phase = 0;
   TracePath(line, pts, false, pen.pen, &phase);

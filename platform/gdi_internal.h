@@ -106,3 +106,13 @@ void OffsetClip(DcHandle dc, int dx, int dy);
 
 // The clip rectangles of a context in device pixels (the whole image when unclipped).
 std::vector<raster::IRect> ClipRects(const Dc& dc);
+// The same without a copy: the context's own list, or `all` set to the whole image.
+inline const raster::IRect* ClipList(const Dc& dc, raster::IRect* all, size_t* count) {
+  if (dc.s.clipped) {
+    *count = dc.s.clip.size();
+    return dc.s.clip.data();
+  }
+  *all = raster::IRect{0, 0, dc.image.width(), dc.image.height()};
+  *count = 1;
+  return all;
+}

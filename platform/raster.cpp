@@ -43,10 +43,12 @@ void Mask::Square(int x, int y, int w) {
 }
 
 void Mask::Subtract(const Mask& other) {
-  for (int y = area_.t; y < area_.b; ++y) {
-    for (int x = area_.l; x < area_.r; ++x) {
-      if (other.At(x, y) != kNone)
-        bits_[static_cast<size_t>(y - area_.t) * width_ + (x - area_.l)] = kNone;
+  IRect both = Intersect(area_, other.area_);
+  for (int y = both.t; y < both.b; ++y) {
+    uint8_t* row = bits_.data() + static_cast<size_t>(y - area_.t) * width_ - area_.l;
+    const uint8_t* o = other.RowData(y) - other.area_.l;
+    for (int x = both.l; x < both.r; ++x) {
+      if (o[x] != kNone) row[x] = kNone;
     }
   }
 }
@@ -152,19 +154,29 @@ void SpanShape::Fill(Mask& mask) const {
   }
 }
 
+bool SpanShape::OutlineRow(int y, int* x0, int* in0, int* in1, int* x1) const {
+  int a, c;
+  if (!Row(y, &a, &c)) return false;
+  int pa, pc, na, nc;
+  int i0 = a + 1, i1 = c - 1;  // interior candidates [i0, i1)
+  if (Row(y - 1, &pa, &pc) && Row(y + 1, &na, &nc)) {
+    i0 = std::max({i0, pa, na});
+    i1 = std::min({i1, pc, nc});
+  } else {
+    i1 = i0;
+  }
+  *x0 = a;
+  *x1 = c;
+  *in0 = i0;
+  *in1 = i1;
+  return true;
+}
+
 PixelList SpanShape::Boundary() const {
   PixelList out;
   for (int y = box_.t; y < box_.b; ++y) {
-    int a, c;
-    if (!Row(y, &a, &c)) continue;
-    int pa, pc, na, nc;
-    int in0 = a + 1, in1 = c - 1;  // interior candidates [in0, in1)
-    if (Row(y - 1, &pa, &pc) && Row(y + 1, &na, &nc)) {
-      in0 = std::max({in0, pa, na});
-      in1 = std::min({in1, pc, nc});
-    } else {
-      in1 = in0;
-    }
+    int a, c, in0, in1;
+    if (!OutlineRow(y, &a, &in0, &in1, &c)) continue;
     if (in1 <= in0) {
       for (int x = a; x < c; ++x)
         out.emplace_back(x, y);
@@ -295,29 +307,85 @@ uint32_t Rop3(uint32_t rop3, uint32_t p, uint32_t s, uint32_t d) {
   return r & 0xFFFFFF;
 }
 
-void Apply(QImage& image, const Mask& mask, const std::vector<IRect>& clip, const Paint& paint) {
+Painter::Painter(QImage& image, const IRect* clip, size_t clipCount, const IRect& bounds,
+                 const Paint& paint)
+    : paint_(paint), ink_(paint.rop2, paint.fg), gap_(paint.rop2, paint.bg) {
+  IRect area = Intersect(bounds, IRect{0, 0, image.width(), image.height()});
+  if (area.Empty()) return;
+  for (size_t i = 0; i < clipCount; ++i) {
+    IRect part = Intersect(area, clip[i]);
+    if (part.Empty()) continue;
+    if (count_ < kLocal) {
+      local_[count_] = part;
+    } else {
+      if (more_.empty()) more_.assign(local_, local_ + kLocal);
+      more_.push_back(part);
+    }
+    ++count_;
+  }
+  if (count_ > kLocal) rects_ = more_.data();
+  if (count_ == 0) return;
+  bits_ = image.bits();
+  stride_ = image.bytesPerLine();
+}
+
+void Painter::Run(int y, int x0, int x1, bool ink) {
+  const RopColor& op = ink ? ink_ : gap_;
+  bool solid = !ink || paint_.hatch < 0;
+  for (size_t i = 0; i < count_; ++i) {
+    const IRect& c = rects_[i];
+    if (y < c.t || y >= c.b) continue;
+    int l = std::max(x0, c.l), r = std::min(x1, c.r);
+    if (l >= r) continue;
+    uint32_t* row = Row(y);
+    if (!solid) {
+      for (int x = l; x < r; ++x)
+        InkAt(row, x, y);
+    } else if (op.Constant()) {
+      std::fill(row + l, row + r, op(0));
+    } else {
+      for (int x = l; x < r; ++x)
+        row[x] = op(row[x]);
+    }
+  }
+}
+
+void Painter::Ink(int y, int x0, int x1) {
+  Run(y, x0, x1, true);
+}
+
+void Painter::Gap(int y, int x0, int x1) {
+  if (paint_.opaque) Run(y, x0, x1, false);
+}
+
+void Apply(QImage& image, const Mask& mask, const IRect* clip, size_t clipCount,
+           const Paint& paint) {
   IRect bounds{0, 0, image.width(), image.height()};
   IRect area = Intersect(mask.Area(), bounds);
   if (area.Empty()) return;
-  for (const IRect& c : clip) {
-    IRect part = Intersect(area, c);
+  RopColor ink(paint.rop2, paint.fg), gap(paint.rop2, paint.bg);
+  uint8_t* bits = image.bits();
+  long stride = image.bytesPerLine();
+  for (size_t i = 0; i < clipCount; ++i) {
+    IRect part = Intersect(area, clip[i]);
     for (int y = part.t; y < part.b; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+      auto* row = reinterpret_cast<uint32_t*>(bits + stride * y);
+      const uint8_t* m = mask.RowData(y) - mask.Area().l;
       for (int x = part.l; x < part.r; ++x) {
-        uint8_t v = mask.At(x, y);
+        uint8_t v = m[x];
         if (v == kNone) continue;
-        uint32_t color;
         if (v == kInk && (paint.hatch < 0 || HatchBit(paint.hatch, x, y))) {
-          color = paint.fg;
+          row[x] = ink(row[x]);
         } else if (paint.opaque) {
-          color = paint.bg;
-        } else {
-          continue;
+          row[x] = gap(row[x]);
         }
-        row[x] = 0xFF000000u | Rop2(paint.rop2, color, row[x] & 0xFFFFFF);
       }
     }
   }
+}
+
+void Apply(QImage& image, const Mask& mask, const std::vector<IRect>& clip, const Paint& paint) {
+  Apply(image, mask, clip.data(), clip.size(), paint);
 }
 
 }  // namespace raster

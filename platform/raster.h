@@ -34,6 +34,10 @@ class Mask {
     uint8_t& p = bits_[static_cast<size_t>(y - area_.t) * width_ + (x - area_.l)];
     if (v > p) p = v;
   }
+  // The coverage of row y from the area's left edge (y inside the area).
+  const uint8_t* RowData(int y) const {
+    return bits_.data() + static_cast<size_t>(y - area_.t) * width_;
+  }
   uint8_t At(int x, int y) const {
     if (x < area_.l || x >= area_.r || y < area_.t || y >= area_.b) return kNone;
     return bits_[static_cast<size_t>(y - area_.t) * width_ + (x - area_.l)];
@@ -117,6 +121,9 @@ class SpanShape {
   void Fill(Mask& mask) const;
   // The figure's pixels with a 4-neighbour outside it (a one-pixel outline).
   PixelList Boundary() const;
+  // Row y split into outline and inside: the outline is [x0, in0) and [in1, x1),
+  // the inside [in0, in1) (empty, in1 <= in0, when the whole row is outline).
+  bool OutlineRow(int y, int* x0, int* in0, int* in1, int* x1) const;
   // Centre of the box in doubled coordinates (2x, 2y of pixel centres).
   int CenterX2() const { return box_.l + box_.r - 1; }
   int CenterY2() const { return box_.t + box_.b - 1; }
@@ -153,7 +160,70 @@ uint32_t Rop2(int rop2, uint32_t p, uint32_t d);
 // A ternary raster operation's result (the truth table in bits 16..23 of rop3).
 uint32_t Rop3(uint32_t rop3, uint32_t p, uint32_t s, uint32_t d);
 
+// A binary raster operation folded with its pen colour P: the result is
+// (D AND a) OR (NOT D AND b), bit for bit the operation's truth table.
+struct RopColor {
+  uint32_t a = 0, b = 0;
+  RopColor() = default;
+  RopColor(int rop2, uint32_t p) {
+    unsigned c = static_cast<unsigned>(rop2 - 1) & 15;
+    a = ((c & 8) ? p : 0) | ((c & 2) ? ~p : 0);
+    b = ((c & 4) ? p : 0) | ((c & 1) ? ~p : 0);
+  }
+  // The result does not depend on the pixel: painting it again changes nothing.
+  bool Constant() const { return ((a ^ b) & 0xFFFFFF) == 0; }
+  uint32_t operator()(uint32_t d) const { return 0xFF000000u | (((d & a) | (~d & b)) & 0xFFFFFF); }
+};
+
+// Paints spans and pixels straight into an image with one Paint, inside the clip
+// rectangles (disjoint) cut to the image and to `bounds`: what Apply does with a
+// mask, without building one. Ink and gap mean what they mean in a mask; each call
+// paints its pixels once, so callers give every pixel once unless Idempotent().
+class Painter {
+ public:
+  Painter(QImage& image, const IRect* clip, size_t clipCount, const IRect& bounds,
+          const Paint& paint);
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+  bool Empty() const { return count_ == 0; }
+  bool Idempotent() const { return ink_.Constant() && (!paint_.opaque || gap_.Constant()); }
+  void Ink(int y, int x0, int x1);
+  void Gap(int y, int x0, int x1);
+  void InkPixel(int x, int y) {
+    for (size_t i = 0; i < count_; ++i) {
+      const IRect& c = rects_[i];
+      if (x >= c.l && x < c.r && y >= c.t && y < c.b) {
+        InkAt(Row(y), x, y);
+        return;
+      }
+    }
+  }
+
+ private:
+  uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(bits_ + stride_ * y); }
+  void InkAt(uint32_t* row, int x, int y) const {
+    if (paint_.hatch < 0 || HatchBit(paint_.hatch, x, y)) {
+      row[x] = ink_(row[x]);
+    } else if (paint_.opaque) {
+      row[x] = gap_(row[x]);
+    }
+  }
+  void Run(int y, int x0, int x1, bool ink);
+
+  static constexpr size_t kLocal = 8;
+  IRect local_[kLocal];
+  std::vector<IRect> more_;
+  const IRect* rects_ = local_;
+  size_t count_ = 0;
+  uint8_t* bits_ = nullptr;
+  long stride_ = 0;
+  Paint paint_;
+  RopColor ink_, gap_;
+};
+
 // Applies the mask to the image inside the clip rectangles (disjoint).
 void Apply(QImage& image, const Mask& mask, const std::vector<IRect>& clip, const Paint& paint);
+void Apply(QImage& image, const Mask& mask, const IRect* clip, size_t clipCount,
+           const Paint& paint);
 
 }  // namespace raster

@@ -9,7 +9,9 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "platform/app.h"
@@ -132,9 +134,35 @@ void PinTestFonts(bool on) {
   g_pinned = on ? 1 : 0;
 }
 
+namespace {
+
+// The last font asked for: text calls come in runs with the same font, and one
+// drawing call realises it several times (drawing, measuring, metrics).
+struct LastFont {
+  RealFont* font = nullptr;
+  LogFont lf{};
+  int pixelHeight = 0, pixelWidth = 0;
+  bool pinned = false;
+
+  bool Same(const LogFont& f, int h, int w, bool pin) const {
+    size_t n = strnlen(f.faceName, sizeof f.faceName);
+    return font != nullptr && h == pixelHeight && w == pixelWidth && pin == pinned &&
+           f.weight == lf.weight && (f.italic != 0) == (lf.italic != 0) &&
+           (f.underline != 0) == (lf.underline != 0) && (f.strikeOut != 0) == (lf.strikeOut != 0) &&
+           f.charSet == lf.charSet && f.pitchAndFamily == lf.pitchAndFamily &&
+           n == strnlen(lf.faceName, sizeof lf.faceName) &&
+           std::memcmp(f.faceName, lf.faceName, n) == 0;
+  }
+};
+LastFont g_last;
+
+}  // namespace
+
 RealFont& RealizeFont(const LogFont& lf, int pixelHeight, int pixelWidth) {
   static std::map<FontKey, std::unique_ptr<RealFont>> cache;
   EnsurePlatformStarted();
+  bool pinned = FontsPinned();
+  if (g_last.Same(lf, pixelHeight, pixelWidth, pinned)) return *g_last.font;
   std::string name(lf.faceName, strnlen(lf.faceName, sizeof lf.faceName));
   FontKey key{name,
               pixelHeight,
@@ -146,8 +174,12 @@ RealFont& RealizeFont(const LogFont& lf, int pixelHeight, int pixelWidth) {
               lf.charSet,
               lf.pitchAndFamily,
               FontsPinned()};
+  g_last = LastFont{nullptr, lf, pixelHeight, pixelWidth, pinned};
   auto it = cache.find(key);
-  if (it != cache.end()) return *it->second;
+  if (it != cache.end()) {
+    g_last.font = it->second.get();
+    return *it->second;
+  }
   if (cache.size() >= 256) cache.clear();  // nobody holds a realised font across calls
 
   auto rf = std::make_unique<RealFont>();
@@ -191,12 +223,12 @@ RealFont& RealizeFont(const LogFont& lf, int pixelHeight, int pixelWidth) {
   }
   RealFont& out = *rf;
   cache.emplace(key, std::move(rf));
+  g_last.font = &out;
   return out;
 }
 
 const GlyphMask& RealFont::Glyph(uint8_t byte) {
-  auto it = glyphs.find(byte);
-  if (it != glyphs.end()) return it->second;
+  if (glyphs[byte]) return *glyphs[byte];
   QChar ch(ByteToUnicode(asked.charSet, byte));
   // The glyph's own box (relative to its origin on the baseline), with slack.
   QRect box = QFontMetrics(font).boundingRect(ch).adjusted(-2, -2, 2, 2);
@@ -224,7 +256,21 @@ const GlyphMask& RealFont::Glyph(uint8_t byte) {
       }
     }
   }
-  return glyphs.emplace(byte, std::move(g)).first->second;
+  for (int y = 0; y < g.height; ++y) {
+    const uint8_t* row = g.bits.data() + static_cast<size_t>(y) * g.width;
+    for (int x = 0; x < g.width;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < g.width && row[x] != 0)
+        ++x;
+      g.runs.push_back(GlyphMask::Run{y, start, x});
+    }
+  }
+  glyphs[byte] = std::make_unique<GlyphMask>(std::move(g));
+  return *glyphs[byte];
 }
 
 namespace {
@@ -302,34 +348,65 @@ void DrawText(DcHandle dc, int16_t x, int16_t y, const char* bytes, int16_t coun
 
   int pad = font->font.pixelSize() + font->maxWidth + 4;  // glyphs reaching out of their cells
   raster::IRect cell{startX, top, startX + total, top + font->Height()};
-  raster::IRect area = raster::Intersect(raster::Inflate(cell, pad),
-                                         raster::IRect{0, 0, d->image.width(), d->image.height()});
-  if (area.Empty()) return;
-  raster::Mask m(area);
-  for (int yy = cell.t; yy < cell.b; ++yy)
-    m.Span(yy, cell.l, cell.r, raster::kGap);
+  raster::IRect limit = raster::Intersect(raster::Inflate(cell, pad),
+                                          raster::IRect{0, 0, d->image.width(), d->image.height()});
+  if (limit.Empty()) return;
+  // What the cell and the glyphs reach, inside the limit.
+  raster::IRect reach = cell;
   for (int i = 0; i < count; ++i) {
     const GlyphMask& g = font->Glyph(static_cast<uint8_t>(bytes[i]));
     int gx = startX + left[i] + g.left, gy = top + g.top;
-    for (int j = 0; j < g.height; ++j) {
-      for (int k = 0; k < g.width; ++k) {
-        if (g.bits[static_cast<size_t>(j) * g.width + k]) m.Set(gx + k, gy + j, raster::kInk);
-      }
-    }
+    reach = raster::IRect{std::min(reach.l, gx), std::min(reach.t, gy),
+                          std::max(reach.r, gx + g.width), std::max(reach.b, gy + g.height)};
   }
   int baseline = top + font->ascent;
-  auto rule = [&](int y0) {
-    for (int j = 0; j < font->lineWidth; ++j)
-      m.Span(y0 + j, cell.l, cell.r, raster::kInk);
+  auto addRule = [&](int y0) {
+    reach = raster::IRect{std::min(reach.l, cell.l), std::min(reach.t, y0),
+                          std::max(reach.r, cell.r), std::max(reach.b, y0 + font->lineWidth)};
   };
-  if (font->asked.underline) rule(baseline + font->underlinePos);
-  if (font->asked.strikeOut) rule(baseline - font->strikePos);
+  if (font->asked.underline) addRule(baseline + font->underlinePos);
+  if (font->asked.strikeOut) addRule(baseline - font->strikePos);
+  raster::IRect area = raster::Intersect(reach, limit);
+  if (area.Empty()) return;
   raster::Paint paint;
   paint.fg = ToRgb(d->s.textColor);
   paint.bg = ToRgb(d->s.bkColor);
   paint.opaque = d->s.bkMode == BK_OPAQUE;
   paint.rop2 = d->s.rop;
-  raster::Apply(d->image, m, ClipRects(*d), paint);
+  raster::IRect all;
+  size_t clipCount = 0;
+  const raster::IRect* clip = ClipList(*d, &all, &clipCount);
+
+  // Background, glyphs and rules in that order; `ink` and `gap` take spans.
+  auto trace = [&](auto&& ink, auto&& gap) {
+    for (int yy = cell.t; yy < cell.b; ++yy)
+      gap(yy, cell.l, cell.r);
+    for (int i = 0; i < count; ++i) {
+      const GlyphMask& g = font->Glyph(static_cast<uint8_t>(bytes[i]));
+      int gx = startX + left[i] + g.left, gy = top + g.top;
+      for (const GlyphMask::Run& run : g.runs)
+        ink(gy + run.y, gx + run.x0, gx + run.x1);
+    }
+    auto rule = [&](int y0) {
+      for (int j = 0; j < font->lineWidth; ++j)
+        ink(y0 + j, cell.l, cell.r);
+    };
+    if (font->asked.underline) rule(baseline + font->underlinePos);
+    if (font->asked.strikeOut) rule(baseline - font->strikePos);
+  };
+
+  raster::Painter direct(d->image, clip, clipCount, area, paint);
+  if (direct.Empty()) return;
+  if (direct.Idempotent()) {
+    // Later ink over earlier background gives what the mask would: ink wins.
+    trace([&](int y0, int x0, int x1) { direct.Ink(y0, x0, x1); },
+          [&](int y0, int x0, int x1) { direct.Gap(y0, x0, x1); });
+    return;
+  }
+  raster::Mask m(area);
+  trace([&](int y0, int x0, int x1) { m.Span(y0, x0, x1, raster::kInk); },
+        [&](int y0, int x0, int x1) { m.Span(y0, x0, x1, raster::kGap); });
+  raster::Apply(d->image, m, clip, clipCount, paint);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <QtGui/QFont>
 #include <array>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,11 @@ struct GlyphMask {
   int left = 0, top = 0;  // offset from the pen position at the cell's top
   int width = 0, height = 0;
   std::vector<uint8_t> bits;  // 1 = ink
+  // The same ink as runs of a row: [x0, x1) of row y, relative to left and top.
+  struct Run {
+    int y, x0, x1;
+  };
+  std::vector<Run> runs;
 };
 
 struct RealFont {
@@ -24,7 +29,7 @@ struct RealFont {
   LogFont asked{};
   std::string face;  // the face name reported for it
   std::array<int, 256> advance{};
-  std::map<uint8_t, GlyphMask> glyphs;
+  std::array<std::unique_ptr<GlyphMask>, 256> glyphs;  // made when first drawn
   const GlyphMask& Glyph(uint8_t byte);
   int Height() const { return ascent + descent; }
 };

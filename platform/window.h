@@ -232,8 +232,8 @@ WindowHandle GetActiveWindow();
 // --- Default handling --------------------------------------------------------------------
 // Erasing answers "erased" (1) and calls the erase hook; painting validates; a
 // non-client press moves the window (caption), sizes it (sizing edges and size box),
-// posts SYSCMD_CLOSE (system-menu box) or sends scroll messages (scroll bars);
-// SYSCMD_CLOSE sends MSG_CLOSE; closing destroys the window.
+// opens the system menu (system-menu box, see SetSystemMenuHook) or sends scroll
+// messages (scroll bars); SYSCMD_CLOSE sends MSG_CLOSE; closing destroys the window.
 int32_t DefWindowProc(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
 
 // The drawing side fills the background here (default: nothing).
@@ -244,6 +244,11 @@ void SetEraseBackgroundHook(EraseBackgroundHook hook);
 // with !show before the window moves.
 using TrackingOutlineHook = void (*)(WindowHandle parent, const WinRect& rect, bool show);
 void SetTrackingOutlineHook(TrackingOutlineHook hook);
+// A press on a system-menu box calls the hook, which shows the host's system menu
+// and posts the MSG_SYS_COMMAND chosen from it. Without a hook the press posts
+// SYSCMD_CLOSE at once. A double click on the box always posts SYSCMD_CLOSE.
+using SystemMenuHook = void (*)(WindowHandle window, WinPoint screen);
+void SetSystemMenuHook(SystemMenuHook hook);
 
 // --- Observing ---------------------------------------------------------------------------
 // Tells the presenting side what to redraw. Never calls a window procedure.

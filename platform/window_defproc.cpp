@@ -16,6 +16,7 @@ constexpr uint32_t kRepeatInterval = 50;
 
 EraseBackgroundHook gEraseHook = nullptr;
 TrackingOutlineHook gOutlineHook = nullptr;
+SystemMenuHook gSystemMenuHook = nullptr;
 
 int16_t S(int value) {
   return static_cast<int16_t>(value);
@@ -201,7 +202,11 @@ void NonClientPress(WindowHandle window, int16_t hit, WinPoint screen, bool doub
       if (!doubleClick) MoveOrSizeLoop(window, hit, screen);
       break;
     case HIT_SYSMENU:
-      PostMessage(window, MSG_SYS_COMMAND, SYSCMD_CLOSE, MakeLong(screen.x, screen.y));
+      if (gSystemMenuHook && !doubleClick) {
+        gSystemMenuHook(window, screen);
+      } else {
+        PostMessage(window, MSG_SYS_COMMAND, SYSCMD_CLOSE, MakeLong(screen.x, screen.y));
+      }
       break;
     case HIT_HSCROLL:
       ScrollBarLoop(window, BAR_HORZ, screen);
@@ -232,6 +237,7 @@ namespace window_internal {
 void ResetDefaultHooks() {
   gEraseHook = nullptr;
   gOutlineHook = nullptr;
+  gSystemMenuHook = nullptr;
 }
 
 }  // namespace window_internal
@@ -278,4 +284,8 @@ void SetEraseBackgroundHook(EraseBackgroundHook hook) {
 
 void SetTrackingOutlineHook(TrackingOutlineHook hook) {
   gOutlineHook = hook;
+}
+
+void SetSystemMenuHook(SystemMenuHook hook) {
+  gSystemMenuHook = hook;
 }

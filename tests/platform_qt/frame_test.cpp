@@ -1,1 +1,374 @@
+// The frame on the offscreen platform: composing (z-order, non-client parts where
+// the layout puts them, the outline and caret overlays), and Qt input reaching
+// window procedures (caption drags, scroll-bar arrows, the system menu, keys).
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/caret.h"
+#include "platform/cursor.h"
+#include "platform/frame.h"
+#include "platform/gdi.h"
+#include "platform/keyboard.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "platform/window_region.h"
+
+namespace {
+
+struct Got {
+  WindowHandle window;
+  uint16_t message;
+  uint16_t wParam;
+  int32_t lParam;
+};
+
+std::vector<Got>& Log() {
+  static std::vector<Got> log;
+  return log;
+}
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+int32_t PageProc(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam) {
+  Log().push_back({window, message, wParam, lParam});
+  if (message == MSG_PAINT) {
+    PaintInfo info;
+    DcHandle dc = BeginPaint(window, &info);
+    GdiObject brush =
+        CreateSolidBrush(GetWindowWord(window, 0) == 1 ? RgbColor(255, 0, 0) : RgbColor(0, 0, 255));
+    WinRect c = GetClientRect(window);
+    FillRectWith(dc, 0, 0, c.right, c.bottom, brush);
+    DeleteObject(brush);
+    EndPaint(window, &info);
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+constexpr uint32_t kPageStyle = STYLE_CHILD | STYLE_VISIBLE | STYLE_CAPTION | STYLE_SYSMENU |
+                                STYLE_SIZING_BORDER | STYLE_HSCROLL | STYLE_VSCROLL;
+
+class FrameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindowSystem();
+    Log().clear();
+    ASSERT_TRUE(RegisterWindowClass({"Page", PageProc, CLASS_OWN_DC | CLASS_DOUBLE_CLICKS, 2}));
+    frame = StartTestFrame();
+    ASSERT_NE(frame, 0);
+    back = CreateWindowIn("Page", "Back", kPageStyle, 40, 30, 300, 240, frame);
+    SetWindowWord(back, 0, 1);
+    front = CreateWindowIn("Page", "Front", kPageStyle, 200, 150, 300, 240, frame);
+    SetWindowWord(front, 0, 2);
+    InvalidateRect(back, nullptr, true);
+    RunUntilIdle();
+  }
+  void TearDown() override { StopTestFrame(); }
+
+  // A point of a part of a window (its layout, window coordinates) in frame client
+  // coordinates.
+  WinPoint Centre(WindowHandle window, const WinRect& part) const {
+    WinRect r = GetWindowRectInParent(window);
+    return {static_cast<int16_t>(r.left + (part.left + part.right) / 2),
+            static_cast<int16_t>(r.top + (part.top + part.bottom) / 2)};
+  }
+  // A client point of a window in frame client coordinates.
+  WinPoint FromClient(WindowHandle window, int x, int y) const {
+    return ClientToParent(window, {static_cast<int16_t>(x), static_cast<int16_t>(y)});
+  }
+  std::vector<Got> Received(WindowHandle window, uint16_t message) const {
+    std::vector<Got> out;
+    for (const Got& g : Log()) {
+      if (g.window == window && g.message == message) out.push_back(g);
+    }
+    return out;
+  }
+
+  WindowHandle frame = 0, back = 0, front = 0;
+};
+
+constexpr uint32_t kCaption = 0xFF000080;
+
+using FrameTest = FrameFixture;
+using FrameInputTest = FrameFixture;
+
+TEST_F(FrameTest, GrabGivesTheFrameSizeAndWindowImagesTheirClientSize) {
+  PixelBuffer f = GrabFrame();
+  EXPECT_EQ(f.width, 1024);
+  EXPECT_EQ(f.height, 768);
+  PixelBuffer w = GrabWindowClient(back);
+  WinRect c = GetClientRect(back);
+  EXPECT_EQ(w.width, c.right);
+  EXPECT_EQ(w.height, c.bottom);
+  EXPECT_EQ(w.At(0, 0), kRed);
+}
+
+TEST_F(FrameTest, ChildrenComposeInZOrderWithTheirNonClientParts) {
+  PixelBuffer f = GrabFrame();
+  WindowLayout l = GetWindowLayout(back);
+  // Caption colour to the right of the centred title, the client just below it.
+  WinPoint cap = Centre(back, {static_cast<int16_t>(l.caption.right - 12), l.caption.top,
+                               static_cast<int16_t>(l.caption.right - 4), l.caption.bottom});
+  EXPECT_EQ(f.At(cap.x, cap.y), kCaption);
+  WinPoint firstRow = FromClient(back, 10, 0);
+  EXPECT_EQ(f.At(firstRow.x, firstRow.y), kRed);
+  // The system-menu box and the sizing border are not caption-coloured.
+  WinPoint box = Centre(back, l.sysMenuBox);
+  EXPECT_NE(f.At(box.x, box.y), kCaption);
+  WinRect outer = GetWindowRectInParent(back);
+  EXPECT_EQ(f.At(outer.left, outer.top + 40), 0xFF000000u);  // the outer line
+  EXPECT_EQ(f.At(outer.left - 1, outer.top + 40), kWhite);   // the frame behind
+  // The scroll bars: arrows drawn where the layout has them, not client pixels.
+  ScrollBarLayout bar;
+  ASSERT_TRUE(GetScrollBarLayout(back, BAR_VERT, &bar));
+  WinPoint arrow = FromClient(back, bar.upArrow.left + 1, bar.upArrow.top + 1);
+  EXPECT_NE(f.At(arrow.x, arrow.y), kRed);
+  // Where the front window overlaps the back one, the front one shows.
+  WinPoint overlap = FromClient(front, 20, 20);
+  ASSERT_TRUE(RectContains(GetWindowRectInParent(back), overlap));
+  EXPECT_EQ(f.At(overlap.x, overlap.y), kBlue);
+  // Bringing the back window to the top turns that around.
+  BringWindowToTop(back);
+  EXPECT_EQ(GrabFrame().At(overlap.x, overlap.y), kRed);
+  // Hidden windows are not shown.
+  ShowWindow(back, SHOW_HIDE);
+  ShowWindow(front, SHOW_HIDE);
+  EXPECT_EQ(GrabFrame().At(overlap.x, overlap.y), kWhite);
+}
+
+TEST_F(FrameTest, TitleBytesAreDrawnThroughWindows1252) {
+  // The same caption with and without the active marks differs only by them.
+  WinPoint cap = Centre(back, GetWindowLayout(back).caption);
+  auto captionInk = [&]() {
+    PixelBuffer f = GrabFrame();
+    int ink = 0;
+    for (int x = cap.x - 80; x < cap.x + 80; ++x)
+      for (int y = cap.y - 6; y < cap.y + 6; ++y)
+        ink += f.At(x, y) == kWhite;
+    return ink;
+  };
+  int plain = captionInk();
+  EXPECT_GT(plain, 10);
+  SetWindowTitle(back,
+                 "\xAB"
+                 "Back\xBB");
+  EXPECT_GT(captionInk(), plain + 6);  // « and » have ink of their own
+}
+
+TEST_F(FrameTest, DraggingTheCaptionMovesTheWindowAndItsPixels) {
+  WinRect before = GetWindowRectInParent(back);
+  WinPoint grip = Centre(back, GetWindowLayout(back).caption);
+  WinPoint oldClient = FromClient(back, 5, 5);
+  TestMouse(MOUSE_PRESS, grip.x, grip.y);
+  TestMouse(MOUSE_MOVE, grip.x - 10, grip.y + 100);
+  TestMouse(MOUSE_MOVE, grip.x - 20, grip.y + 200);
+  TestMouse(MOUSE_RELEASE, grip.x - 20, grip.y + 200);
+  RunUntilIdle();
+  WinRect after = GetWindowRectInParent(back);
+  EXPECT_EQ(after.left, before.left - 20);
+  EXPECT_EQ(after.top, before.top + 200);
+  PixelBuffer f = GrabFrame();
+  WinPoint newClient = FromClient(back, 5, 5);
+  EXPECT_EQ(f.At(newClient.x, newClient.y), kRed);
+  EXPECT_EQ(f.At(oldClient.x, oldClient.y), kWhite);  // uncovered: the frame
+  EXPECT_FALSE(Received(back, MSG_MOVE).empty());
+}
+
+TEST_F(FrameTest, TheMoveLoopShowsAnInvertedOutlineWhileDragging) {
+  static PixelBuffer during;
+  static WinPoint release;
+  WinRect before = GetWindowRectInParent(back);
+  WinPoint grip = Centre(back, GetWindowLayout(back).caption);
+  release = {static_cast<int16_t>(grip.x + 500), static_cast<int16_t>(grip.y + 300)};
+  TestMouse(MOUSE_PRESS, grip.x, grip.y);
+  TestMouse(MOUSE_MOVE, release.x, release.y);
+  WhenQueueWaits([] {
+    during = GrabFrame();
+    TestMouse(MOUSE_RELEASE, release.x, release.y);
+  });
+  RunUntilIdle();
+  ASSERT_EQ(during.width, 1024);
+  // The outline's corner lies on the white frame: inverted to black; inside it
+  // the frame stays white; the window itself has not moved yet.
+  int left = before.left + 500, top = before.top + 300;
+  EXPECT_EQ(during.At(left, top), 0xFF000000u);
+  EXPECT_EQ(during.At(left + 1, top + 1), 0xFF000000u);
+  EXPECT_EQ(during.At(left + 10, top + 10), kWhite);
+  EXPECT_EQ(during.At(before.left + 10, before.top + 60), kRed);
+  PixelBuffer after = GrabFrame();
+  EXPECT_EQ(after.At(left, top), 0xFF000000u);  // now the window's own border
+  EXPECT_EQ(GetWindowRectInParent(back).left, left);
+  WinPoint moved = FromClient(back, 10, 10);
+  EXPECT_EQ(after.At(moved.x, moved.y), kRed);
+  EXPECT_EQ(after.At(before.left + 10, before.top + 60), kWhite);
+}
+
+TEST_F(FrameTest, CaretInvertsThePresentedPixelsButNotTheImage) {
+  PixelBuffer image = GrabWindowClient(back);
+  ASSERT_TRUE(CreateCaret(back, 2, 12));
+  SetCaretPos(back, 10, 10);
+  WinPoint at = FromClient(back, 10, 10);
+  EXPECT_EQ(GrabFrame().At(at.x, at.y), kRed);  // created hidden
+  ShowCaret(back);
+  PixelBuffer f = GrabFrame();
+  EXPECT_EQ(f.At(at.x, at.y), 0xFF00FFFFu);
+  EXPECT_EQ(f.At(at.x + 1, at.y + 11), 0xFF00FFFFu);
+  EXPECT_EQ(f.At(at.x + 2, at.y), kRed);
+  EXPECT_EQ(GrabWindowClient(back).pixels, image.pixels);
+  // Hiding nests.
+  HideCaret(back);
+  HideCaret(back);
+  ShowCaret(back);
+  EXPECT_EQ(GrabFrame().At(at.x, at.y), kRed);
+  // A caret under the front window stays covered.
+  WinPoint overlap = FromClient(front, 20, 20);
+  WinPoint inBack = ScreenToClient(back, ClientToScreen(frame, overlap));
+  SetCaretPos(back, inBack.x, inBack.y);
+  ShowCaret(back);
+  EXPECT_TRUE(GetCaretInfo(back).shown);
+  EXPECT_EQ(GrabFrame().At(overlap.x, overlap.y), kBlue);
+  DestroyWindow(back);
+  EXPECT_FALSE(GetCaretInfo(back).exists);
+}
+
+TEST(CursorTest, NamedCursorsLoadOnceAndOwnImagesHaveInkAroundTheirHotSpot) {
+  const char* names[] = {"arrow",           "ibeam",           "wait",        "cross",
+                         "xhair_cur",       "text_cur",        "group_cur",   "connector_cur",
+                         "box_cur",         "rounded_box_cur", "elipse_cur",  "polygon_cur",
+                         "reg_polygon_cur", "wedge_cur",       "picture_cur", "label_cur",
+                         "palette_cur",     "fingers_cur",     "drag_cur",    "formgrp_cur"};
+  std::vector<CursorHandle> seen;
+  for (const char* name : names) {
+    CursorHandle c = LoadNamedCursor(name);
+    ASSERT_NE(c, 0) << name;
+    EXPECT_EQ(LoadNamedCursor(name), c);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << name;
+    seen.push_back(c);
+    if (std::string(name).find("_cur") == std::string::npos) continue;
+    uint8_t cells[32 * 32];
+    int hx = -1, hy = -1;
+    ASSERT_TRUE(OwnCursorImage(name, cells, &hx, &hy));
+    ASSERT_TRUE(hx >= 0 && hx < 32 && hy >= 0 && hy < 32) << name;
+    int ink = 0, nearHot = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        ink += cells[y * 32 + x] == 1;
+        nearHot += cells[y * 32 + x] != 0 && std::abs(x - hx) <= 2 && std::abs(y - hy) <= 2;
+      }
+    }
+    EXPECT_GT(ink, 15) << name;
+    EXPECT_GT(nearHot, 0) << name;
+  }
+  EXPECT_EQ(LoadNamedCursor("no_such_cur"), 0);
+  CursorHandle first = SetCurrentCursor(seen[0]);
+  EXPECT_EQ(SetCurrentCursor(seen[5]), seen[0]);
+  EXPECT_STREQ(CursorName(GetCurrentCursor()), "text_cur");
+  SetCurrentCursor(first ? first : seen[0]);
+}
+
+TEST_F(FrameInputTest, ScrollArrowClicksArriveAsLineScrolls) {
+  ScrollBarLayout v, h;
+  ASSERT_TRUE(GetScrollBarLayout(front, BAR_VERT, &v));
+  ASSERT_TRUE(GetScrollBarLayout(front, BAR_HORZ, &h));
+  struct Case {
+    WinRect arrow;
+    uint16_t message, code;
+  } cases[] = {{v.upArrow, MSG_VSCROLL, SCROLL_LINE_UP},
+               {v.downArrow, MSG_VSCROLL, SCROLL_LINE_DOWN},
+               {h.upArrow, MSG_HSCROLL, SCROLL_LINE_UP},
+               {h.downArrow, MSG_HSCROLL, SCROLL_LINE_DOWN}};
+  for (const Case& c : cases) {
+    Log().clear();
+    WinPoint p =
+        FromClient(front, (c.arrow.left + c.arrow.right) / 2, (c.arrow.top + c.arrow.bottom) / 2);
+    TestClick(p.x, p.y);
+    RunUntilIdle();
+    std::vector<Got> got = Received(front, c.message);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got.front().wParam, c.code);
+    EXPECT_EQ(got.back().wParam, SCROLL_END);
+  }
+}
+
+TEST_F(FrameInputTest, SystemMenuCloseReachesTheProcedureAsTheCloseCommand) {
+  WinPoint box = Centre(front, GetWindowLayout(front).sysMenuBox);
+  TestClick(box.x, box.y);
+  RunUntilIdle();
+  ASSERT_TRUE(IsSystemMenuOpen());
+  EXPECT_TRUE(Received(front, MSG_SYS_COMMAND).empty());  // nothing before the choice
+  ASSERT_TRUE(ChooseSystemMenuItem("Close"));
+  RunUntilIdle();
+  EXPECT_FALSE(IsSystemMenuOpen());
+  std::vector<Got> got = Received(front, MSG_SYS_COMMAND);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].wParam & 0xFFF0, SYSCMD_CLOSE);
+  EXPECT_FALSE(IsWindow(front));  // default handling closed it
+}
+
+TEST_F(FrameInputTest, SecondPressOnTheBoxIsANonClientDoubleClick) {
+  WinPoint box = Centre(front, GetWindowLayout(front).sysMenuBox);
+  TestClick(box.x, box.y);
+  RunUntilIdle();
+  ASSERT_TRUE(IsSystemMenuOpen());
+  TestClick(box.x, box.y);  // lands on the open popup's window first
+  RunUntilIdle();
+  EXPECT_FALSE(IsSystemMenuOpen());
+  std::vector<Got> got = Received(front, MSG_NC_LBUTTON_DOUBLE);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].wParam, HIT_SYSMENU);
+}
+
+TEST_F(FrameInputTest, QtKeysBecomeVirtualKeysByPosition) {
+  SetFocus(front);
+  struct Case {
+    int qtKey;
+    uint32_t mods, native;
+    const char* text;
+    uint8_t key;
+    uint8_t scan;
+  } cases[] = {
+      {'<', HOST_SHIFT, 59, "<", KEY_COMMA, 0x33},  // Qt reports the shifted symbol
+      {'<', HOST_SHIFT, 0, "<", KEY_COMMA, 0x33},   // no native code: US positions
+      {'>', HOST_SHIFT, 60, ">", KEY_PERIOD, 0x34},
+      {',', 0, 59, ",", KEY_COMMA, 0x33},
+      {'!', HOST_SHIFT, 10, "!", '1', 0x02},
+      {'A', 0, 38, "a", 'A', 0x1E},
+      {HOST_KEY_TAB, 0, 23, "\t", KEY_TAB, 0x0F},
+      {HOST_KEY_LEFT, 0, 0, "", KEY_LEFT, 0},
+      {HOST_KEY_ESCAPE, 0, 9, "\x1b", KEY_ESCAPE, 0x01},
+  };
+  for (const Case& c : cases) {
+    Log().clear();
+    TestHostKey(c.qtKey, c.mods, c.native, c.text, true);
+    TestHostKey(c.qtKey, c.mods, c.native, c.text, false);
+    RunUntilIdle();
+    std::vector<Got> down = Received(front, MSG_KEY_DOWN);
+    ASSERT_EQ(down.size(), 1u) << c.qtKey;
+    EXPECT_EQ(down[0].wParam, c.key) << c.qtKey;
+    if (c.scan) {
+      EXPECT_EQ((down[0].lParam >> 16) & 0xFF, c.scan) << c.qtKey;
+    }
+    EXPECT_EQ(Received(front, MSG_KEY_UP).size(), 1u) << c.qtKey;
+  }
+}
+
+TEST_F(FrameInputTest, TypedTextArrivesAsWindows1252AndCapsLockToggles) {
+  SetFocus(front);
+  TestHostKey(0xC9, 0, 0, "\xC3\xA9", true);  // Qt's key number of é; no US position
+  RunUntilIdle();
+  std::vector<Got> chars = Received(front, MSG_CHAR);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0].wParam, 0xE9);
+  EXPECT_FALSE(GetKeyState(KEY_CAPS_LOCK) & KEY_STATE_TOGGLED);
+  TestHostKey(HOST_KEY_CAPS_LOCK, 0, 66, "", true);
+  TestHostKey(HOST_KEY_CAPS_LOCK, 0, 66, "", false);
+  RunUntilIdle();
+  EXPECT_TRUE(GetKeyState(KEY_CAPS_LOCK) & KEY_STATE_TOGGLED);
+}
+
+}  // namespace

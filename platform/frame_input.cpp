@@ -1,0 +1,214 @@
+// Qt's mouse and key events turned into the layer's input: virtual keys (the
+// punctuation keys by their physical position), scan codes and typed bytes.
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <algorithm>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/frame_internal.h"
+#include "platform/keyboard.h"
+#include "platform/window_input.h"
+#include "platform/window_internal.h"
+
+namespace frame_internal {
+
+namespace {
+
+// X11 and evdev-based platforms report the evdev key code plus 8; evdev codes of
+// the main block are the PC set-1 scan codes.
+constexpr uint32_t kNativeOffset = 8;
+constexpr uint32_t kLastMainBlockCode = 88;  // F12
+// Keys of other layouts that type text but have no place on a US keyboard.
+constexpr uint8_t kOtherTypingKey = 0xDF;
+
+// Keys whose virtual code follows their position on a US keyboard, by evdev code.
+uint8_t KeyAtPosition(uint32_t evdev) {
+  switch (evdev) {
+    case 2:
+      return '1';
+    case 3:
+      return '2';
+    case 4:
+      return '3';
+    case 5:
+      return '4';
+    case 6:
+      return '5';
+    case 7:
+      return '6';
+    case 8:
+      return '7';
+    case 9:
+      return '8';
+    case 10:
+      return '9';
+    case 11:
+      return '0';
+    case 12:
+      return KEY_MINUS;
+    case 13:
+      return KEY_EQUALS;
+    case 26:
+      return KEY_LBRACKET;
+    case 27:
+      return KEY_RBRACKET;
+    case 39:
+      return KEY_SEMICOLON;
+    case 40:
+      return KEY_QUOTE;
+    case 41:
+      return KEY_BACKQUOTE;
+    case 43:
+      return KEY_BACKSLASH;
+    case 51:
+      return KEY_COMMA;
+    case 52:
+      return KEY_PERIOD;
+    case 53:
+      return KEY_SLASH;
+    default:
+      return 0;
+  }
+}
+
+// Without a native code: the character's key on a US keyboard, shifted or not.
+uint8_t KeyOfCharacter(int c) {
+  static const char kPlain[] = "1234567890-=[];'`\\,./";
+  static const char kShifted[] = "!@#$%^&*()_+{}:\"~|<>?";
+  static const uint8_t kKeys[] = {
+      '1',          '2',          '3',           '4',       '5',           '6',
+      '7',          '8',          '9',           '0',       KEY_MINUS,     KEY_EQUALS,
+      KEY_LBRACKET, KEY_RBRACKET, KEY_SEMICOLON, KEY_QUOTE, KEY_BACKQUOTE, KEY_BACKSLASH,
+      KEY_COMMA,    KEY_PERIOD,   KEY_SLASH};
+  for (size_t i = 0; i < sizeof kKeys; ++i) {
+    if (kPlain[i] == c || kShifted[i] == c) return kKeys[i];
+  }
+  return 0;
+}
+
+uint8_t NamedKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Backspace:
+      return KEY_BACKSPACE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return KEY_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return KEY_RETURN;
+    case Qt::Key_Shift:
+      return KEY_SHIFT;
+    case Qt::Key_Control:
+      return KEY_CONTROL;
+    case Qt::Key_Alt:
+      return KEY_ALT;
+    case Qt::Key_CapsLock:
+      return KEY_CAPS_LOCK;
+    case Qt::Key_Escape:
+      return KEY_ESCAPE;
+    case Qt::Key_Space:
+      return KEY_SPACE;
+    case Qt::Key_PageUp:
+      return KEY_PAGE_UP;
+    case Qt::Key_PageDown:
+      return KEY_PAGE_DOWN;
+    case Qt::Key_End:
+      return KEY_END;
+    case Qt::Key_Home:
+      return KEY_HOME;
+    case Qt::Key_Left:
+      return KEY_LEFT;
+    case Qt::Key_Up:
+      return KEY_UP;
+    case Qt::Key_Right:
+      return KEY_RIGHT;
+    case Qt::Key_Down:
+      return KEY_DOWN;
+    case Qt::Key_Insert:
+      return KEY_INSERT;
+    case Qt::Key_Delete:
+      return KEY_DELETE;
+    default:
+      break;
+  }
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return KEY_F1 + (qtKey - Qt::Key_F1);
+  return 0;
+}
+
+// The typed text as Windows-1252 bytes, without control characters (the layer
+// makes those from the key itself).
+std::string AnsiText(const QString& text) {
+  std::string bytes;
+  for (QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
+    int b = UnicodeToAnsiByte(c.unicode());
+    if (b >= 0x20) bytes += static_cast<char>(b);
+  }
+  return bytes;
+}
+
+int16_t Clamp16(double v) {
+  return static_cast<int16_t>(std::clamp(static_cast<int>(v), -32768, 32767));
+}
+
+}  // namespace
+
+uint8_t VirtualKeyFor(int qtKey, uint32_t nativeScanCode) {
+  if (uint8_t named = NamedKey(qtKey)) return named;
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<uint8_t>(qtKey);
+  if (nativeScanCode > kNativeOffset) {
+    if (uint8_t k = KeyAtPosition(nativeScanCode - kNativeOffset)) return k;
+  }
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<uint8_t>(qtKey);
+  if (qtKey > 0x20 && qtKey < 0x7F) return KeyOfCharacter(qtKey);
+  return 0;
+}
+
+uint8_t ScanCodeFor(uint32_t nativeScanCode) {
+  if (nativeScanCode <= kNativeOffset || nativeScanCode - kNativeOffset > kLastMainBlockCode) {
+    return 0;
+  }
+  return static_cast<uint8_t>(nativeScanCode - kNativeOffset);
+}
+
+void HandleKey(QKeyEvent* e, bool down) {
+  e->accept();
+  if (!down && e->isAutoRepeat()) return;  // a held key repeats its press only
+  std::string text = AnsiText(e->text());
+  uint8_t key = VirtualKeyFor(e->key(), e->nativeScanCode());
+  if (key == 0 && !text.empty()) key = kOtherTypingKey;
+  if (key == 0) return;
+  if (!down) text.clear();
+  InjectKey(key, ScanCodeFor(e->nativeScanCode()), down, text.empty() ? nullptr : text.c_str());
+}
+
+void HandleMouse(QMouseEvent* e) {
+  e->accept();
+  FrameState& st = State();
+  if (!st.window) return;
+  int16_t x = Clamp16(e->position().x()), y = Clamp16(e->position().y());
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (e->button() == Qt::LeftButton) InjectMouse(st.window, MOUSE_PRESS, x, y);
+      break;
+    case QEvent::MouseButtonRelease:
+      if (e->button() == Qt::LeftButton) InjectMouse(st.window, MOUSE_RELEASE, x, y);
+      break;
+    case QEvent::MouseMove:
+      InjectMouse(st.window, MOUSE_MOVE, x, y);
+      break;
+    default:
+      break;
+  }
+}
+
+// Keys held when the frame loses the keyboard would otherwise stay down.
+void ReleaseHeldModifiers() {
+  for (uint8_t key : {KEY_SHIFT, KEY_CONTROL, KEY_ALT}) {
+    if (window_internal::AsyncKeyDown(key)) InjectKey(key, 0, false, nullptr);
+  }
+}
+
+}  // namespace frame_internal

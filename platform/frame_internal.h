@@ -1,0 +1,78 @@
+// What the frame's parts (host window, presentation, non-client drawing, input,
+// caret, cursors, test support) share. Not for use outside platform/.
+#pragma once
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+class QMainWindow;
+class QMenu;
+class QWidget;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace frame_internal {
+
+struct Outline {
+  WindowHandle parent;
+  WinRect rect;  // in the parent's client coordinates
+};
+
+struct FrameState {
+  WindowHandle window = 0;
+  QMainWindow* main = nullptr;
+  QWidget* view = nullptr;  // presents the frame's client area
+  QImage composed;
+  bool dirty = true;
+  uint32_t lastPresent = 0;
+  bool syncing = false;                  // the host's geometry is being applied
+  std::map<WindowHandle, DcHandle> dcs;  // client images made here
+  std::vector<Outline> outlines;         // of the move and size loops
+  QMenu* sysMenu = nullptr;
+  WindowHandle sysMenuWindow = 0;
+  void (*onWait)() = nullptr;  // tests: instead of the next wait
+};
+FrameState& State();
+void MarkDirty();
+
+// --- present.cpp
+// The frame's client area: its own image, then every visible child from back to
+// front with its non-client parts and caret, then the tracking outlines.
+QImage Compose();
+// Composes when something changed (or a while has passed) and shows the result.
+void Present(bool force);
+
+// --- nonclient.cpp
+// Draws a child's non-client parts with its outer top-left at `origin`.
+void DrawNonClient(QPainter& painter, WindowHandle window, QPoint origin);
+// Title bytes (Windows-1252) drawn from the left of `area`, centred vertically.
+void DrawCaptionText(QPainter& painter, const std::string& bytes, const QRect& area, QRgb color);
+
+// --- caret.cpp
+// Inverts the window's caret (if shown) with its client origin at `origin`.
+void DrawCaret(QPainter& painter, WindowHandle window, QPoint origin, const QRect& clip);
+// Whether a shown caret changed its blink phase since the last call.
+bool CaretBlinked();
+void ForgetCaret(WindowHandle window);
+void ForgetAllCarets();
+
+// --- frame_input.cpp
+// Qt's key number and the native scan code to a virtual key; 0 for keys the layer
+// does not know.
+uint8_t VirtualKeyFor(int qtKey, uint32_t nativeScanCode);
+// The PC scan code for a native one (X11 and evdev key codes), 0 when unknown.
+uint8_t ScanCodeFor(uint32_t nativeScanCode);
+void HandleKey(QKeyEvent* event, bool down);
+void HandleMouse(QMouseEvent* event);
+void ReleaseHeldModifiers();
+
+// --- frame.cpp
+void ShowSystemMenu(WindowHandle window, WinPoint screen);
+
+}  // namespace frame_internal

@@ -1,0 +1,176 @@
+// Driving the frame in tests and in the demonstration's script.
+#include "platform/testing.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <cstdlib>
+
+#include "platform/app.h"
+#include "platform/frame.h"
+#include "platform/frame_internal.h"
+#include "platform/gdi_internal.h"
+#include "platform/keyboard.h"
+#include "platform/queue.h"
+#include "platform/window_internal.h"
+
+using namespace frame_internal;
+
+namespace {
+
+constexpr int kMaxDispatches = 100000;  // a loop that never idles is a test failure
+
+PixelBuffer FromImage(const QImage& image) {
+  PixelBuffer b;
+  if (image.isNull()) return b;
+  QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  b.width = rgb.width();
+  b.height = rgb.height();
+  b.pixels.resize(static_cast<size_t>(b.width) * b.height);
+  for (int y = 0; y < b.height; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+    for (int x = 0; x < b.width; ++x)
+      b.pixels[static_cast<size_t>(y) * b.width + x] = row[x] | 0xFF000000u;
+  }
+  return b;
+}
+
+void SendMouse(QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+  FrameState& st = State();
+  if (!st.view) return;
+  // The event goes to the top-level window, which finds the widget (or the open
+  // popup) under the point as it does for real input.
+  QWindow* window = st.main->windowHandle();
+  QPoint inWindow = st.view->mapTo(st.main, local);
+  QPoint global = st.view->mapToGlobal(local);
+  QMouseEvent e(type, inWindow, inWindow, global, button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &e);
+}
+
+Qt::KeyboardModifiers QtModifiers(uint32_t m) {
+  Qt::KeyboardModifiers q;
+  if (m & HOST_SHIFT) q |= Qt::ShiftModifier;
+  if (m & HOST_CONTROL) q |= Qt::ControlModifier;
+  if (m & HOST_ALT) q |= Qt::AltModifier;
+  return q;
+}
+
+}  // namespace
+
+WindowHandle StartTestFrame(WindowProc proc, int16_t width, int16_t height) {
+  if (QCoreApplication::instance() == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  EnsurePlatformStarted();
+  if (!IsWindowClass("TestFrame")) {
+    RegisterWindowClass({"TestFrame", proc ? proc : DefWindowProc, 0, 0});
+  }
+  WindowHandle frame = CreateWindowIn("TestFrame", "Test", 0, 0, 0, width, height, 0);
+  if (!frame || !OpenFrame(frame, true)) return 0;
+  ShowWindow(frame, SHOW_NORMAL);
+  return frame;
+}
+
+void StopTestFrame() {
+  CloseFrame();
+  ResetWindowSystem();
+}
+
+void TestMouse(MouseAction action, int x, int y) {
+  QPoint p(x, y);
+  bool held = window_internal::AsyncKeyDown(KEY_LBUTTON);
+  switch (action) {
+    case MOUSE_PRESS:
+      SendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+      break;
+    case MOUSE_RELEASE:
+      SendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+      break;
+    case MOUSE_MOVE:
+      SendMouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+      break;
+  }
+}
+
+void TestClick(int x, int y) {
+  TestMouse(MOUSE_PRESS, x, y);
+  TestMouse(MOUSE_RELEASE, x, y);
+}
+
+void TestHostKey(int qtKey, uint32_t modifiers, uint32_t nativeScanCode, const char* text,
+                 bool down) {
+  FrameState& st = State();
+  if (!st.view) return;
+  QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, QtModifiers(modifiers),
+              nativeScanCode, 0, 0, text ? QString::fromUtf8(text) : QString());
+  // Through the window to its focus widget, as the host delivers keys.
+  QWindow* window = st.main->windowHandle();
+  if (QApplication::focusWidget() == st.view || st.view->hasFocus()) {
+    QCoreApplication::sendEvent(window, &e);
+  } else {
+    QCoreApplication::sendEvent(st.view, &e);
+  }
+}
+
+void RunUntilIdle() {
+  QueuedMessage m;
+  for (int i = 0; i < kMaxDispatches && PeekMessage(&m, 0, 0, 0, PEEK_REMOVE); ++i) {
+    if (m.message == MSG_QUIT) break;
+    if (m.message == MSG_KEY_DOWN || m.message == MSG_SYS_KEY_DOWN) TranslateKeyMessage(m);
+    DispatchMessage(m);
+  }
+  QCoreApplication::processEvents();
+  PresentFrame();
+}
+
+void WhenQueueWaits(void (*action)()) {
+  State().onWait = action;
+}
+
+PixelBuffer GrabFrame() {
+  return FromImage(Compose());
+}
+
+PixelBuffer GrabWindowClient(WindowHandle window) {
+  const QImage* image = DcImage(WindowDc(window));
+  return image ? FromImage(*image) : PixelBuffer{};
+}
+
+bool SavePng(const PixelBuffer& b, const char* path) {
+  if (b.width <= 0 || b.height <= 0) return false;
+  QImage image(b.width, b.height, QImage::Format_RGB32);
+  for (int y = 0; y < b.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < b.width; ++x)
+      row[x] = b.At(x, y);
+  }
+  return image.save(QString::fromUtf8(path), "PNG");
+}
+
+bool IsSystemMenuOpen() {
+  QMenu* menu = State().sysMenu;
+  return menu && menu->isVisible();
+}
+
+bool ChooseSystemMenuItem(const char* text) {
+  QMenu* menu = State().sysMenu;
+  if (!menu || !menu->isVisible() || !menu->windowHandle()) return false;
+  QString wanted = QString::fromUtf8(text);
+  for (QAction* action : menu->actions()) {
+    if (action->text().remove(QLatin1Char('&')) != wanted) continue;
+    QPoint at = menu->actionGeometry(action).center();
+    QPoint global = menu->mapToGlobal(at);
+    QWindow* window = menu->windowHandle();
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    QCoreApplication::processEvents();
+    return true;
+  }
+  return false;
+}
