@@ -1,15 +1,17 @@
 // Drawing through the drawing port into a 1920 x 1080 window image, against the same
 // figures drawn with bare QPainter in the same run; not-xor drawing; recording and
 // playing a metafile.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "graphics/port.h"
 #include "platform/app.h"
+#include "platform/frame.h"
 #include "platform/metafile.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -54,8 +56,12 @@ void PortBoxes(benchmark::State& state, int16_t mode) {
   }
   state.SetItemsProcessed(state.iterations() * kCount);
 }
-void BM_PortBoxesCopy(benchmark::State& state) { PortBoxes(state, 8); }
-void BM_PortBoxesNotXor(benchmark::State& state) { PortBoxes(state, 10); }
+void BM_PortBoxesCopy(benchmark::State& state) {
+  PortBoxes(state, 8);
+}
+void BM_PortBoxesNotXor(benchmark::State& state) {
+  PortBoxes(state, 10);
+}
 
 void BM_PortEllipses(benchmark::State& state) {
   PortImage image(8);
@@ -83,8 +89,12 @@ void PortPolylines(benchmark::State& state, int16_t mode) {
   }
   state.SetItemsProcessed(state.iterations() * kCount);
 }
-void BM_PortPolylinesCopy(benchmark::State& state) { PortPolylines(state, 8); }
-void BM_PortPolylinesNotXor(benchmark::State& state) { PortPolylines(state, 10); }
+void BM_PortPolylinesCopy(benchmark::State& state) {
+  PortPolylines(state, 8);
+}
+void BM_PortPolylinesNotXor(benchmark::State& state) {
+  PortPolylines(state, 10);
+}
 
 void BM_PortTexts(benchmark::State& state) {
   PortImage image(8);
@@ -179,9 +189,27 @@ void BM_MetafilePlay(benchmark::State& state) {
     DrawRectangle(meta, r.left, r.top, r.right, r.bottom);
   }
   Metafile mf = CloseMetafileDc(meta);
-  for (auto _ : state) PlayMetafile(image.dc, mf);
+  for (auto _ : state)
+    PlayMetafile(image.dc, mf);
   DeleteMetafile(mf);
   state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// Composing the frame's 1920 x 1080 client area from four overlapping captioned
+// child windows with scroll bars, as the frame does after every change.
+void BM_ComposeFrameWithFourWindows(benchmark::State& state) {
+  WindowHandle frame = StartTestFrame(nullptr, kWidth, kHeight);
+  WindowClass child{"BenchChild", DefWindowProc, CLASS_OWN_DC, 1};
+  RegisterWindowClass(child);
+  uint32_t style = STYLE_CHILD | STYLE_VISIBLE | STYLE_CAPTION | STYLE_SIZING_BORDER |
+                   STYLE_HSCROLL | STYLE_VSCROLL | STYLE_SYSMENU | STYLE_CLIP_SIBLINGS;
+  for (int i = 0; i < 4; ++i)
+    CreateWindowIn("BenchChild", "Page", style, static_cast<int16_t>(100 + 300 * i),
+                   static_cast<int16_t>(80 + 150 * i), 900, 600, frame);
+  RunUntilIdle();
+  for (auto _ : state)
+    PresentFrame();
+  StopTestFrame();
 }
 
 BENCHMARK(BM_PortBoxesCopy)->Unit(benchmark::kMillisecond);
@@ -196,6 +224,7 @@ BENCHMARK(BM_PortBoxesNotXor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortPolylinesNotXor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetafileRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetafilePlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeFrameWithFourWindows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -58,11 +58,11 @@ enum : int16_t {
   ROP2_NOT = 6,
   ROP2_XORPEN = 7,
   ROP2_NOTMASKPEN = 8,
-  ROP2_MASKPEN = 9,      // D AND P
-  ROP2_NOTXORPEN = 10,   // NOT (D XOR P)
+  ROP2_MASKPEN = 9,     // D AND P
+  ROP2_NOTXORPEN = 10,  // NOT (D XOR P)
   ROP2_NOP = 11,
-  ROP2_MERGENOTPEN = 12, // D OR NOT P
-  ROP2_COPYPEN = 13,     // P
+  ROP2_MERGENOTPEN = 12,  // D OR NOT P
+  ROP2_COPYPEN = 13,      // P
   ROP2_MERGEPENNOT = 14,
   ROP2_MERGEPEN = 15,
   ROP2_WHITE = 16,
@@ -115,8 +115,8 @@ enum : int16_t {
 };
 
 enum : uint8_t {
-  CHARSET_ANSI = 0,  // bytes are Windows-1252
-  CHARSET_OEM = 255, // bytes are code page 437
+  CHARSET_ANSI = 0,   // bytes are Windows-1252
+  CHARSET_OEM = 255,  // bytes are code page 437
 };
 
 // A logical font: what is asked for. A positive height is the cell height
