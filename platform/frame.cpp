@@ -8,6 +8,8 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -184,6 +186,7 @@ void Pump(bool wait) {
   lastWasWait = wait;
   auto qt = [](QEventLoop::ProcessEventsFlags flags) {
     inQt = true;
+    SyncMouseGrab();  // capture changes only while procedures run, between pumps
     QCoreApplication::processEvents(flags);
     inQt = false;
   };
@@ -230,21 +233,33 @@ void TrackOutline(WindowHandle parent, const WinRect& rect, bool show) {
   MarkDirty();
 }
 
-// A press outside the open system menu on the same window's box closes the menu
-// and reaches the layer as a press again, so a double click on the box arrives.
+// The open system menu holds the mouse: its input keeps the layer's cursor
+// position current (the move and size commands start from it). A press outside it
+// on the same window's box closes the menu and reaches the layer as a press again,
+// so a double click on the box arrives.
 class SystemMenuFilter : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* e) override {
     FrameState& st = State();
-    if (e->type() != QEvent::MouseButtonPress || object != st.sysMenu) return false;
+    if (object != st.sysMenu) return false;
+    QEvent::Type type = e->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseMove) {
+      return false;
+    }
     auto* m = static_cast<QMouseEvent*>(e);
     QPoint global = m->globalPosition().toPoint();
+    SetCursorPos({S(global.x()), S(global.y())});
+    if (type != QEvent::MouseButtonPress) return false;
     if (st.sysMenu->rect().contains(st.sysMenu->mapFromGlobal(global))) return false;
     WindowHandle window = st.sysMenuWindow;
     st.sysMenu->hide();
     if (IsWindow(window) && st.window && m->button() == Qt::LeftButton &&
         HitTestWindow(window, {S(global.x()), S(global.y())}) == HIT_SYSMENU) {
       WinPoint c = ScreenToClient(st.window, {S(global.x()), S(global.y())});
+      Qt::KeyboardModifiers mods = m->modifiers();
+      InjectModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                         mods & Qt::AltModifier);
       InjectMouse(st.window, MOUSE_PRESS, c.x, c.y);
     }
     return true;
@@ -264,6 +279,21 @@ void MarkDirty() {
   State().dirty = true;
 }
 
+void SyncMouseGrab() {
+  FrameState& st = State();
+  if (!st.view) return;
+  bool want = GetCapture() != 0 && st.view->isVisible() &&
+              QApplication::activePopupWidget() == nullptr &&
+              QApplication::activeModalWidget() == nullptr;
+  if (want == st.grabbing) return;
+  st.grabbing = want;
+  if (want) {
+    st.view->grabMouse();
+  } else {
+    st.view->releaseMouse();
+  }
+}
+
 void ShowSystemMenu(WindowHandle window, WinPoint) {
   FrameState& st = State();
   if (!st.main) return;
@@ -273,14 +303,23 @@ void ShowSystemMenu(WindowHandle window, WinPoint) {
     auto* filter = new SystemMenuFilter;
     filter->setParent(st.sysMenu);
     st.sysMenu->installEventFilter(filter);
-    QAction* close = st.sysMenu->addAction(QStringLiteral("Close"));
-    QObject::connect(close, &QAction::triggered, [] {
-      WindowHandle w = State().sysMenuWindow;
-      WinPoint p = GetCursorPos();
-      if (IsWindow(w)) PostMessage(w, MSG_SYS_COMMAND, SYSCMD_CLOSE, MakeLong(p.x, p.y));
-    });
+    // Each item posts its command to the window the menu was opened for.
+    auto add = [](const char* text, uint16_t command) {
+      QAction* action = State().sysMenu->addAction(QString::fromLatin1(text));
+      QObject::connect(action, &QAction::triggered, [command] {
+        WindowHandle w = State().sysMenuWindow;
+        WinPoint p = GetCursorPos();
+        if (IsWindow(w)) PostMessage(w, MSG_SYS_COMMAND, command, MakeLong(p.x, p.y));
+      });
+      return action;
+    };
+    add("Move", SYSCMD_MOVE);
+    st.sysMenuSize = add("Size", SYSCMD_SIZE);
+    st.sysMenu->addSeparator();
+    add("Close", SYSCMD_CLOSE);
   }
   st.sysMenuWindow = window;
+  st.sysMenuSize->setEnabled(GetWindowStyle(window) & STYLE_SIZING_BORDER);
   WinRect outer = GetWindowRectOnScreen(window);
   WindowLayout l = GetWindowLayout(window);
   st.sysMenu->popup(QPoint(outer.left + l.sysMenuBox.left, outer.top + l.sysMenuBox.bottom));
@@ -319,6 +358,12 @@ bool OpenFrame(WindowHandle frame, bool fixedSize) {
   SetEraseBackgroundHook(EraseWhite);
   SetTrackingOutlineHook(TrackOutline);
   SetSystemMenuHook(ShowSystemMenu);
+  // The user's double-click settings; offscreen keeps the layer's fixed ones.
+  if (!IsOffscreen()) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    SetDoubleClickLimits(static_cast<uint32_t>(std::max(0, hints->mouseDoubleClickInterval())),
+                         S(hints->mouseDoubleClickDistance()));
+  }
   AttachAll(frame);
   QCoreApplication::processEvents();
   ApplyHostGeometry();
@@ -341,6 +386,7 @@ void CloseFrame() {
   SetSystemMenuHook(nullptr);
   SetEraseBackgroundHook(nullptr);
   ForgetAllCarets();
+  if (st.grabbing) st.view->releaseMouse();
   delete st.main;  // the view and the menu with it
   st = FrameState{};
   QCoreApplication::processEvents();

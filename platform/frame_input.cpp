@@ -188,6 +188,9 @@ void HandleMouse(QMouseEvent* e) {
   FrameState& st = State();
   if (!st.window) return;
   int16_t x = Clamp16(e->position().x()), y = Clamp16(e->position().y());
+  // The event's modifiers count even when the keys' own events went elsewhere.
+  Qt::KeyboardModifiers mods = e->modifiers();
+  InjectModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
   switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -12,6 +12,7 @@
 #include "platform/window.h"
 
 class QMainWindow;
+class QAction;
 class QMenu;
 class QWidget;
 class QKeyEvent;
@@ -36,6 +37,8 @@ struct FrameState {
   std::vector<Outline> outlines;         // of the move and size loops
   QMenu* sysMenu = nullptr;
   WindowHandle sysMenuWindow = 0;
+  QAction* sysMenuSize = nullptr;
+  bool grabbing = false;       // the view holds Qt's mouse grab for the layer's capture
   void (*onWait)() = nullptr;  // tests: instead of the next wait
 };
 FrameState& State();
@@ -74,5 +77,9 @@ void ReleaseHeldModifiers();
 
 // --- frame.cpp
 void ShowSystemMenu(WindowHandle window, WinPoint screen);
+// Holds Qt's mouse grab on the view exactly while the layer's capture is set (and
+// no popup or modal dialog needs the mouse), so input outside the host window
+// still reaches the capture window.
+void SyncMouseGrab();
 
 }  // namespace frame_internal

@@ -39,7 +39,16 @@ PixelBuffer FromImage(const QImage& image) {
   return b;
 }
 
-void SendMouse(QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+Qt::KeyboardModifiers QtModifiers(uint32_t m) {
+  Qt::KeyboardModifiers q;
+  if (m & HOST_SHIFT) q |= Qt::ShiftModifier;
+  if (m & HOST_CONTROL) q |= Qt::ControlModifier;
+  if (m & HOST_ALT) q |= Qt::AltModifier;
+  return q;
+}
+
+void SendMouse(QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers) {
   FrameState& st = State();
   if (!st.view) return;
   // The event goes to the top-level window, which finds the widget (or the open
@@ -47,16 +56,8 @@ void SendMouse(QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::Mous
   QWindow* window = st.main->windowHandle();
   QPoint inWindow = st.view->mapTo(st.main, local);
   QPoint global = st.view->mapToGlobal(local);
-  QMouseEvent e(type, inWindow, inWindow, global, button, held, Qt::NoModifier);
+  QMouseEvent e(type, inWindow, inWindow, global, button, held, modifiers);
   QCoreApplication::sendEvent(window, &e);
-}
-
-Qt::KeyboardModifiers QtModifiers(uint32_t m) {
-  Qt::KeyboardModifiers q;
-  if (m & HOST_SHIFT) q |= Qt::ShiftModifier;
-  if (m & HOST_CONTROL) q |= Qt::ControlModifier;
-  if (m & HOST_ALT) q |= Qt::AltModifier;
-  return q;
 }
 
 }  // namespace
@@ -78,18 +79,19 @@ void StopTestFrame() {
   ResetWindowSystem();
 }
 
-void TestMouse(MouseAction action, int x, int y) {
+void TestMouse(MouseAction action, int x, int y, uint32_t modifiers) {
   QPoint p(x, y);
+  Qt::KeyboardModifiers mods = QtModifiers(modifiers);
   bool held = window_internal::AsyncKeyDown(KEY_LBUTTON);
   switch (action) {
     case MOUSE_PRESS:
-      SendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+      SendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
       break;
     case MOUSE_RELEASE:
-      SendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+      SendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
       break;
     case MOUSE_MOVE:
-      SendMouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+      SendMouse(QEvent::MouseMove, p, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, mods);
       break;
   }
 }
@@ -147,6 +149,11 @@ bool SavePng(const PixelBuffer& b, const char* path) {
       row[x] = b.At(x, y);
   }
   return image.save(QString::fromUtf8(path), "PNG");
+}
+
+bool IsMouseGrabbed() {
+  FrameState& st = State();
+  return st.view && QWidget::mouseGrabber() == st.view;
 }
 
 bool IsSystemMenuOpen() {

@@ -25,18 +25,20 @@ WindowHandle StartTestFrame(WindowProc proc = nullptr, int16_t width = 1024, int
 // Closes the frame and forgets all windows, classes and queued messages.
 void StopTestFrame();
 
-// A left-button action at a point of the frame's client area, delivered to the
-// frame's Qt window.
-void TestMouse(MouseAction action, int x, int y);
-// Press then release at one point.
-void TestClick(int x, int y);
-
-// Modifier bits of TestHostKey.
+// Modifier bits of TestMouse and TestHostKey.
 enum : uint32_t {
   HOST_SHIFT = 1,
   HOST_CONTROL = 2,
   HOST_ALT = 4,
 };
+
+// A left-button action at a point of the frame's client area (it may lie outside
+// the frame), with the modifiers held, delivered to the frame's Qt window.
+void TestMouse(MouseAction action, int x, int y, uint32_t modifiers = 0);
+// Press then release at one point.
+void TestClick(int x, int y);
+// Whether the frame holds Qt's mouse grab.
+bool IsMouseGrabbed();
 // Qt's numbers of a few named keys; printable keys are their upper-case character.
 enum : int {
   HOST_KEY_ESCAPE = 0x01000000,

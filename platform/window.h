@@ -233,7 +233,9 @@ WindowHandle GetActiveWindow();
 // Erasing answers "erased" (1) and calls the erase hook; painting validates; a
 // non-client press moves the window (caption), sizes it (sizing edges and size box),
 // opens the system menu (system-menu box, see SetSystemMenuHook) or sends scroll
-// messages (scroll bars); SYSCMD_CLOSE sends MSG_CLOSE; closing destroys the window.
+// messages (scroll bars); SYSCMD_CLOSE sends MSG_CLOSE; SYSCMD_MOVE and SYSCMD_SIZE
+// run the move and size loops from the cursor position until the next click (size:
+// by the bottom-right corner); closing destroys the window.
 int32_t DefWindowProc(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
 
 // The drawing side fills the background here (default: nothing).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/keyboard.h"
+#include "platform/queue.h"
 #include "platform/window.h"
 #include "platform/window_internal.h"
 
@@ -268,7 +269,21 @@ int32_t DefWindowProc(WindowHandle window, uint16_t message, uint16_t wParam, in
       if (wParam && GetFocus() != window && !IsChildOf(window, GetFocus())) SetFocus(window);
       return 0;
     case MSG_SYS_COMMAND:
-      if ((wParam & 0xFFF0) == SYSCMD_CLOSE) SendMessage(window, MSG_CLOSE, 0, 0);
+      // Moving and sizing from the system menu follow the pointer from where it is
+      // now (the size loop drags the bottom-right corner) until the next click.
+      switch (wParam & 0xFFF0) {
+        case SYSCMD_CLOSE:
+          SendMessage(window, MSG_CLOSE, 0, 0);
+          break;
+        case SYSCMD_MOVE:
+          MoveOrSizeLoop(window, HIT_CAPTION, GetCursorPos());
+          break;
+        case SYSCMD_SIZE:
+          MoveOrSizeLoop(window, HIT_BOTTOM_RIGHT, GetCursorPos());
+          break;
+        default:
+          break;
+      }
       return 0;
     case MSG_CLOSE:
       DestroyWindow(window);

@@ -145,6 +145,16 @@ void InjectKey(uint8_t key, uint8_t scanCode, bool down, const char* text) {
   PostInput(m);
 }
 
+void InjectModifierKeys(bool shift, bool control, bool alt) {
+  const struct {
+    uint8_t key;
+    bool down;
+  } keys[] = {{KEY_SHIFT, shift}, {KEY_CONTROL, control}, {KEY_ALT, alt}};
+  for (const auto& k : keys) {
+    if (AsyncKeyDown(k.key) != k.down) InjectKey(k.key, 0, k.down, nullptr);
+  }
+}
+
 void SetDoubleClickLimits(uint32_t time, int16_t distance) {
   gDoubleClickTime = time;
   gDoubleClickDistance = distance;

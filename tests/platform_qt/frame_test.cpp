@@ -18,11 +18,15 @@
 
 namespace {
 
+// Bits of Got::held: the modifier keys down as the procedure saw the message.
+enum : uint8_t { HELD_SHIFT = 1, HELD_CONTROL = 2, HELD_ALT = 4 };
+
 struct Got {
   WindowHandle window;
   uint16_t message;
   uint16_t wParam;
   int32_t lParam;
+  uint8_t held;
 };
 
 std::vector<Got>& Log() {
@@ -34,8 +38,24 @@ constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
+uint8_t HeldModifiers() {
+  auto down = [](uint8_t key) { return (GetKeyState(key) & KEY_STATE_DOWN) != 0; };
+  return static_cast<uint8_t>((down(KEY_SHIFT) ? HELD_SHIFT : 0) |
+                              (down(KEY_CONTROL) ? HELD_CONTROL : 0) |
+                              (down(KEY_ALT) ? HELD_ALT : 0));
+}
+
 int32_t PageProc(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam) {
-  Log().push_back({window, message, wParam, lParam});
+  Log().push_back({window, message, wParam, lParam, HeldModifiers()});
+  // The word at offset 2 set to 1: a client press takes the capture and keeps it over the release
+  // (as polygon entry does between clicks); the next press gives it back.
+  if (GetWindowWord(window, 2) == 1 && message == MSG_LBUTTON_DOWN) {
+    if (GetCapture() == window) {
+      ReleaseCapture();
+    } else {
+      SetCapture(window);
+    }
+  }
   if (message == MSG_PAINT) {
     PaintInfo info;
     DcHandle dc = BeginPaint(window, &info);
@@ -369,6 +389,115 @@ TEST_F(FrameInputTest, TypedTextArrivesAsWindows1252AndCapsLockToggles) {
   TestHostKey(HOST_KEY_CAPS_LOCK, 0, 66, "", false);
   RunUntilIdle();
   EXPECT_TRUE(GetKeyState(KEY_CAPS_LOCK) & KEY_STATE_TOGGLED);
+}
+
+TEST_F(FrameInputTest, CaptureHoldsTheHostMouseSoMovesOutsideTheFrameArrive) {
+  SetWindowWord(front, 2, 1);
+  WinPoint p = FromClient(front, 20, 20);
+  TestClick(p.x, p.y);
+  RunUntilIdle();
+  ASSERT_EQ(GetCapture(), front);
+  EXPECT_TRUE(IsMouseGrabbed());
+  // No button held and beyond the frame's right edge: only the grab brings it.
+  Log().clear();
+  TestMouse(MOUSE_MOVE, 1100, 300);
+  RunUntilIdle();
+  std::vector<Got> moves = Received(front, MSG_MOUSE_MOVE);
+  ASSERT_EQ(moves.size(), 1u);
+  WinPoint expected = ScreenToClient(front, ClientToScreen(frame, {1100, 300}));
+  EXPECT_EQ(LowWord(moves[0].lParam), expected.x);
+  EXPECT_EQ(HighWord(moves[0].lParam), expected.y);
+  // The next press, outside as well, reaches the window, which releases the capture.
+  TestClick(1100, 300);
+  RunUntilIdle();
+  EXPECT_EQ(Received(front, MSG_LBUTTON_DOWN).size(), 1u);
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_FALSE(IsMouseGrabbed());
+}
+
+TEST_F(FrameInputTest, ModifiersOfMouseEventsReachTheKeyStateWithoutKeyEvents) {
+  struct Case {
+    uint32_t host;
+    uint8_t held;
+    uint16_t keys;  // MOUSE_KEY_ bits besides the button
+  } cases[] = {
+      {HOST_SHIFT, HELD_SHIFT, MOUSE_KEY_SHIFT},
+      {HOST_CONTROL | HOST_ALT, HELD_CONTROL | HELD_ALT, MOUSE_KEY_CONTROL},
+      {0, 0, 0},
+  };
+  int x = 20;
+  for (const Case& c : cases) {
+    Log().clear();
+    WinPoint p = FromClient(front, x += 20, 20);  // apart, so no double clicks
+    TestMouse(MOUSE_PRESS, p.x, p.y, c.host);
+    TestMouse(MOUSE_RELEASE, p.x, p.y);  // let go of the keys and the button together
+    RunUntilIdle();
+    std::vector<Got> down = Received(front, MSG_LBUTTON_DOWN);
+    ASSERT_EQ(down.size(), 1u) << c.host;
+    EXPECT_EQ(down[0].held, c.held) << c.host;
+    EXPECT_EQ(down[0].wParam, MOUSE_KEY_LBUTTON | c.keys) << c.host;
+    std::vector<Got> up = Received(front, MSG_LBUTTON_UP);
+    ASSERT_EQ(up.size(), 1u) << c.host;
+    EXPECT_EQ(up[0].held, 0) << c.host;
+  }
+}
+
+TEST_F(FrameInputTest, OffscreenDoubleClicksKeepTheFixedDistance) {
+  struct Case {
+    int offset;
+    bool twice;
+  } cases[] = {{4, true}, {5, false}};
+  int y = 20;
+  for (const Case& c : cases) {
+    Log().clear();
+    WinPoint p = FromClient(front, 20, y += 40);
+    TestClick(p.x, p.y);
+    TestClick(p.x + c.offset, p.y + c.offset);
+    RunUntilIdle();
+    EXPECT_EQ(Received(front, MSG_LBUTTON_DOUBLE).size(), c.twice ? 1u : 0u) << c.offset;
+  }
+}
+
+// The pointer's start when the loop first waits, in frame client coordinates.
+WinPoint gLoopStart;
+constexpr int kDx = 30, kDy = 40;
+
+TEST_F(FrameInputTest, SystemMenuMoveAndSizeFollowThePointerUntilTheNextClick) {
+  struct Case {
+    const char* item;
+    uint16_t command;
+    int dLeft, dTop, dWidth, dHeight;
+  } cases[] = {
+      {"Move", SYSCMD_MOVE, kDx, kDy, 0, 0},
+      {"Size", SYSCMD_SIZE, 0, 0, kDx, kDy},
+  };
+  for (const Case& c : cases) {
+    Log().clear();
+    WinRect before = GetWindowRectInParent(front);
+    WinPoint box = Centre(front, GetWindowLayout(front).sysMenuBox);
+    TestClick(box.x, box.y);
+    RunUntilIdle();
+    ASSERT_TRUE(IsSystemMenuOpen()) << c.item;
+    ASSERT_TRUE(ChooseSystemMenuItem(c.item)) << c.item;
+    WhenQueueWaits([] {
+      gLoopStart = ScreenToClient(FrameWindow(), GetCursorPos());
+      TestMouse(MOUSE_MOVE, gLoopStart.x + kDx / 2, gLoopStart.y + kDy / 2);
+      TestMouse(MOUSE_MOVE, gLoopStart.x + kDx, gLoopStart.y + kDy);
+      TestClick(gLoopStart.x + kDx, gLoopStart.y + kDy);
+    });
+    RunUntilIdle();
+    std::vector<Got> got = Received(front, MSG_SYS_COMMAND);
+    ASSERT_EQ(got.size(), 1u) << c.item;
+    EXPECT_EQ(got[0].wParam & 0xFFF0, c.command) << c.item;
+    // The loop started where the menu was chosen, not at the box.
+    EXPECT_GT(gLoopStart.y, box.y) << c.item;
+    WinRect after = GetWindowRectInParent(front);
+    EXPECT_EQ(after.left - before.left, c.dLeft) << c.item;
+    EXPECT_EQ(after.top - before.top, c.dTop) << c.item;
+    EXPECT_EQ((after.right - after.left) - (before.right - before.left), c.dWidth) << c.item;
+    EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), c.dHeight) << c.item;
+    EXPECT_TRUE(Received(front, MSG_LBUTTON_DOWN).empty()) << c.item;  // the loop's click
+  }
 }
 
 }  // namespace

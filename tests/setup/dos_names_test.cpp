@@ -1,0 +1,94 @@
+// The drive map, name resolution, the default drive C: and the file services.
+#include <gtest/gtest.h>
+
+#include "setup/dos_files.h"
+#include "setup/dos_names.h"
+#include "setup/drive_c.h"
+#include "tests/platform/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DriveMapTest, ReadFromTheVariable) {
+  ScopedEnv drives("ZOZADI_DRIVES", " A=/x/ ; c:=/y;bad;D=relative;E=;B=/first;b=/second");
+  EXPECT_EQ(DriveHostRoot('a'), "/x");
+  EXPECT_EQ(DriveHostRoot('C'), "/y");
+  EXPECT_EQ(DriveHostRoot('D'), "");
+  EXPECT_EQ(DriveHostRoot('E'), "");
+  EXPECT_EQ(DriveHostRoot('B'), "/second");
+  EXPECT_EQ(DriveHostRoot('Z'), "");  // the map replaces the defaults
+  EXPECT_EQ(DriveHostRoot('1'), "");
+}
+
+TEST(DriveMapTest, NamesResolveCaseInsensitivelyAndNewOnesKeepTheirCase) {
+  TempDir tmp;
+  ScopedEnv drives("ZOZADI_DRIVES", "C=" + tmp.path() + ";D=" + tmp.path() + "/d");
+  WriteFile(tmp / "Windows/win.ini", "");
+  std::string host;
+  ASSERT_TRUE(DosToHost("C:\\WINDOWS\\WIN.INI", &host));
+  EXPECT_EQ(host, tmp / "Windows/win.ini");
+  ASSERT_TRUE(DosToHost("c:/windows/New/File.TXT", &host));
+  EXPECT_EQ(host, tmp / "Windows/New/File.TXT");
+  ASSERT_TRUE(DosToHost("\\WINDOWS\\.\\X\\..\\WIN.INI", &host));  // no drive: C:
+  EXPECT_EQ(host, tmp / "Windows/win.ini");
+  ASSERT_TRUE(DosToHost("/etc/hostname", &host));
+  EXPECT_EQ(host, "/etc/hostname");
+  EXPECT_FALSE(DosToHost("Q:\\X", &host));
+  EXPECT_FALSE(DosToHost("", &host));
+  EXPECT_FALSE(DosToHost("C:\\" + std::string(77, 'A'), &host));  // over 79 characters
+  EXPECT_TRUE(DosToHost("C:\\" + std::string(76, 'A'), &host));
+
+  EXPECT_EQ(HostToDos(tmp.path()), "C:\\");
+  EXPECT_EQ(HostToDos(tmp / "Windows/x"), "C:\\WINDOWS\\X");
+  EXPECT_EQ(HostToDos(tmp / "d/sub"), "D:\\SUB");  // the longest mapped directory
+  EXPECT_EQ(HostToDos("/"), "");
+}
+
+TEST(DefaultDriveTest, MadeOnFirstUseWithAWindowsDirectory) {
+  TempDir tmp;
+  ScopedEnv drives("ZOZADI_DRIVES", nullptr);
+  ScopedEnv data("XDG_DATA_HOME", tmp / "data");
+  EXPECT_EQ(DriveHostRoot('Z'), "/");
+  std::string root = DriveHostRoot('C');
+  EXPECT_EQ(root, tmp / "data/zozadi/drive_c");
+  EXPECT_TRUE(fs::exists(root + "/WINDOWS/WIN.COM"));
+  EXPECT_TRUE(fs::exists(root + "/WINDOWS/PROGMAN.EXE"));
+  EXPECT_EQ(ReadFile(root + "/WINDOWS/WIN.INI").substr(0, 18), "[windows]\r\ndevice=");
+  EXPECT_TRUE(DosExists("C:\\WINDOWS\\WIN.COM"));
+
+  // An existing drive is left as it is.
+  fs::remove(root + "/WINDOWS/WIN.COM");
+  DriveHostRoot('C');
+  EXPECT_FALSE(fs::exists(root + "/WINDOWS/WIN.COM"));
+}
+
+TEST(DefaultDriveTest, PrinterFromTheUsersLpoptions) {
+  TempDir home;
+  WriteFile(home / ".cups/lpoptions",
+            "Dest other\n  Default  Laser_1 sides=two\nDefault bad,name\n");
+  EXPECT_EQ(DefaultPrinterDevice(home.path()), "Laser_1,CUPS,Laser_1");
+}
+
+TEST(DosFilesTest, CheckedCopyAndDelete) {
+  TempDir tmp;
+  ScopedEnv drives("ZOZADI_DRIVES", "C=" + tmp.path());
+  WriteFile(tmp / "a.txt", "bytes");
+  EXPECT_TRUE(DosCopyFile("C:\\A.TXT", "C:\\B.TXT"));
+  EXPECT_EQ(ReadFile(tmp / "B.TXT"), "bytes");
+  EXPECT_FALSE(DosCopyFile("C:\\A.TXT", "c:\\a.TXT"));  // onto itself
+  EXPECT_EQ(ReadFile(tmp / "a.txt"), "bytes");
+  EXPECT_FALSE(DosCopyFile("C:\\NONE", "C:\\C.TXT"));
+  EXPECT_FALSE(DosCopyFile("C:\\A.TXT", "C:\\NODIR\\C.TXT"));
+
+  EXPECT_TRUE(DosMakeDirectory("C:\\NEW"));
+  EXPECT_FALSE(DosMakeDirectory("C:\\NEW"));
+  EXPECT_TRUE(DosCanEnter("C:\\new"));
+  EXPECT_FALSE(DosMakeDirectory("C:\\X\\Y"));  // one level at a time
+
+  EXPECT_EQ(DosDirName("C:\\AUTOEXEC.BAT"), "C:");
+  EXPECT_EQ(DosDirName("C:\\WINDOWS\\WIN.INI"), "C:\\WINDOWS");
+  EXPECT_EQ(DosBaseName("TUTOR23\\FLOW.DSP"), "FLOW.DSP");
+}
+
+}  // namespace
