@@ -19,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/frame_internal.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window_input.h"
 
@@ -71,7 +72,10 @@ class FrameView : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ShortcutOverride) {
-      e->accept();  // every key is ours; the menu's shortcuts come from the layer
+      // Every key is ours (accelerators come from the layer), except Alt with a
+      // popup's mnemonic, which the menu bar opens.
+      if (IsMenuMnemonic(static_cast<QKeyEvent*>(e))) return QWidget::event(e);
+      e->accept();
       return true;
     }
     return QWidget::event(e);
@@ -294,6 +298,10 @@ void SyncMouseGrab() {
   }
 }
 
+QString AnsiToQString(const char* bytes) {
+  return FromAnsi(bytes ? bytes : "");
+}
+
 void ShowSystemMenu(WindowHandle window, WinPoint) {
   FrameState& st = State();
   if (!st.main) return;
@@ -358,6 +366,7 @@ bool OpenFrame(WindowHandle frame, bool fixedSize) {
   SetEraseBackgroundHook(EraseWhite);
   SetTrackingOutlineHook(TrackOutline);
   SetSystemMenuHook(ShowSystemMenu);
+  SetMessageBoxBackend(ShowHostMessageBox);
   // The user's double-click settings; offscreen keeps the layer's fixed ones.
   if (!IsOffscreen()) {
     QStyleHints* hints = QGuiApplication::styleHints();
@@ -385,6 +394,7 @@ void CloseFrame() {
   SetTrackingOutlineHook(nullptr);
   SetSystemMenuHook(nullptr);
   SetEraseBackgroundHook(nullptr);
+  SetMessageBoxBackend(nullptr);
   ForgetAllCarets();
   if (st.grabbing) st.view->releaseMouse();
   delete st.main;  // the view and the menu with it

@@ -2,6 +2,7 @@
 // caret, cursors, test support) share. Not for use outside platform/.
 #pragma once
 
+#include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/window.h"
 
 class QMainWindow;
+class QMessageBox;
 class QAction;
 class QMenu;
 class QWidget;
@@ -76,10 +78,23 @@ void HandleMouse(QMouseEvent* event);
 void ReleaseHeldModifiers();
 
 // --- frame.cpp
+// Windows-1252 bytes as the host shows them.
+QString AnsiToQString(const char* bytes);
 void ShowSystemMenu(WindowHandle window, WinPoint screen);
 // Holds Qt's mouse grab on the view exactly while the layer's capture is set (and
 // no popup or modal dialog needs the mouse), so input outside the host window
 // still reaches the capture window.
 void SyncMouseGrab();
+
+// --- menu.cpp
+// Whether the key is Alt (alone) with the mnemonic of an enabled popup of the bar.
+bool IsMenuMnemonic(const QKeyEvent* event);
+
+// --- msgbox_qt.cpp
+// The message-box backend OpenFrame installs: a QMessageBox run in a loop that
+// dispatches the queue's paint messages until it is answered.
+int16_t ShowHostMessageBox(const char* text, const char* caption, uint16_t style);
+// Tests: the box shown now; it answers a pending click (see testing.h).
+void AnswerShownBox(QMessageBox* box);
 
 }  // namespace frame_internal

@@ -8,13 +8,18 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <cstdlib>
+#include <deque>
 
 #include "platform/app.h"
 #include "platform/frame.h"
 #include "platform/frame_internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/keyboard.h"
+#include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/window_internal.h"
 
@@ -161,12 +166,16 @@ bool IsSystemMenuOpen() {
   return menu && menu->isVisible();
 }
 
-bool ChooseSystemMenuItem(const char* text) {
-  QMenu* menu = State().sysMenu;
+namespace {
+
+// Clicks the item of an open menu with this text; false when it has none.
+bool ClickMenuItem(QMenu* menu, const char* text) {
   if (!menu || !menu->isVisible() || !menu->windowHandle()) return false;
   QString wanted = QString::fromUtf8(text);
   for (QAction* action : menu->actions()) {
-    if (action->text().remove(QLatin1Char('&')) != wanted) continue;
+    if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) != wanted) {
+      continue;
+    }
     QPoint at = menu->actionGeometry(action).center();
     QPoint global = menu->mapToGlobal(at);
     QWindow* window = menu->windowHandle();
@@ -180,4 +189,110 @@ bool ChooseSystemMenuItem(const char* text) {
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool ChooseSystemMenuItem(const char* text) {
+  return ClickMenuItem(State().sysMenu, text);
+}
+
+bool ChooseMenuItem(int16_t menu, const char* text) {
+  FrameState& st = State();
+  if (!st.main) return false;
+  QMenuBar* bar = st.main->menuBar();
+  if (menu < 0 || menu >= bar->actions().size()) return false;
+  QAction* popup = bar->actions()[menu];
+  QPoint at = bar->mapTo(st.main, bar->actionGeometry(popup).center());
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, st.main->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(st.main->windowHandle(), &press);
+  QCoreApplication::processEvents();
+  bool chosen = ClickMenuItem(popup->menu(), text);
+  if (popup->menu() && popup->menu()->isVisible()) popup->menu()->hide();
+  return chosen;
+}
+
+bool IsMenuPopupOpen(int16_t menu) {
+  FrameState& st = State();
+  if (!st.main) return false;
+  QMenuBar* bar = st.main->menuBar();
+  if (menu < 0 || menu >= bar->actions().size()) return false;
+  QMenu* popup = bar->actions()[menu]->menu();
+  return popup && popup->isVisible();
+}
+
+namespace {
+
+struct BoxTesting {
+  std::deque<std::string> answers;
+  std::vector<HostMessageBox> shown;
+};
+BoxTesting& Boxes() {
+  static BoxTesting boxes;
+  return boxes;
+}
+
+std::string Plain(const QString& text) {
+  return QString(text).remove(QLatin1Char('&')).toStdString();
+}
+
+// A left click at the button's centre, through the box's window as the host delivers it.
+void ClickButton(QMessageBox* box, QAbstractButton* button) {
+  QPoint local = button->rect().center();
+  QPoint at = button->mapTo(box, local);
+  QPoint global = button->mapToGlobal(local);
+  QWindow* window = box->windowHandle();
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &release);
+}
+
+}  // namespace
+
+namespace frame_internal {
+
+void AnswerShownBox(QMessageBox* box) {
+  BoxTesting& t = Boxes();
+  QCoreApplication::processEvents();  // laid out and exposed
+  HostMessageBox record;
+  record.caption = box->windowTitle().toStdString();
+  record.text = box->text().toStdString();
+  record.icon = box->icon() == QMessageBox::Warning    ? BOX_ICONWARNING
+                : box->icon() == QMessageBox::Question ? BOX_ICONQUESTION
+                                                       : 0;
+  QAbstractButton* target = nullptr;
+  std::string wanted;
+  bool answering = !t.answers.empty();
+  if (answering) {
+    wanted = t.answers.front();
+    t.answers.pop_front();
+  }
+  for (auto which : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+    QAbstractButton* b = box->button(which);
+    if (!b) continue;
+    record.buttons.push_back(Plain(b->text()));
+    if (answering && Plain(b->text()) == wanted) target = b;
+  }
+  if (box->defaultButton()) record.defaultButton = Plain(box->defaultButton()->text());
+  if (!answering && IsOffscreen()) target = box->defaultButton();
+  if (target) record.clicked = Plain(target->text());
+  t.shown.push_back(record);
+  if (target) ClickButton(box, target);
+}
+
+}  // namespace frame_internal
+
+void AnswerNextMessageBox(const char* buttonText) {
+  Boxes().answers.push_back(buttonText ? buttonText : "");
+}
+const std::vector<HostMessageBox>& HostMessageBoxes() {
+  return Boxes().shown;
+}
+void ClearHostMessageBoxes() {
+  Boxes().shown.clear();
+  Boxes().answers.clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -72,3 +73,27 @@ bool SavePng(const PixelBuffer& buffer, const char* path);
 // text with a click on it. False when it is not open or has no such item.
 bool IsSystemMenuOpen();
 bool ChooseSystemMenuItem(const char* text);
+
+// The frame's menu bar: a click on the popup at `menu` (its position in the bar),
+// then on its item with this text (as shown, without "&" and the "\t" part). False
+// when the popup does not open (greyed) or has no such item; a greyed item is
+// clicked but does nothing.
+bool ChooseMenuItem(int16_t menu, const char* text);
+// Whether the popup at that position of the bar is open.
+bool IsMenuPopupOpen(int16_t menu);
+
+// Message boxes shown by the frame's Qt backend, as the user saw them (UTF-8).
+struct HostMessageBox {
+  std::string caption;
+  std::string text;
+  int icon = 0;                      // 0 none, BOX_ICONWARNING or BOX_ICONQUESTION
+  std::vector<std::string> buttons;  // in the order they were added, without "&"
+  std::string defaultButton;
+  std::string clicked;  // the button the test clicked
+};
+// The next box is answered with a click on its button with this text (without "&").
+// Answers queue up, one for each box. On the offscreen platform a box with no
+// answer waiting is answered with its default button, since nobody could see it.
+void AnswerNextMessageBox(const char* buttonText);
+const std::vector<HostMessageBox>& HostMessageBoxes();
+void ClearHostMessageBoxes();
