@@ -21,6 +21,7 @@
 #include "platform/frame_internal.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
+#include "platform/sysmsg_internal.h"
 #include "platform/window_input.h"
 
 using namespace frame_internal;
@@ -367,6 +368,7 @@ bool OpenFrame(WindowHandle frame, bool fixedSize) {
   SetTrackingOutlineHook(TrackOutline);
   SetSystemMenuHook(ShowSystemMenu);
   SetMessageBoxBackend(ShowHostMessageBox);
+  sysmsg_internal::InstallSystemMessages(frame);
   // The user's double-click settings; offscreen keeps the layer's fixed ones.
   if (!IsOffscreen()) {
     QStyleHints* hints = QGuiApplication::styleHints();
@@ -395,6 +397,7 @@ void CloseFrame() {
   SetSystemMenuHook(nullptr);
   SetEraseBackgroundHook(nullptr);
   SetMessageBoxBackend(nullptr);
+  sysmsg_internal::RemoveSystemMessages();
   ForgetAllCarets();
   if (st.grabbing) st.view->releaseMouse();
   delete st.main;  // the view and the menu with it

@@ -29,6 +29,9 @@ struct MemoryState {
   uint32_t budget = kDefaultBudget;
   int failNext = 0;
   bool moving = false;
+  uint32_t lowMark = 0;  // 0: budget / 16
+  bool lowReported = false;
+  LowMemoryHook lowHook = nullptr;
 
   MemoryState() {
     if (const char* kb = std::getenv("ZOZADI_MEMORY")) {
@@ -62,6 +65,26 @@ bool Admit(uint64_t extra) {
   return s.inUse + extra <= s.budget;
 }
 
+uint64_t FreeBytes() {
+  MemoryState& s = State();
+  return s.inUse >= s.budget ? 0 : s.budget - s.inUse;
+}
+
+// After every change of the bytes in use: re-arms the report once memory has
+// recovered, and reports once when an allocation went below the mark.
+void CheckLowWater(bool allocated) {
+  MemoryState& s = State();
+  uint64_t mark = MemLowWaterMark();
+  uint64_t free = FreeBytes();
+  if (s.lowReported) {
+    if (free > 2 * mark) s.lowReported = false;
+    return;
+  }
+  if (!allocated || free >= mark) return;
+  s.lowReported = true;
+  if (s.lowHook) s.lowHook();
+}
+
 BlockEntry* Entry(MemBlock block) {
   if (block == 0) return nullptr;
   BlockEntry& e = State().blocks[block];
@@ -91,6 +114,7 @@ MemBlock MemAlloc(uint32_t size, uint16_t /*flags*/) {
   e = BlockEntry{bytes, size, static_cast<uint32_t>(charge), 0, true};
   s.inUse += charge;
   ++s.blocksInUse;
+  CheckLowWater(true);
   return static_cast<MemBlock>(token);
 }
 
@@ -107,7 +131,9 @@ bool MemReAlloc(MemBlock block, uint32_t size) {
   s.inUse = s.inUse - e->charged + charge;
   e->bytes = bytes;
   e->size = size;
+  bool grew = charge > e->charged;
   e->charged = static_cast<uint32_t>(charge);
+  CheckLowWater(grew);
   return true;
 }
 
@@ -119,6 +145,7 @@ void MemFree(MemBlock block) {
   s.inUse -= e->charged;
   --s.blocksInUse;
   *e = BlockEntry{};
+  CheckLowWater(false);
 }
 
 void* MemLock(MemBlock block) {
@@ -155,6 +182,7 @@ void* MemAllocFixed(uint32_t size) {
   if (!p) return nullptr;
   s.fixed.emplace(p, static_cast<uint32_t>(charge));
   s.inUse += charge;
+  CheckLowWater(true);
   return p;
 }
 
@@ -166,6 +194,7 @@ void MemFreeFixed(void* p) {
   s.inUse -= it->second;
   s.fixed.erase(it);
   std::free(p);
+  CheckLowWater(false);
 }
 
 uint32_t MemCompact(uint32_t /*wanted*/) {
@@ -187,8 +216,7 @@ uint32_t MemCompact(uint32_t /*wanted*/) {
 }
 
 uint32_t MemLargestFree() {
-  MemoryState& s = State();
-  return s.inUse >= s.budget ? 0 : static_cast<uint32_t>(s.budget - s.inUse);
+  return static_cast<uint32_t>(FreeBytes());
 }
 
 uint32_t MemBytesInUse() {
@@ -207,4 +235,15 @@ void MemFailNextAllocs(int count) {
 }
 void MemSetMovingCompaction(bool on) {
   State().moving = on;
+}
+
+void SetLowMemoryHook(LowMemoryHook hook) {
+  State().lowHook = hook;
+}
+void MemSetLowWaterMark(uint32_t bytes) {
+  State().lowMark = bytes;
+}
+uint32_t MemLowWaterMark() {
+  MemoryState& s = State();
+  return s.lowMark ? s.lowMark : s.budget / 16;
 }

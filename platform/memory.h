@@ -42,6 +42,15 @@ uint32_t MemCompact(uint32_t wanted);
 uint32_t MemLargestFree();
 uint32_t MemBytesInUse();
 
+// Low memory: the hook is called when an allocation leaves less free memory than
+// the low-water mark (default: 1/16 of the budget), then not again until the free
+// memory is back above twice the mark.
+using LowMemoryHook = void (*)();
+void SetLowMemoryHook(LowMemoryHook hook);  // nullptr: none
+// 0 restores the default mark.
+void MemSetLowWaterMark(uint32_t bytes);
+uint32_t MemLowWaterMark();
+
 // --- Test and debugging support -------------------------------------------------
 // The budget is 16 MB unless ZOZADI_MEMORY gives a number of kilobytes.
 void MemSetBudget(uint32_t bytes);

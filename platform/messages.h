@@ -20,6 +20,7 @@ enum : uint16_t {
   MSG_QUIT = 0x0012,              // word: the exit code
   MSG_ERASE_BACKGROUND = 0x0014,  // word: the device context; answer non-zero when erased
   MSG_END_SESSION = 0x0016,
+  MSG_SHUTDOWN = 0x0016,  // sent; word: not 0 when the session ends; answer 0 refuses
   MSG_SYSTEM_ERROR = 0x0017,
   MSG_SHOW_WINDOW = 0x0018,  // word: 1 shown, 0 hidden
   MSG_PROFILE_CHANGE = 0x001A,
@@ -50,6 +51,7 @@ enum : uint16_t {
   MSG_TIMER = 0x0113,        // word: timer id
   MSG_HSCROLL = 0x0114,      // word: SCROLL_ code, long: position (low), control (high)
   MSG_VSCROLL = 0x0115,
+  MSG_DIALOG_PENDING = 0x0120,  // to the thread: the modeless dialog has notifications
 
   // Client mouse messages: word = MOUSE_KEY_ bits, long = client point.
   MSG_MOUSE_FIRST = 0x0200,

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/window.h"
 #include "platform/window_input.h"
 
@@ -97,3 +99,57 @@ struct HostMessageBox {
 void AnswerNextMessageBox(const char* buttonText);
 const std::vector<HostMessageBox>& HostMessageBoxes();
 void ClearHostMessageBoxes();
+
+// System messages (see sysmsg.h). A request of the session manager to save, as
+// Qt delivers it; `allowsInteraction` is the manager's answer to that question.
+struct TestSessionAnswer {
+  bool delivered = false;  // the frame's procedure got the shutdown message
+  bool cancelled = false;  // the session's end was cancelled
+};
+TestSessionAnswer TestSessionRequest(bool allowsInteraction = true);
+// Writes WIN.INI (in place, or as a new file renamed over it), then lets Qt run
+// until the watcher reports (at most two seconds). False when it did not.
+bool TestTouchWinIni(const char* text, bool byRename = false);
+// The system's font set changed, as Qt announces it.
+void TestFontDatabaseChange();
+
+// Dialogs. The next dialog shown is answered by these steps, run one at a time from
+// its loop whenever it is idle (everything the previous step caused delivered to the
+// procedure). On the offscreen platform a dialog still up after its last step (or
+// shown without steps) ends with -1, since nobody could see it.
+using DialogStep = std::function<void(DialogHandle dialog)>;
+void AnswerNextDialog(std::vector<DialogStep> steps);
+void ClearDialogScripts();  // scripts no dialog took
+// Input to the dialog at the front, through its Qt window as the user gives it. False
+// when there is no such item (or no dialog).
+// A left click where a user clicks the item (the box and text of check boxes and
+// radio buttons, the centre of anything else).
+bool TestClickDialogItem(uint16_t control);
+// A click on the button showing this text (UTF-8, without "&").
+bool TestClickDialogButtonText(const char* text);
+// Clicks the field, selects all of it (Ctrl+A) when `replace`, else goes to its end,
+// then types the text (UTF-8) key by key.
+bool TestTypeDialogText(uint16_t control, const char* text, bool replace = true);
+// A press and release of a key (Qt's number, HOST_KEY_ above) at the focus.
+void TestDialogKey(int qtKey);
+// The window system's close request (the close box).
+void TestCloseDialog();
+// A click, or a double click, on a list entry.
+bool TestChooseDialogListEntry(uint16_t control, int index, bool doubleClick);
+// A click on a scroll-bar control's arrow (`down`: right or down), or a drag of its
+// thumb by `pixels` along the bar.
+bool TestClickDialogScrollArrow(uint16_t control, bool down);
+bool TestDragDialogScrollThumb(uint16_t control, int pixels);
+
+// What the dialog at the front shows (UTF-8).
+struct TestDialogItem {
+  std::string text;  // as shown, without "&"
+  int check = 0;     // 0, 1 or 2 (indeterminate)
+  bool enabled = false;
+  bool focused = false;
+  std::vector<std::string> entries;  // list boxes
+  int selection = -1;
+  int scrollValue = 0;  // what a scroll-bar control shows
+};
+std::string TestDialogCaption();
+bool ReadTestDialogItem(uint16_t control, TestDialogItem* item);
