@@ -181,8 +181,12 @@ void Observe(WindowHandle window, WindowChange change) {
 // Procedures draw into images without telling anyone. A message can only have been
 // dispatched between two pumps that did not wait (an idle queue pumps without, then
 // with waiting, and so on), so an idle queue composes nothing.
+// Set while the pump is inside Qt's event processing: a procedure that a host event
+// runs from there (the session manager's request) must not process Qt events again,
+// unless a NestedPumpScope lets it.
+bool inQt = false;
+
 void Pump(bool wait) {
-  static bool inQt = false;  // a procedure run from here may pump again
   static bool lastWasWait = true;
   static bool mayHaveDrawn = true;
   FrameState& st = State();
@@ -274,6 +278,13 @@ class SystemMenuFilter : public QObject {
 }  // namespace
 
 namespace frame_internal {
+
+NestedPumpScope::NestedPumpScope() : saved_(inQt) {
+  inQt = false;
+}
+NestedPumpScope::~NestedPumpScope() {
+  inQt = saved_;
+}
 
 FrameState& State() {
   static FrameState state;

@@ -97,4 +97,17 @@ int16_t ShowHostMessageBox(const char* text, const char* caption, uint16_t style
 // Tests: the box shown now; it answers a pending click (see testing.h).
 void AnswerShownBox(QMessageBox* box);
 
+// Lets procedures that run from inside a host event pump the host again for as long
+// as it lives, so that a dialog or box they open still gets its input.
+class NestedPumpScope {
+ public:
+  NestedPumpScope();
+  ~NestedPumpScope();
+  NestedPumpScope(const NestedPumpScope&) = delete;
+  NestedPumpScope& operator=(const NestedPumpScope&) = delete;
+
+ private:
+  bool saved_;
+};
+
 }  // namespace frame_internal

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/dosnames.h"
+#include "platform/frame_internal.h"
 #include "platform/memory.h"
 #include "platform/queue.h"
 #include "platform/sysmsg_internal.h"
@@ -118,6 +119,8 @@ void DeliverRecorded(SessionOutcome* outcome) {
     s.recorded.reset();
     if (!IsWindow(s.frame)) break;
     bool mayCancel = request.allowsInteraction && request.allowsInteraction();
+    // The answer may need a dialog (Save As), which must get host input here.
+    frame_internal::NestedPumpScope nested;
     int32_t answer = SendMessage(s.frame, MSG_SHUTDOWN, 1, 0);
     outcome->delivered = true;
     if (answer == 0 && mayCancel && request.cancel) {
