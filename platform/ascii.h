@@ -22,6 +22,6 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
 // `s` without the characters of `blanks` at either end.
 inline std::string_view TrimChars(std::string_view s, std::string_view blanks) {
   size_t first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return s.substr(s.size());  // empty, but still inside s
   return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }

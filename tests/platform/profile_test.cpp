@@ -37,6 +37,7 @@ TEST(ProfileParse, FindsValues) {
       {"section without ]", "[Zozadi]\n[windows\nCacheSize=1\n", "Zozadi", "CacheSize",
        std::nullopt},
       {"empty value", "[Zozadi]\nCacheSize=\n", "Zozadi", "CacheSize", ""},
+      {"blank value", "[Zozadi]\nCacheSize= \t\n", "Zozadi", "CacheSize", ""},
       {"= in value", "[windows]\ndevice = PDF,PDF,FILE:=x\n", "windows", "device",
        "PDF,PDF,FILE:=x"},
       {"line without =", "[Zozadi]\nCacheSize\nCacheSize=5\n", "Zozadi", "CacheSize", "5"},
@@ -51,6 +52,11 @@ TEST(ProfileParse, FindsValues) {
     EXPECT_EQ(found, t.value.has_value()) << t.what;
     if (found && t.value) {
       EXPECT_EQ(value, *t.value) << t.what;
+      // Even an empty value is a view into the text (callers may take its address).
+      std::string_view text = t.text;
+      EXPECT_TRUE(value.data() >= text.data() &&
+                  value.data() + value.size() <= text.data() + text.size())
+          << t.what;
     }
   }
 }
