@@ -215,8 +215,9 @@ StructureBlock* PagedLookup(BlockNum block) {
 int16_t OpenObjectStore() {
   ObjectStore& s = S();
   if (s.open) return 1;
-  s.reqdTempSpace =
-      static_cast<uint32_t>(ReadProfileInt("Zozadi", "ReqdTempSpace", 50) & 0x3FFFFF) * 1024;
+  // Kilobytes; a negative value asks for nothing, and large ones must not wrap.
+  int32_t reqd = ReadProfileInt("Zozadi", "ReqdTempSpace", 50);
+  s.reqdTempSpace = static_cast<uint64_t>(reqd > 0 ? reqd : 0) * 1024;
   s.spaceWarned = s.recordErrorReported = false;
   int32_t cache = ReadProfileInt("Zozadi", "CacheSize", CACHE_SIZE_DEFAULT);
   if (cache != 0) {
@@ -286,7 +287,8 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
 
 void DropFromCache(BlockNum block) {
   ObjectStore& s = S();
-  if (!s.paged) return;
+  // Numbers outside the store were never cached and have no table entry.
+  if (!s.paged || block <= 0 || block >= s.maximum) return;
   int16_t i = FindSlot(block);
   if (i != SLOT_NONE) {
     UnlinkChain(i);

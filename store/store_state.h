@@ -82,7 +82,7 @@ struct ObjectStore {
   TempFile records, handleData, handleTable;  // "SEB", "HAN", "TAB"
   uint64_t handleDataEnd = 0;
   uint32_t writeCount = 0;
-  uint32_t reqdTempSpace = 0;  // bytes
+  uint64_t reqdTempSpace = 0;  // bytes
   bool spaceWarned = false;
   bool recordErrorReported = false;
   bool handleWriteFailed = false;  // reported; reported again only after a good write

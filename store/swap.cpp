@@ -261,7 +261,9 @@ void SwapIn(int16_t slotIndex) {
   bool polygon = shape == SHAPE_POLYGON || shape == SHAPE_STRAIGHT;
   bool wantText = e.textRecord.offset && r.slots[SEL_TEXT] == 0;
   bool wantBuffer = wantText && e.textBuffer.offset;
-  bool wantData = e.data.offset && r.slots[SEL_DATA] == 0;
+  // A data buffer comes back only while the block says it has one: a kept copy of a
+  // buffer detached meanwhile would otherwise sit in slot 26 unowned.
+  bool wantData = e.data.offset && (r.slots[SEL_FLAGS] & FLAG_HAS_DATA) && r.slots[SEL_DATA] == 0;
   bool wantPicture = shape == SHAPE_PICTURE && e.shapeA.offset && r.slots[SEL_GEOMETRY] == 0;
   bool wantBits = wantPicture && e.pictureBits.offset;
   bool wantA = polygon && e.shapeA.offset && r.slots[SEL_GEOMETRY] == 0;

@@ -220,9 +220,10 @@ TEST_F(PagedTest, TextsGrowInPlaceWithinTheSlack) {
 
   auto grow = [&](size_t by) {
     auto t = static_cast<Handle>(GetBlockField(b, SEL_TEXT));
-    auto* r = static_cast<TextRecord*>(HandleAddress(t));
-    ASSERT_TRUE(ResizeHandle(r->text, HandleSize(r->text) + static_cast<uint32_t>(by)));
-    r->length = static_cast<int16_t>(HandleSize(r->text));
+    Handle buffer = static_cast<TextRecord*>(HandleAddress(t))->text;
+    ASSERT_TRUE(ResizeHandle(buffer, HandleSize(buffer) + static_cast<uint32_t>(by)));
+    // Resizing may compact, so the record is read through its handle again.
+    static_cast<TextRecord*>(HandleAddress(t))->length = static_cast<int16_t>(HandleSize(buffer));
   };
   grow(30);
   Flood(20);
@@ -283,6 +284,19 @@ TEST_F(PagedTest, ObjectsThatCouldNotBeBroughtInReturnLater) {
   EXPECT_EQ(TextOf(b), "patience");
 }
 
+TEST_F(PagedTest, AKeptDataCopyDoesNotReturnOnceTheBufferIsDetached) {
+  Open("CacheSize=20\n");
+  BlockNum b = NewNode(RootStub(PAGE_LIST));
+  AttachBlockData(b, 6);
+  Flood(20);
+  MemFailNextAllocs(1);
+  ASSERT_EQ(GetBlockData(b), 0) << "used without its buffer; the stored copy is kept";
+  DetachBlockData(b);
+  Flood(20);
+  EXPECT_EQ(GetBlockField(b, SEL_DATA), 0) << "no buffer without FLAG_HAS_DATA";
+  EXPECT_EQ(GetBlockData(b), 0);
+}
+
 TEST_F(PagedTest, LowTempSpaceIsWarnedOnceAndLargeDisksAreNotLow) {
   Open("CacheSize=20\nReqdTempSpace=100\n");
   SetTempFreeSpaceOverride(5ull * 1024 * 1024 * 1024);  // 5 GB: 32-bit products would wrap
@@ -303,6 +317,30 @@ TEST_F(PagedTest, LowTempSpaceIsWarnedOnceAndLargeDisksAreNotLow) {
   EXPECT_EQ(Shown(),
             "Alert: Temp Space is Low!\nSave File Now!\nExit program and increase space on temp "
             "drive.|");
+}
+
+TEST_F(PagedTest, ReqdTempSpaceNeitherWrapsNorTurnsNegativeIntoHuge) {
+  struct {
+    const char* setting;
+    uint64_t freeBytes;
+    bool warned;
+  } cases[] = {
+      {"ReqdTempSpace=-1\n", 1024 * 1024, false},                // asks for nothing
+      {"ReqdTempSpace=4194304\n", 1024ull * 1024 * 1024, true},  // 4 GB wanted, 1 GB free
+      {"ReqdTempSpace=100\n", 100 * 1024, false},
+  };
+  for (auto c : cases) {
+    Open(std::string("CacheSize=20\n") + c.setting);
+    SetTempFreeSpaceOverride(c.freeBytes);
+    for (int i = 0; i < 45; ++i)
+      GiveText(NewNode(RootStub(PAGE_LIST)), "t");
+    Flood(100);
+    EXPECT_EQ(Shown().find("Temp Space is Low!") != std::string::npos, c.warned) << c.setting;
+    CloseObjectStore();
+    SetTempFreeSpaceOverride(UINT64_MAX);
+    spares_.clear();
+    next_ = 0;
+  }
 }
 
 TEST_F(PagedTest, TempFilesLiveInTmpAndAreDeletedOnResetAndClose) {
@@ -361,6 +399,16 @@ TEST_F(PagedTest, RefusedGrowthShowsItsBoxAndAllocationFails) {
   EXPECT_EQ(Shown(), "SEB Cache: No Room to grow temp file|");
   EXPECT_EQ(BlockMaximum(), 1024);
   EXPECT_EQ(AllocBlock(), 1024) << "growth works again once the disk has room";
+}
+
+TEST_F(PagedTest, DropFromCacheIgnoresNumbersOutsideTheStore) {
+  Open("CacheSize=140\n");  // 7 buckets, so a negative number would pick a bucket before them
+  BlockNum b = NewNode(RootStub(PAGE_LIST));
+  SetBlockField(b, 20, 5);
+  for (BlockNum n : {-5, -1, 0, BlockMaximum(), 99999})
+    DropFromCache(n);
+  EXPECT_EQ(GetBlockField(b, 20), 5);
+  EXPECT_EQ(Shown(), "");
 }
 
 TEST_F(PagedTest, AlertsWaitUntilTheBlockIsInTheCache) {
