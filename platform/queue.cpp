@@ -148,6 +148,19 @@ void SetCursorPosOnly(WinPoint screen) {
   gCursor = screen;
 }
 
+void RouteWaitingMouseInput(WindowHandle capture) {
+  for (QueuedMessage& m : gQueue) {
+    if (!(m.inputFlags & INPUT_MOUSE)) continue;
+    bool client = m.message >= MSG_MOUSE_FIRST && m.message <= MSG_MOUSE_LAST;
+    if (client && m.window == capture) continue;
+    if (!client) m.message = static_cast<uint16_t>(m.message - MSG_NC_MOUSE_MOVE + MSG_MOUSE_MOVE);
+    WinPoint p = ScreenToClient(capture, m.point);
+    m.window = capture;
+    m.wParam = m.mouseKeys;
+    m.lParam = MakeLong(p.x, p.y);
+  }
+}
+
 }  // namespace window_internal
 
 bool PostMessage(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam) {

@@ -19,10 +19,12 @@ struct QueuedMessage {
   WinPoint point;  // the cursor on the screen when it was posted
 
   // Set by input injection, kept by RepostMessage: for key messages, the Caps Lock
-  // style toggle state the key leaves and the text the key types.
+  // style toggle state the key leaves and the text the key types; for mouse
+  // messages, the MOUSE_KEY_ bits as of the message.
   uint8_t inputFlags;
   uint8_t textLength;
   char text[4];
+  uint16_t mouseKeys;
 };
 
 enum : uint16_t {

@@ -217,7 +217,8 @@ void ScrollUpdateRegion(WindowHandle window, const WinRect* rect, int16_t dx, in
 
 // --- Capture, focus and activation ---------------------------------------------------
 // While a window holds the capture, all mouse messages go to it in its client
-// coordinates (negative outside). SetCapture gives the previous holder.
+// coordinates (negative outside), including mouse input still waiting when it takes
+// the capture. SetCapture gives the previous holder.
 WindowHandle SetCapture(WindowHandle window);
 void ReleaseCapture();
 WindowHandle GetCapture();

@@ -29,6 +29,9 @@ void ResetFocus() {
 WindowHandle SetCapture(WindowHandle window) {
   WindowHandle old = gCapture;
   gCapture = IsWindow(window) ? window : 0;
+  // Input that came in before the capture, after the message being handled (the
+  // press that takes the capture), belongs to the capture window too.
+  if (gCapture && gCapture != old) RouteWaitingMouseInput(gCapture);
   return old;
 }
 

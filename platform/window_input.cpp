@@ -119,6 +119,8 @@ void InjectMouse(WindowHandle topLevel, MouseAction action, int16_t x, int16_t y
   } else {
     m = MakeMessage(target, message, static_cast<uint16_t>(hit), MakeLong(screen.x, screen.y));
   }
+  m.inputFlags = INPUT_MOUSE;
+  m.mouseKeys = MouseKeys();
   PostInput(m);
 }
 

@@ -45,6 +45,7 @@ struct WindowClassData {
 enum : uint8_t {
   INPUT_TOGGLE_KNOWN = 0x01,
   INPUT_TOGGLED = 0x02,
+  INPUT_MOUSE = 0x04,  // mouse input from the host, routed when it entered the queue
 };
 
 namespace window_internal {
@@ -91,6 +92,9 @@ bool TakeMessage(bool (*accept)(const QueuedMessage& message, void* context), vo
 void DropMessagesOf(WindowHandle window);  // queued messages and timers
 void ResetQueue();
 void SetCursorPosOnly(WinPoint screen);
+// Mouse input still waiting goes to the new capture window, as client messages in its
+// client coordinates, as if it had been routed when taken.
+void RouteWaitingMouseInput(WindowHandle capture);
 
 // --- keyboard.cpp
 // The keyboard as the host reports it, ahead of the queue.

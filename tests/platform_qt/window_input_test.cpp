@@ -174,6 +174,33 @@ TEST_F(InputTest, CaptureGetsEverythingInItsClientCoordinates) {
   EXPECT_EQ(got[2].window, frame);
 }
 
+// Input that arrived before the press was handled (the host delivers it in batches)
+// is the capture's once the press takes it: a release outside the window must reach
+// the window tracking the press.
+TEST_F(InputTest, CaptureTakesInputWaitingBehindThePress) {
+  InjectModifierKeys(true, false, false);
+  AtClient(MOUSE_PRESS, 5, 6);
+  AtWindow(MOUSE_MOVE, 100, 10);             // over the caption
+  InjectMouse(frame, MOUSE_MOVE, 500, 400);  // outside the page
+  InjectMouse(frame, MOUSE_RELEASE, 500, 400);
+  QueuedMessage press;
+  ASSERT_TRUE(PeekMessage(&press, 0, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_REMOVE));
+  ASSERT_EQ(press.message, MSG_LBUTTON_DOWN);
+  SetCapture(page);
+  std::vector<QueuedMessage> got = TakeAll();
+  ReleaseCapture();
+  ASSERT_EQ(Numbers(got), (std::vector<uint16_t>{MSG_MOUSE_MOVE, MSG_MOUSE_MOVE, MSG_LBUTTON_UP}));
+  for (const QueuedMessage& m : got)
+    EXPECT_EQ(m.window, page);
+  EXPECT_EQ(LowWord(got[0].lParam), 96);  // the caption lies above the client area
+  EXPECT_EQ(HighWord(got[0].lParam), -12);
+  EXPECT_EQ(got[0].wParam, MOUSE_KEY_LBUTTON | MOUSE_KEY_SHIFT);
+  WinPoint release = ScreenToClient(page, ClientToScreen(frame, {500, 400}));
+  EXPECT_EQ(LowWord(got[2].lParam), release.x);
+  EXPECT_EQ(HighWord(got[2].lParam), release.y);
+  EXPECT_EQ(got[2].wParam, MOUSE_KEY_SHIFT);
+}
+
 std::vector<WinRect> gOutlines;
 int gOutlineBalance = 0;
 WindowHandle gOutlineParent = 0;
