@@ -15,7 +15,7 @@ PatternName MakePatternName(const char* name) {
   // Eight bytes, NUL-padded; a name of eight characters fills them without a NUL.
   PatternName p = {};
   size_t n = name ? std::strlen(name) : 0;
-  std::memcpy(p.name, name, n < sizeof p.name ? n : sizeof p.name);
+  if (n) std::memcpy(p.name, name, n < sizeof p.name ? n : sizeof p.name);
   return p;
 }
 

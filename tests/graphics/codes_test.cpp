@@ -88,6 +88,11 @@ TEST(Codes, PatternTableOrderAndPadding) {
   EXPECT_STREQ(kPatternNames[PAT_DDDOT].name, "DDDOT");
   PatternName p = MakePatternName("DOT");
   EXPECT_EQ(std::memcmp(p.name, "DOT\0\0\0\0\0", 8), 0);
+  // Longer names are cut to the eight bytes; no name gives an empty one.
+  p = MakePatternName("VERYLONGNAME");
+  EXPECT_EQ(std::memcmp(p.name, "VERYLONG", 8), 0);
+  p = MakePatternName(nullptr);
+  EXPECT_EQ(std::memcmp(p.name, "\0\0\0\0\0\0\0\0", 8), 0);
 }
 
 // Which quarter FrameArcShape draws for a start and an extent.
