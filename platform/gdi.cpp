@@ -449,9 +449,24 @@ DevPoint GetWindowOrg(DcHandle dc) {
 
 IPoint MapPoint(const Dc& dc, int x, int y) {
   const DcState& s = dc.s;
-  if (s.mapMode == MAP_TEXT) return IPoint{x - s.winOrg.x + s.vpOrg.x, y - s.winOrg.y + s.vpOrg.y};
-  return IPoint{ScaleRound(x - s.winOrg.x, s.vpExt.x, s.winExt.x) + s.vpOrg.x,
-                ScaleRound(y - s.winOrg.y, s.vpExt.y, s.winExt.y) + s.vpOrg.y};
+  // Device coordinates are kept within +-2^18: far beyond any image, yet small
+  // enough that figures' sizes, pen margins and doubled centres stay inside an int
+  // and that walking the outline of the largest figure (a wide or dotted pen
+  // follows it whole) takes a few million steps, not billions.
+  static constexpr long long kFar = 1 << 18;
+  auto axis = [](long long v, int org, int ext, int wext, int vorg, bool scaled) {
+    long long d = static_cast<long long>(v) - org;
+    if (scaled && wext != 0) {
+      long long n = d * ext;
+      long long den = wext;
+      if (den < 0) n = -n, den = -den;
+      d = n >= 0 ? (n + den / 2) / den : -((-n + den / 2) / den);
+    }
+    return static_cast<int>(std::clamp(d + vorg, -kFar, kFar));
+  };
+  bool scaled = s.mapMode != MAP_TEXT;
+  return IPoint{axis(x, s.winOrg.x, s.vpExt.x, s.winExt.x, s.vpOrg.x, scaled),
+                axis(y, s.winOrg.y, s.vpExt.y, s.winExt.y, s.vpOrg.y, scaled)};
 }
 
 int MapWidth(const Dc& dc, int width) {

@@ -67,7 +67,12 @@ uint32_t MinParams(uint16_t function) {
     case META_BITBLT:
       return 8;
     case META_STRETCHBLT:
+    case 0x0B41:  // stretch block transfer of a device-independent bitmap
       return 10;
+    case 0x0940:  // block transfer of a device-independent bitmap
+      return 8;
+    case 0x0F43:  // stretched device-independent bitmap
+      return 11;
     default:
       return 0;
   }

@@ -517,3 +517,34 @@ TEST(Metafile, AnIndependentReaderAcceptsTheRecording) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plays records the caller built, each in a block of exactly its own size, through
+// the table of a metafile being enumerated.
+bool PlayShortRecords(DcHandle dc, MetaObjectTable* table, MetaRecord*, void*) {
+  const uint16_t kinds[] = {0x0940, 0x0B41, 0x0F43, META_BITBLT, META_STRETCHBLT};
+  for (uint16_t fn : kinds) {
+    for (uint32_t params = 0; params < 12; ++params) {
+      std::vector<uint16_t> words(3 + params, 0);
+      words[0] = static_cast<uint16_t>(3 + params);
+      words[2] = fn;
+      for (uint32_t i = 3; i < words.size(); ++i)
+        words[i] = 1;
+      PlayMetaRecord(dc, table, reinterpret_cast<const MetaRecord*>(words.data()));
+    }
+  }
+  return false;
+}
+
+TEST(MetafilePlayRecord, BlitRecordsShorterThanTheirLayoutAreSkipped) {
+  DcHandle mdc = CreateMetafileDc();
+  DrawRectangle(mdc, 0, 0, 1, 1);
+  Metafile mf = CloseMetafileDc(mdc);
+  DcHandle dc = CreateBitmapDc(4, 4);
+  EnumMetafile(dc, mf, PlayShortRecords, nullptr);
+  DeleteDc(dc);
+  DeleteMetafile(mf);
+}
+
+}  // namespace
