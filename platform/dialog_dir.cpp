@@ -113,16 +113,16 @@ bool SetDialogCurrentDirectory(const std::string& dosName) {
 
 bool DialogDirectoryList(DialogHandle dialog, uint16_t listControl, uint16_t staticControl,
                          char* pattern, uint16_t attributes) {
-  std::string spec = pattern && *pattern ? pattern : "*.*";
-  std::string dirPart, filePart = spec;
-  size_t cut = spec.find_last_of("\\/:");
+  std::string request = pattern && *pattern ? pattern : "*.*";
+  std::string dirPart, filePart = request;
+  size_t cut = request.find_last_of("\\/:");
   if (cut != std::string::npos) {
-    dirPart = spec.substr(0, cut + 1);
-    filePart = spec.substr(cut + 1);
+    dirPart = request.substr(0, cut + 1);
+    filePart = request.substr(cut + 1);
   }
   std::string dir;
-  if (!filePart.empty() && !HasWildcards(filePart) && IsHostDirectory(Absolute(spec))) {
-    dir = Absolute(spec);  // a directory name lists that directory
+  if (!filePart.empty() && !HasWildcards(filePart) && IsHostDirectory(Absolute(request))) {
+    dir = Absolute(request);  // a directory name lists that directory
     filePart = "*.*";
   } else {
     dir = dirPart.empty() ? Current() : Absolute(dirPart);
