@@ -168,6 +168,19 @@ bool IsSystemMenuOpen() {
 
 namespace {
 
+// A left-button press or release at `at` (in the coordinates of the top-level
+// widget `top`), sent to its host window as the host delivers input.
+void SendHostButton(QWidget* top, QPoint at, QEvent::Type type) {
+  Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent e(type, at, at, top->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(top->windowHandle(), &e);
+}
+
+void ClickHost(QWidget* top, QPoint at) {
+  SendHostButton(top, at, QEvent::MouseButtonPress);
+  SendHostButton(top, at, QEvent::MouseButtonRelease);
+}
+
 // Clicks the item of an open menu with this text; false when it has none.
 bool ClickMenuItem(QMenu* menu, const char* text) {
   if (!menu || !menu->isVisible() || !menu->windowHandle()) return false;
@@ -176,15 +189,7 @@ bool ClickMenuItem(QMenu* menu, const char* text) {
     if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) != wanted) {
       continue;
     }
-    QPoint at = menu->actionGeometry(action).center();
-    QPoint global = menu->mapToGlobal(at);
-    QWindow* window = menu->windowHandle();
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
+    ClickHost(menu, menu->actionGeometry(action).center());
     QCoreApplication::processEvents();
     return true;
   }
@@ -203,10 +208,8 @@ bool ChooseMenuItem(int16_t menu, const char* text) {
   QMenuBar* bar = st.main->menuBar();
   if (menu < 0 || menu >= bar->actions().size()) return false;
   QAction* popup = bar->actions()[menu];
-  QPoint at = bar->mapTo(st.main, bar->actionGeometry(popup).center());
-  QMouseEvent press(QEvent::MouseButtonPress, at, at, st.main->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(st.main->windowHandle(), &press);
+  SendHostButton(st.main, bar->mapTo(st.main, bar->actionGeometry(popup).center()),
+                 QEvent::MouseButtonPress);
   QCoreApplication::processEvents();
   bool chosen = ClickMenuItem(popup->menu(), text);
   if (popup->menu() && popup->menu()->isVisible()) popup->menu()->hide();
@@ -239,16 +242,7 @@ std::string Plain(const QString& text) {
 
 // A left click at the button's centre, through the box's window as the host delivers it.
 void ClickButton(QMessageBox* box, QAbstractButton* button) {
-  QPoint local = button->rect().center();
-  QPoint at = button->mapTo(box, local);
-  QPoint global = button->mapToGlobal(local);
-  QWindow* window = box->windowHandle();
-  QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &release);
+  ClickHost(box, button->mapTo(box, button->rect().center()));
 }
 
 }  // namespace
