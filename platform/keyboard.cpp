@@ -81,6 +81,11 @@ void NoteInputTaken(const QueuedMessage& m) {
     SetDown(gSync, key, down);
     return;
   }
+  if (m.inputFlags & INPUT_MOUSE) {
+    SetDown(gSync, KEY_SHIFT, m.inputFlags & INPUT_SHIFT);
+    SetDown(gSync, KEY_CONTROL, m.inputFlags & INPUT_CONTROL);
+    SetDown(gSync, KEY_ALT, m.inputFlags & INPUT_ALT);
+  }
   switch (m.message) {
     case MSG_LBUTTON_DOWN:
     case MSG_LBUTTON_DOUBLE:

@@ -119,7 +119,9 @@ void InjectMouse(WindowHandle topLevel, MouseAction action, int16_t x, int16_t y
   } else {
     m = MakeMessage(target, message, static_cast<uint16_t>(hit), MakeLong(screen.x, screen.y));
   }
-  m.inputFlags = INPUT_MOUSE;
+  m.inputFlags = INPUT_MOUSE | (AsyncKeyDown(KEY_SHIFT) ? INPUT_SHIFT : 0) |
+                 (AsyncKeyDown(KEY_CONTROL) ? INPUT_CONTROL : 0) |
+                 (AsyncKeyDown(KEY_ALT) ? INPUT_ALT : 0);
   m.mouseKeys = MouseKeys();
   PostInput(m);
 }
@@ -152,9 +154,8 @@ void InjectModifierKeys(bool shift, bool control, bool alt) {
     uint8_t key;
     bool down;
   } keys[] = {{KEY_SHIFT, shift}, {KEY_CONTROL, control}, {KEY_ALT, alt}};
-  for (const auto& k : keys) {
-    if (AsyncKeyDown(k.key) != k.down) InjectKey(k.key, 0, k.down, nullptr);
-  }
+  for (const auto& k : keys)
+    NoteAsyncKey(k.key, k.down);
 }
 
 void SetDoubleClickLimits(uint32_t time, int16_t distance) {

@@ -24,11 +24,10 @@ void InjectMouse(WindowHandle topLevel, MouseAction action, int16_t x, int16_t y
 // usual one. Alt held (without Control) makes system-key messages.
 void InjectKey(uint8_t key, uint8_t scanCode, bool down, const char* text);
 
-// The modifier keys the host reports held with a mouse event. Each of Shift,
-// Control and Alt whose state differs from the last one the layer saw is pressed or
-// released first (as InjectKey does), so the key state as of the mouse message that
-// follows is the host's even when the host sent no key event (a key pressed while
-// another program had the keyboard).
+// The modifier keys the host reports held with a mouse event, given before the
+// event. The mouse message carries them, and taking it makes them the key state,
+// so the key state as of that message is the host's even when the host sent no
+// key event (a key pressed while another program had the keyboard).
 void InjectModifierKeys(bool shift, bool control, bool alt);
 
 // Two presses on one window within this time (milliseconds) and this distance

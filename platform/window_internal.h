@@ -46,6 +46,11 @@ enum : uint8_t {
   INPUT_TOGGLE_KNOWN = 0x01,
   INPUT_TOGGLED = 0x02,
   INPUT_MOUSE = 0x04,  // mouse input from the host, routed when it entered the queue
+  // The modifiers the host reported held with a mouse event; taking the message
+  // makes them the key state, as taking a key message does for its key.
+  INPUT_SHIFT = 0x08,
+  INPUT_CONTROL = 0x10,
+  INPUT_ALT = 0x20,
 };
 
 namespace window_internal {
