@@ -43,6 +43,12 @@ void InitDrawing(DeviceRect client, DevPoint screenOrigin) {
   if (!fontTable.entries) InstallClassicFontTable();
 }
 
+void MeasureDisplay(DeviceRect client, DevPoint screenOrigin) {
+  g_frameOrigin = screenOrigin;
+  RectSet(&g_screenBounds, 0, 0, static_cast<int16_t>(client.right - client.left),
+          static_cast<int16_t>(client.bottom - client.top));
+}
+
 void InitDrawPort(DrawPort* port) {
   port->bounds = g_screenBounds;
   port->portArea = g_screenBounds;

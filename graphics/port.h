@@ -226,6 +226,9 @@ extern DrawPort printPort;
 // `client` is the frame window's client rectangle, `screenOrigin` its top-left in
 // screen coordinates.
 void InitDrawing(DeviceRect client, DevPoint screenOrigin);
+// The frame moved or changed size: keeps its new client size and screen origin
+// for the conversions, without touching any port.
+void MeasureDisplay(DeviceRect client, DevPoint screenOrigin);
 // Sets every field but dc (the owner's) to its initial value and makes the port
 // current.
 void InitDrawPort(DrawPort* port);

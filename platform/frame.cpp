@@ -394,6 +394,11 @@ bool OpenFrame(WindowHandle frame, bool fixedSize) {
   return true;
 }
 
+void MaximizeFrame() {
+  FrameState& st = State();
+  if (st.main) st.main->showMaximized();
+}
+
 void CloseFrame() {
   FrameState& st = State();
   if (!st.main) return;

@@ -15,6 +15,8 @@
 // every child window (and the frame) a client image of its own unless it has one.
 // `fixedSize` keeps the client area at that size whatever the host does (tests).
 bool OpenFrame(WindowHandle frame, bool fixedSize = false);
+// Shows the host window maximised (the frame's client area follows).
+void MaximizeFrame();
 // Closes the host window and frees the client images made for windows.
 void CloseFrame();
 WindowHandle FrameWindow();  // 0 when no frame is open

@@ -11,6 +11,7 @@ constexpr StringEntry kStrings[] = {
     // Menu items that change their text; the program name; the shutdown question.
     {3, "&Turn On\tF2"},
     {4, "&Turn Off\tF2"},
+    {5, "Trelliform"},  // the product name: the frame's title
     {6, "Zozadi"},
     {7, "Your diagram has changed, save before exiting Windows?"},
     {8, "&Regroup\tF4"},

@@ -23,7 +23,7 @@ TEST(StringTable, AscendingUniqueAndFitsTheBuffer) {
 }
 
 TEST(StringTable, NumbersWithoutTextGiveNull) {
-  for (int16_t n : {-1, 0, 1, 5, 25, 72, 85, 249, 255, 1999, 2016, 4352, 4364, 32767})
+  for (int16_t n : {-1, 0, 1, 2, 25, 72, 85, 249, 255, 1999, 2016, 4352, 4364, 32767})
     EXPECT_EQ(ResourceString(n), nullptr) << n;
 }
 

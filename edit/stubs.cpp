@@ -1,0 +1,51 @@
+// Editing operations as the shell calls them, before they are built: no group
+// ever forms, nothing is hit and the menu handlers do nothing.
+#include "edit/edit.h"
+
+#include "shell/state.h"
+
+void InitBlockListPool() {}
+void FreeBlockListPool() {}
+void InitGroupList() {}
+
+int16_t GroupMemberCount() {
+  return 0;
+}
+
+BlockNum GroupMember(int16_t) {
+  return 0;
+}
+
+void ClearGroup() {
+  groupMode = false;
+}
+
+void RefreshGroupDisplay() {}
+void HighlightPaletteNode(BlockNum, int16_t) {}
+
+BlockNum PickUpPaletteNode(BlockNum) {
+  return 0;
+}
+
+int16_t HandleAt(BlockNum, Point) {
+  return -1;
+}
+
+void ResizeByHandle(BlockNum, int16_t) {}
+
+BlockNum HitTestPage(BlockNum, int16_t, Point) {
+  return 0;
+}
+
+void AddToGroup(BlockNum) {}
+void RemoveFromGroup(BlockNum) {}
+
+int16_t IsGroupMember(BlockNum) {
+  return 0;
+}
+
+void MakeUpCommand(int16_t) {}
+void GroupCommand(int16_t) {}
+void AlignCommand(int16_t, BlockNum, const BlockNum*, int16_t) {}
+void GetInfoCommand(BlockNum) {}
+void ToolClick(int16_t) {}

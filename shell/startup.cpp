@@ -1,0 +1,202 @@
+// Start-up: the single-instance check, the classes, the frame and the start
+// message's work once the frame is on screen; the main loop.
+#include <cstdint>
+#include <string>
+
+#include "edit/edit.h"
+#include "files/files.h"
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/frame.h"
+#include "platform/instance.h"
+#include "platform/keyboard.h"
+#include "platform/menu.h"
+#include "platform/profile.h"
+#include "print/print.h"
+#include "resources/resources.h"
+#include "shell/cursors.h"
+#include "shell/events.h"
+#include "shell/menus.h"
+#include "shell/status.h"
+#include "shell/windows.h"
+#include "store/handles.h"
+#include "text/text.h"
+
+bool startDone = false;
+Rect frameClient = {0, 0, 0, 0};
+
+namespace {
+
+std::string g_commandLine;
+
+constexpr int32_t kDefaultReqMem = 168;  // kilobytes
+
+bool RegisterOnce(const WindowClass& windowClass) {
+  return IsWindowClass(windowClass.name) || RegisterWindowClass(windowClass);
+}
+
+// Rectangles of the auxiliary windows, inside the frame's client area.
+Rect Inside(int16_t top, int16_t left, int16_t bottomGap, int16_t rightGap) {
+  Rect r;
+  RectSet(&r, left, top, static_cast<int16_t>(frameClient.right - rightGap),
+          static_cast<int16_t>(frameClient.bottom - bottomGap));
+  return r;
+}
+
+void MakeCounted(const char* text, uint8_t* counted) {
+  MakeCountedString(text, counted);
+}
+
+void CreateAuxiliaryWindows() {
+  uint8_t title[256];
+  MakeCounted("PM", title);
+  CreateWindowRecord(&spareRecord, Inside(42, 125, 20, 12), title, false, WINDOW_TYPE_SPARE,
+                     WK_SPARE, false, 0, 0, 0, 0);
+  MakeCounted(" ", title);
+  CreateWindowRecord(&structureRecord, Inside(STATUS_HEIGHT, 4, 6, 6), title, false,
+                     WINDOW_TYPE_BORDER, WK_STRUCTURE, false, 0, 0, 0, 0);
+  ReadPrinterDefaults();
+  MakeCounted("Page", title);
+  CreateWindowRecord(&pageViewRecord, Inside(STATUS_HEIGHT, 4, 6, 6), title, false,
+                     WINDOW_TYPE_PAGE_VIEW, WK_PAGE_VIEW, true, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+bool RegisterEditorClasses() {
+  return RegisterOnce({"Zozadi", VEZEZEWNDPROC, CLASS_HREDRAW | CLASS_VREDRAW | CLASS_OWN_DC, 1}) &&
+         RegisterOnce({"Page", PAGEWNDPROC, CLASS_DOUBLE_CLICKS | CLASS_OWN_DC, 1}) &&
+         RegisterOnce({"Status", STATWNDPROC, CLASS_HREDRAW | CLASS_VREDRAW | CLASS_OWN_DC, 1});
+}
+
+void MeasureFrame() {
+  if (!frameWindow || !IsWindow(frameWindow)) return;
+  WinRect client = GetClientRect(frameWindow);
+  WinRect screen = GetWindowRectOnScreen(frameWindow);
+  RectSet(&frameClient, 0, 0, client.right, client.bottom);
+  MeasureDisplay({0, 0, client.right, client.bottom}, {screen.left, screen.top});
+  if (statusRecord.window && IsWindow(statusRecord.window)) {
+    MoveWindow(statusRecord.window, 0, 0, client.right, STATUS_HEIGHT);
+    RectSet(&statusRecord.port.portArea, 0, 0, client.right, STATUS_HEIGHT);
+  }
+}
+
+bool MakeEmptyDiagram() {
+  for (WindowRecord& r : PageWindowTable) {
+    if (r.window) DisposeWindowRecord(&r);
+    r = {};
+  }
+  if (!InitObjectStore()) return false;
+  for (int i = 0; i < 4; ++i)
+    if (NewBlock(BLOCK_ROOT, POS_LAST) == 0) return false;
+  for (int i = 0; i < 4; ++i)
+    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  currentPage = 0;
+  currentObject = 0;
+  return true;
+}
+
+bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, int16_t width,
+                 int16_t height) {
+  *secondInstance = false;
+  if (!TakeSingleInstanceLock()) {
+    *secondInstance = true;
+    return false;
+  }
+  g_commandLine = commandLine ? commandLine : "";
+  startDone = false;
+  EnsurePlatformStarted();
+  if (!RegisterEditorClasses()) return false;
+  LoadCursors();
+
+  const char* productName = ResourceString(5);
+  if (!productName) return false;
+  WindowHandle frame =
+      CreateWindowIn("Zozadi", productName, STYLE_CLIP_CHILDREN, 0, 0, width, height, 0);
+  if (!frame) return false;
+  frameWindow = frame;
+  SetWindowWord(frame, 0, WK_FRAME);
+  if (!OpenFrame(frame, fixedSize)) return false;
+  if (!SetFrameMenu(MainMenuTemplate().data())) return false;
+  BuildMenuTable();
+  if (!fixedSize) MaximizeFrame();
+  WinRect client = GetClientRect(frame);
+  WinRect screen = GetWindowRectOnScreen(frame);
+  InitDrawing({0, 0, client.right, client.bottom}, {screen.left, screen.top});
+  MeasureFrame();
+  ShowWindow(frame, SHOW_NORMAL);
+  UpdateWindow(frame);
+  return PostMessage(frame, MSG_START, 0, 0);
+}
+
+void StartMessageWork() {
+  InitHandles();
+  uint32_t freeBytes = MemCompact(UINT32_MAX);
+  MakePrintPort();
+  int64_t required =
+      static_cast<int64_t>(ReadProfileInt("Zozadi", "reqmem", kDefaultReqMem)) * 1024;
+  if (required > static_cast<int64_t>(freeBytes)) {
+    ShowAlert(149);
+    DestroyWindow(frameWindow);
+    return;
+  }
+  SetBlockListCapacity(freeBytes);
+  InitBlockListPool();
+  SetDefaultDelimiters();
+  if (!OpenObjectStore()) {
+    DestroyWindow(frameWindow);
+    return;
+  }
+  AddHandlePools(4);
+  InitGroupList();
+  CreateAuxiliaryWindows();
+  MakeEmptyDiagram();
+  UpdateMenus();
+  MeasureFrame();
+  if (!g_commandLine.empty()) OpenCommandLineFile(g_commandLine.c_str());
+  DispatchFollowUpNull(frameWindow);
+  startDone = true;
+}
+
+bool MainLoopStep(int* exitCode) {
+  QueuedMessage m;
+  if (!GetMessage(&m, 0, 0, 0)) {
+    *exitCode = static_cast<int16_t>(m.wParam);
+    return false;
+  }
+  lastLoopMessage = m;
+  if (IsDialogMessage(m)) return true;
+  std::span<const AcceleratorEntry> accelerators = VezezeAccelerators();
+  if (TranslateAccelerator(frameWindow, accelerators.data(), static_cast<int>(accelerators.size()),
+                           m))
+    return true;
+  if (m.message == MSG_KEY_DOWN || m.message == MSG_SYS_KEY_DOWN) TranslateKeyMessage(m);
+  DispatchMessage(m);
+  return true;
+}
+
+int RunMainLoop() {
+  int exitCode = 0;
+  while (MainLoopStep(&exitCode)) {
+  }
+  return exitCode;
+}
+
+bool RunEditorUntilIdle(int* exitCode) {
+  QueuedMessage m;
+  while (PeekMessage(&m, 0, 0, 0, PEEK_KEEP))
+    if (!MainLoopStep(exitCode)) return false;
+  return true;
+}
+
+void StopEditorForTests() {
+  CloseFrame();
+  ResetWindowSystem();
+  ResetWindowRecords();
+  CloseObjectStore();
+  FreeAllHandles();
+  ResetDispatcherState();
+  ResetStatus();
+  InvalidateMenuState();
+  startDone = false;
+}

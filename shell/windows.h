@@ -1,0 +1,114 @@
+// The editor's windows: the frame, the status bar, the page windows in their table
+// of ten slots and the auxiliary windows, their records in front-to-back order,
+// and the program's start-up and main loop.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/port.h"
+#include "shell/state.h"
+
+constexpr int16_t MAX_PAGE_WINDOWS = 10;
+
+struct WindowRecord {
+  DrawPort port;   // portArea is the content rectangle, dc the window's own context
+  Rect frameRect;  // outer rectangle in global coordinates
+  uint8_t visible;
+  uint8_t shownOnce;
+  uint8_t thirdFlag;
+  Handle hScrollBar;  // scroll-bar records of page windows
+  Handle vScrollBar;
+  WindowRecord* next;  // towards the back of the WindowList
+  BlockNum page;
+  WindowHandle window;
+};
+
+// Window types of CreateWindowRecord.
+enum : int16_t {
+  WINDOW_TYPE_PAGE = 0,  // caption, sizing border, both scroll bars
+  WINDOW_TYPE_DIALOG_FRAME = 1,
+  WINDOW_TYPE_PAGE_VIEW = 4,  // caption
+  WINDOW_TYPE_SPARE = 8,      // as a page window
+  WINDOW_TYPE_BORDER = 2,     // any other type: a plain border
+};
+
+extern WindowRecord PageWindowTable[MAX_PAGE_WINDOWS];
+extern WindowRecord statusRecord;     // kind -2
+extern WindowRecord pageViewRecord;   // kind -4
+extern WindowRecord structureRecord;  // kind -5
+extern WindowRecord spareRecord;      // kind -6
+extern WindowRecord* WindowList;      // the front record, then `next`
+
+// A small number for a record (the `detail` of update and activate events), and back.
+uint32_t WindowRecordId(const WindowRecord* record);
+WindowRecord* WindowRecordFromId(uint32_t id);
+// The record of a window of the program (by its window word), or nullptr.
+WindowRecord* RecordOfWindow(WindowHandle window);
+// The window kind of a window of the program: its window word, WK_FRAME for the
+// frame; WK_FOREIGN for a window that is not a live child of the frame.
+constexpr int16_t WK_FOREIGN = -100;
+int16_t WindowKindOf(WindowHandle window);
+// Whether a record is one of the PageWindowTable's slots (and which).
+int16_t PageWindowSlot(const WindowRecord* record);  // -1 when it is not
+
+// `title` is a counted string (length byte first) or nullptr. `kindOrPage` is the
+// window word: the slot for page windows. Gives the record, or nullptr.
+WindowRecord* CreateWindowRecord(WindowRecord* record, const Rect& frameRect, const uint8_t* title,
+                                 bool show, int16_t windowType, int16_t kindOrPage, bool systemMenu,
+                                 uint8_t visible, uint8_t shownOnce, uint8_t thirdFlag,
+                                 BlockNum page);
+void DisposeWindowRecord(WindowRecord* record);
+void RaiseWindowRecord(WindowRecord* record);
+void ShowWindowRecord(WindowRecord* record);
+void HideWindowRecord(WindowRecord* record);
+void MarkActiveTitle(WindowHandle window);
+// Makes and shows the status bar on first use (kind -2, at the top of the frame's
+// client area, 16 pixels high); false when it cannot be made.
+bool EnsureStatusWindow();
+constexpr int16_t STATUS_HEIGHT = 16;
+// True while CreateWindowRecord makes a window (its messages get default handling).
+extern bool creatingWindow;
+
+// --- Start-up, the frame and the status window --------------------------------------
+constexpr uint16_t MSG_START = 0xBFFF;
+
+// The window procedures of the classes "Zozadi" and "Status".
+int32_t VEZEZEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
+int32_t STATWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
+
+// Start-up up to the main loop: the single-instance check, the classes, the
+// cursors and the frame, with the start message posted. `commandLine` is the name of
+// a diagram file or empty; it is kept for the start message. False when the program
+// must stop (silently for a second instance: `secondInstance` says so).
+// `fixedSize` opens the frame's client area at width x height and keeps it there
+// (tests); otherwise the frame is maximised.
+bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize = false,
+                 int16_t width = 1024, int16_t height = 768);
+// The main loop; gives the quit message's code.
+int RunMainLoop();
+// Takes one message as the main loop does (accelerators, characters, dispatch);
+// false when it was the quit message (its code in *exitCode).
+bool MainLoopStep(int* exitCode);
+// Whether the frame's start message has done its work.
+extern bool startDone;
+// The frame's client rectangle (frame-global, top-left 0, 0) as last measured.
+extern Rect frameClient;
+// Measures the frame's client rectangle and its screen origin again and lays out
+// the status bar.
+void MeasureFrame();
+// Registers "Zozadi", "Page" and "Status" (skipping a class that exists).
+bool RegisterEditorClasses();
+// An empty diagram: a fresh object store numbering, the root's four stubs, the ten
+// page window slots emptied; no page.
+bool MakeEmptyDiagram();
+// The start message's work (the frame's procedure runs it).
+void StartMessageWork();
+
+// --- Test support -----------------------------------------------------------------
+// Runs the main loop's steps while messages wait; false when the quit message was
+// taken (its code in *exitCode).
+bool RunEditorUntilIdle(int* exitCode);
+// Closes the frame and forgets the windows, the store and the shell's state.
+void StopEditorForTests();
+// Puts every window record and the shell's start-up state back (tests).
+void ResetWindowRecords();

@@ -1,0 +1,82 @@
+// The editor started in-process on the offscreen platform over a temporary drive
+// C:, with a fixed 1024 x 768 client area; input goes in through the frame's Qt
+// window as a user's would, and the main loop's own steps run it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "pages/pages.h"
+#include "platform/msgbox.h"
+#include "platform/testing.h"
+#include "shell/shell.h"
+#include "tests/platform/test_env.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(drive_ / "WINDOWS/WIN.INI", "[Zozadi]\r\nCacheSize=0\r\n");
+    bool second = false;
+    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(startDone);
+  }
+
+  void TearDown() override {
+    StopEditorForTests();
+    ClearHostMessageBoxes();
+    ClearShownMessageBoxes();
+    ClearDialogScripts();
+  }
+
+  // Runs the main loop while messages wait; false once the program has quit.
+  bool Run() {
+    int code = 0;
+    bool running = RunEditorUntilIdle(&code);
+    if (!running) exitCode_ = code;
+    return running;
+  }
+
+  // A page on PAGE_LIST with its four stubs, at 100 %.
+  static BlockNum NewPage(int32_t number = 1) {
+    BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+    SetBlockField(page, SEL_KIND, KIND_PAGE);
+    SetBlockField(page, SEL_SCALE_X, 256);
+    SetBlockField(page, SEL_SCALE_Y, 256);
+    SetBlockField(page, SEL_PAGE_NUMBER, number);
+    for (int i = 0; i < 4; ++i)
+      NewBlock(page, POS_LAST);
+    return page;
+  }
+
+  // A page window for `page` in `slot`, brought to the front and made current.
+  static WindowRecord* OpenPageWindow(int16_t slot, BlockNum page, const char* title,
+                                      int16_t left = 40, int16_t top = 40, int16_t width = 500,
+                                      int16_t height = 400) {
+    uint8_t counted[256];
+    MakeCountedString(title, counted);
+    Rect r;
+    RectSet(&r, left, top, static_cast<int16_t>(left + width), static_cast<int16_t>(top + height));
+    WindowRecord* record = CreateWindowRecord(&PageWindowTable[slot], r, counted, true,
+                                              WINDOW_TYPE_PAGE, slot, true, 1, 1, 0, page);
+    if (!record) return nullptr;
+    SetBlockField(page, SEL_PAGE_WINDOW, slot + 1);
+    RaiseWindowRecord(record);
+    SetCurrentPage(page, -1);
+    return record;
+  }
+
+  static std::string Title(WindowHandle window) {
+    char text[128];
+    GetWindowTitle(window, text, sizeof text);
+    return text;
+  }
+
+  int exitCode_ = -1;
+  TempDir drive_;  // first: the variables below name it
+  ScopedEnv drives_{"ZOZADI_DRIVES", "C=" + drive_.path()};
+  ScopedEnv windir_{"ZOZADI_WINDIR", nullptr};
+  ScopedEnv tmp_{"TMP", nullptr};
+};
