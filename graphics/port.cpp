@@ -102,14 +102,16 @@ void SetPortClip(RectRegion* region) {
   g_current->clipRegion = region;
 }
 
+// A port's bounds hold the frame's client area in the port's own coordinates, so
+// their top-left is minus the port's place on the frame plus its origin.
 void GlobalToPort(Point* p) {
-  p->v = static_cast<int16_t>(p->v - g_current->bounds.top);
-  p->h = static_cast<int16_t>(p->h - g_current->bounds.left);
+  p->v = static_cast<int16_t>(p->v + g_current->bounds.top);
+  p->h = static_cast<int16_t>(p->h + g_current->bounds.left);
 }
 
 void PortToGlobal(Point* p) {
-  p->v = static_cast<int16_t>(p->v + g_current->bounds.top);
-  p->h = static_cast<int16_t>(p->h + g_current->bounds.left);
+  p->v = static_cast<int16_t>(p->v - g_current->bounds.top);
+  p->h = static_cast<int16_t>(p->h - g_current->bounds.left);
 }
 
 void ScreenToFrame(DevPoint* p) {

@@ -9,6 +9,8 @@
 
 namespace {
 
+int gBeeps = 0;
+
 bool NoDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -43,4 +45,14 @@ int ScreenDpi() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return 96;
   return static_cast<int>(std::lround(screen->logicalDotsPerInch()));
+}
+
+void MessageBeep(int16_t) {
+  ++gBeeps;
+  EnsurePlatformStarted();
+  if (!IsOffscreen()) QApplication::beep();
+}
+
+int BeepCount() {
+  return gBeeps;
 }

@@ -8,6 +8,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
@@ -396,7 +397,11 @@ bool OpenFrame(WindowHandle frame, bool fixedSize) {
 
 void MaximizeFrame() {
   FrameState& st = State();
-  if (st.main) st.main->showMaximized();
+  if (!st.main) return;
+  // Without a window manager (a bare X server) nobody would act on the request,
+  // so the window takes the screen's available area itself first.
+  if (QScreen* screen = st.main->screen()) st.main->setGeometry(screen->availableGeometry());
+  st.main->showMaximized();
 }
 
 void CloseFrame() {

@@ -79,6 +79,10 @@ WindowHandle StartTestFrame(WindowProc proc, int16_t width, int16_t height) {
   return frame;
 }
 
+void TestCloseFrame() {
+  if (QMainWindow* main = frame_internal::State().main) main->close();
+}
+
 void StopTestFrame() {
   CloseFrame();
   ResetWindowSystem();

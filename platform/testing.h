@@ -38,6 +38,8 @@ enum : uint32_t {
 // A left-button action at a point of the frame's client area (it may lie outside
 // the frame), with the modifiers held, delivered to the frame's Qt window.
 void TestMouse(MouseAction action, int x, int y, uint32_t modifiers = 0);
+// The window system's close request for the frame (its close box).
+void TestCloseFrame();
 // Press then release at one point.
 void TestClick(int x, int y);
 // Whether the frame holds Qt's mouse grab.

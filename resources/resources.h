@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/dialog.h"
 #include "platform/menu.h"
 
 // --- String table ------------------------------------------------------------------
@@ -52,3 +53,5 @@ struct AboutLine {
 // In the order the box fills them: free memory (%d kilobytes), cache slots,
 // objects on the current page, objects in the diagram.
 std::span<const AboutLine> AboutLines();
+// Dialog 1: the product name, the four lines (controls 10 to 13) and an OK button.
+const DialogTemplate& AboutDialogTemplate();

@@ -1,7 +1,170 @@
-// Presses in the content of a window.
+// Presses in the content of a window: a window behind the front one is brought
+// forward (or picked from, for a palette page); in the front window the press goes
+// to the tool, to the text being edited, or selects and groups objects.
+#include "edit/edit.h"
+#include "objects/objects.h"
+#include "pages/pages.h"
+#include "platform/window.h"
+#include "render/render.h"
 #include "shell/events.h"
+#include "shell/scrollbars.h"
+#include "shell/status.h"
 #include "shell/windows.h"
+#include "text/text.h"
 
-// Placeholder bodies until this file is written.
+namespace {
 
-void ContentClick() {}
+constexpr int16_t kHitAnything = 0x1C;  // nodes, connectors and regions
+constexpr int16_t kHitNodes = KIND_NODE;
+
+bool IsNode(BlockNum object) {
+  return object && GetBlockField(object, SEL_KIND) == KIND_NODE;
+}
+
+Point LocalPoint() {
+  Point p = inputEvent.pos;
+  GlobalToPort(&p);
+  return p;
+}
+
+void MakeCurrentAndRecord(BlockNum object) {
+  SetCurrentObject(object, 0);
+  RecordInHistory(ParentOf(object), object);
+}
+
+// A click on a palette page's window takes a copy of the node under it, to be
+// dropped by the next click on an ordinary page.
+void PickFromPalette(WindowRecord* w, BlockNum palette) {
+  SelectPort(&w->port);
+  ClearMode();
+  DiscardPickedObject();
+  BlockNum node = HitTestPage(palette, kHitNodes, LocalPoint());
+  if (!node) return;
+  doubleClick = false;
+  HighlightPaletteNode(node, 1);
+  PickedSource = node;
+  SetMode(417);
+  CommandGroup = 4;
+  PickedObject = PickUpPaletteNode(node);
+}
+
+void ClickWithTool(int16_t tool, Point local, bool shift) {
+  if (textEditing && tool == 409 && PointInEditedText(local)) {
+    TextClickAt(local, shift);
+  } else if ((tool >= 401 && tool <= 409) || tool == 417) {
+    CreateWithTool(tool);
+  } else if (tool == 504 || (tool >= 702 && tool <= 704)) {
+    ToolClick(tool);
+  }
+}
+
+void ClickWhileEditing(BlockNum page, Point local, bool shift) {
+  if (PointInEditedTextScroll(local) || PointInEditedText(local)) {
+    TextClickAt(local, shift);
+    return;
+  }
+  BlockNum hit = HitTestPage(page, kHitAnything, local);
+  if (hit && hit != currentObject) {
+    DiscardUndo();
+    MakeCurrentAndRecord(hit);
+  }
+}
+
+void ClickInGroupMode(BlockNum hit, bool shift) {
+  DiscardUndo();
+  if (!IsNode(hit)) {
+    SetCurrentObject(hit, 0);
+    ClearGroup();
+  } else if (!IsGroupMember(hit)) {
+    if (!shift) ClearGroup();
+    AddToGroup(hit);
+  } else if (shift) {
+    RemoveFromGroup(hit);
+  }
+}
+
+// Selection: a handle resizes, a hit selects (Shift groups), a double click opens
+// the child, holding the button drags; a press on nothing draws a rubber band.
+void ClickToSelect(BlockNum page, Point local, bool shift) {
+  ShowSelection(currentObject, 0);
+  if (currentObject) {
+    int16_t handle = HandleAt(currentObject, local);
+    if (handle >= 0) {
+      ResizeByHandle(currentObject, handle);
+      return;
+    }
+  }
+  BlockNum hit = HitTestPage(page, kHitAnything, local);
+  if (!hit) {
+    DiscardUndo();
+    int16_t band = shift ? 721 : 720;
+    SetMode(band);
+    GroupCommand(band);
+    ClearMode();
+    return;
+  }
+  if (groupMode) {
+    ClickInGroupMode(hit, shift);
+    return;
+  }
+  if (shift && IsNode(currentObject) && IsNode(hit) && hit != currentObject) {
+    DiscardUndo();
+    AddToGroup(currentObject);
+    AddToGroup(hit);
+    return;
+  }
+  MakeCurrentAndRecord(hit);
+  if (doubleClick) {
+    doubleClick = false;
+    DiscardUndo();
+    PostMessage(frameWindow, MSG_COMMAND, 608, 0);
+  }
+  // A press held for a moment becomes a drag of the object.
+  WaitTicks(4);
+  QueuedMessage waiting;
+  PeekMessage(&waiting, 0, 0, 0, PEEK_KEEP);
+  if (ButtonHeld()) ToolClick(504);
+}
+
+}  // namespace
+
+void ContentClick() {
+  WindowRecord* w = eventWindow;
+  if (!w) return;
+  BlockNum page = WindowPage(w);
+  if (w != TopWindow()) {
+    DiscardUndo();
+    ShowSelection(currentObject, 0);
+    if (w == &statusRecord) return;
+    if (page && TestBlockFlag(page, FLAG_PALETTE_PAGE)) {
+      PickFromPalette(w, page);
+    } else {
+      EndTextEditing();
+      if (page) {
+        SetCurrentPage(page, 0);
+      } else {
+        RaiseWindowRecord(w);
+      }
+    }
+    DiagramChanged = true;
+    return;
+  }
+  if (!page) return;
+
+  SelectPort(&w->port);
+  Point local = LocalPoint();
+  int16_t bar = ScrollBarAt(w, local);
+  if (bar >= 0) {
+    ShowSelection(currentObject, 0);
+    TrackScrollBar(w, bar, local);
+    return;
+  }
+  bool shift = (inputEvent.mods & MOD_SHIFT) != 0;
+  if (int16_t tool = GetMode()) {
+    ClickWithTool(tool, local, shift);
+  } else if (textEditing) {
+    ClickWhileEditing(page, local, shift);
+  } else {
+    ClickToSelect(page, local, shift);
+  }
+}

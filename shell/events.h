@@ -43,6 +43,9 @@ extern WindowRecord* eventWindow;
 void SetMode(int16_t command);
 int16_t GetMode();
 void ClearMode();
+// Drops a PickedObject waiting to be dropped (redrawing the group's marks) and takes
+// the highlight off the PickedSource it came from.
+void DiscardPickedObject();
 
 // --- Polling while tracking the mouse -------------------------------------------------
 // Fill `out` (and inputEvent) with the next event of the mask, or a cancel ('.' with

@@ -98,8 +98,7 @@ int32_t VEZEZEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, in
       if (wParam != 0) return SystemShuttingDown();
       return 1;
     case MSG_SYSTEM_ERROR:
-      CompactMemory();
-      ShowAlert(246);
+      // Compacts, warns with message 246 and marks memory as critical.
       LowMemoryWarning();
       return 0;
     case MSG_PROFILE_CHANGE:

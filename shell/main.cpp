@@ -1,9 +1,26 @@
 // The editor's entry: the command line names a diagram to open.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shell/windows.h"
 
+namespace {
+
+// Without a display Qt would fall back to its offscreen platform, where nobody
+// could see or use the editor; that is only for tests, which ask for it.
+bool HasDisplay() {
+  return getenv("DISPLAY") || getenv("WAYLAND_DISPLAY") || getenv("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (!HasDisplay()) {
+    fprintf(stderr,
+            "vezeze needs a display (X11 or Wayland); without one, run it under xvfb-run.\n");
+    return 1;
+  }
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -55,3 +55,6 @@ void InvalidateMenuState();
 
 void EnableCommand(int16_t command, bool on);
 void SetCommandText(int16_t command, const char* text);
+// Set by EnableCommand (a menu of the bar changed state) and SetCommandText; the
+// update draws the bar once and clears it.
+extern bool menuBarChanged;

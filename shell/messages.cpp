@@ -1,12 +1,28 @@
-// Numbered messages, alerts and confirmations.
+// Numbered messages, alerts and confirmations, the beep and waiting.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/app.h"
+#include "platform/msgbox.h"
+#include "platform/queue.h"
+#include "resources/resources.h"
+#include "shell/cursors.h"
 #include "shell/status.h"
 
-#include <cstring>
+namespace {
 
-// Placeholder bodies until this file is written.
+char g_messageText[MESSAGE_BUFFER_SIZE];
+// The text of the alert being shown; room for a message with a file name in it.
+char g_alertText[256];
 
-const char* MessageText(int16_t) {
-  return "";
+}  // namespace
+
+const char* MessageText(int16_t number) {
+  const char* text = ResourceString(number);
+  snprintf(g_messageText, sizeof g_messageText, "%s", text ? text : "");
+  return g_messageText;
 }
 
 void MakeCountedString(const char* text, uint8_t* counted) {
@@ -16,18 +32,43 @@ void MakeCountedString(const char* text, uint8_t* counted) {
   if (n) memcpy(counted + 1, text, n);
 }
 
-void ShowAlert(int16_t) {}
-
-void ShowAlertText(const char*) {}
-
-bool AskConfirm(const char*) {
-  return false;
+void ShowAlert(int16_t number) {
+  ShowAlertText(MessageText(number));
 }
 
-void ReportPrintError(int16_t, int16_t) {}
+void ShowAlertText(const char* text) {
+  if (text != g_alertText) snprintf(g_alertText, sizeof g_alertText, "%s", text ? text : "");
+  int16_t previous = SetCursorShape(CURSOR_ARROW);
+  Beep(0);
+  ShowMessageBox(g_alertText, "Alert", BOX_OK | BOX_ICONWARNING);
+  SetCursorShape(previous);
+}
 
-void Beep(int16_t) {}
+bool AskConfirm(const char* text) {
+  Beep(0);
+  return ShowMessageBox(text ? text : "", "Confirm", BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES;
+}
 
-uint32_t WaitTicks(int16_t) {
-  return 0;
+void ReportPrintError(int16_t number, int16_t printError) {
+  if (printError == 0 || printError == 128) return;
+  char text[sizeof g_alertText];
+  snprintf(text, sizeof text, "%s %d", MessageText(number), printError);
+  ShowAlertText(text);
+}
+
+void Beep(int16_t type) {
+  MessageBeep(type);
+}
+
+uint32_t WaitTicks(int16_t count) {
+  uint32_t start = CurrentTime();
+  if (count > 0) {
+    // The host keeps presenting and queueing input while we wait; nothing is taken.
+    while ((CurrentTime() - start) / 16 < static_cast<uint32_t>(count)) {
+      QueuedMessage m;
+      PeekMessage(&m, 0, 0, 0, PEEK_KEEP);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return CurrentTime() / 16;
 }

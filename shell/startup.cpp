@@ -106,6 +106,7 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
   g_commandLine = commandLine ? commandLine : "";
   startDone = false;
   EnsurePlatformStarted();
+  SetStoreAlertHandler(ShowAlertText);
   if (!RegisterEditorClasses()) return false;
   LoadCursors();
 
@@ -198,5 +199,6 @@ void StopEditorForTests() {
   ResetDispatcherState();
   ResetStatus();
   InvalidateMenuState();
+  SetStoreAlertHandler(nullptr);
   startDone = false;
 }

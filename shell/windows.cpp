@@ -168,15 +168,10 @@ WindowRecord* CreateWindowRecord(WindowRecord* record, const Rect& frameRect, co
   record->window = window;
   SetWindowWord(window, 0, kindOrPage);
 
-  // The port's coordinates are the client area's; its bounds say where the client
-  // area lies in frame-global coordinates.
   WinRect client = GetClientRect(window);
-  WinPoint origin = ClientToParent(window, {0, 0});
   InitDrawPort(&record->port);
   RectSet(&record->port.portArea, 0, 0, client.right, client.bottom);
-  RectSet(&record->port.bounds, static_cast<int16_t>(-origin.x), static_cast<int16_t>(-origin.y),
-          static_cast<int16_t>(frameClient.right - origin.x),
-          static_cast<int16_t>(frameClient.bottom - origin.y));
+  PlacePortBounds(record);
   PushFront(record);
   creatingWindow = false;
 
@@ -189,6 +184,17 @@ WindowRecord* CreateWindowRecord(WindowRecord* record, const Rect& frameRect, co
   ShowWindow(window, show ? SHOW_NORMAL : SHOW_HIDE);
   if (IsPageKind(kindOrPage)) MarkActiveTitle(window);
   return record;
+}
+
+void PlacePortBounds(WindowRecord* record) {
+  if (!record->window) return;
+  // The frame's client area in the port's coordinates: moved by minus the client
+  // area's place on the frame, plus the port's origin.
+  WinPoint place = ClientToParent(record->window, {0, 0});
+  int16_t dh = static_cast<int16_t>(record->port.portArea.left - place.x);
+  int16_t dv = static_cast<int16_t>(record->port.portArea.top - place.y);
+  RectSet(&record->port.bounds, dh, dv, static_cast<int16_t>(frameClient.right + dh),
+          static_cast<int16_t>(frameClient.bottom + dv));
 }
 
 void DisposeWindowRecord(WindowRecord* record) {
@@ -299,6 +305,13 @@ bool EnsureStatusWindow() {
                           1, 0, 0))
     return false;
   RectSet(&statusRecord.port.portArea, 0, 0, frameClient.right, STATUS_HEIGHT);
+  // The bar is never a front window: made after page windows exist, it still goes
+  // behind them, as it would had it been made at start-up.
+  Unlink(&statusRecord);
+  WindowRecord** last = &WindowList;
+  while (*last)
+    last = &(*last)->next;
+  *last = &statusRecord;
   return true;
 }
 

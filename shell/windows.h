@@ -58,6 +58,9 @@ WindowRecord* CreateWindowRecord(WindowRecord* record, const Rect& frameRect, co
                                  uint8_t visible, uint8_t shownOnce, uint8_t thirdFlag,
                                  BlockNum page);
 void DisposeWindowRecord(WindowRecord* record);
+// Sets the port's bounds from where the window's client area lies on the frame and
+// from the port's origin (after the window moved or the origin changed).
+void PlacePortBounds(WindowRecord* record);
 void RaiseWindowRecord(WindowRecord* record);
 void ShowWindowRecord(WindowRecord* record);
 void HideWindowRecord(WindowRecord* record);

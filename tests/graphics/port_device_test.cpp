@@ -46,12 +46,14 @@ TEST_F(PortStateTest, SetPortOriginShiftsAreasAndTheDevice) {
   EXPECT_EQ(p.portArea.right, kSize + 10);
   EXPECT_EQ(p.bounds.top, 20);
   EXPECT_EQ(p.visRegion->bounds.left, 10);
-  Point g = {25, 15};
+  // The pixel at the port's top-left shows port point (20, 10).
+  Point g = {5, 5};
   GlobalToPort(&g);
+  EXPECT_EQ(g.v, 25);
+  EXPECT_EQ(g.h, 15);
+  PortToGlobal(&g);
   EXPECT_EQ(g.v, 5);
   EXPECT_EQ(g.h, 5);
-  PortToGlobal(&g);
-  EXPECT_EQ(g.v, 25);
   // Port coordinates (10, 20) are the device's top-left pixel.
   UseFillPattern(1);
   PaintRectShape({20, 10, 22, 12});

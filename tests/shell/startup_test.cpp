@@ -1,8 +1,16 @@
 // The editor starting and ending: the frame with its menu bar and status bar, the
-// hidden auxiliary windows, the About box, Exit and the frame's close box.
-#include "tests/shell/shell_fixture.h"
+// hidden auxiliary windows, the menus with no diagram, the About box, Exit and the
+// frame's close box.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/menu.h"
+#include "resources/resources.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 
@@ -11,14 +19,112 @@ using StartupTest = ShellTest;
 TEST_F(StartupTest, FrameHasTitleMenuAndHiddenAuxiliaryWindows) {
   EXPECT_EQ(Title(frameWindow), "Trelliform");
   EXPECT_EQ(MenuItemCount(MENU_BAR), 8);
-  EXPECT_NE(spareRecord.window, 0);
-  EXPECT_NE(structureRecord.window, 0);
-  EXPECT_NE(pageViewRecord.window, 0);
-  EXPECT_FALSE(IsWindowVisible(spareRecord.window));
-  EXPECT_FALSE(IsWindowVisible(structureRecord.window));
-  EXPECT_FALSE(IsWindowVisible(pageViewRecord.window));
+  for (const WindowRecord* r : {&spareRecord, &structureRecord, &pageViewRecord}) {
+    ASSERT_NE(r->window, 0);
+    EXPECT_FALSE(IsWindowVisible(r->window));
+  }
   EXPECT_EQ(Title(spareRecord.window), "PM");
   EXPECT_EQ(Title(pageViewRecord.window), "Page");
+  // The first status drawing made the status bar across the top.
+  ASSERT_NE(statusRecord.window, 0);
+  EXPECT_TRUE(IsWindowVisible(statusRecord.window));
+  WinRect status = GetWindowRectInParent(statusRecord.window);
+  EXPECT_EQ(status.top, 0);
+  EXPECT_EQ(status.bottom, STATUS_HEIGHT);
+  EXPECT_EQ(status.right, 1024);
+  // An empty diagram: the root and its four stubs, no page.
+  EXPECT_EQ(CountChildren(BLOCK_ROOT), 4);
+  EXPECT_EQ(FirstChild(RootStub(PAGE_LIST)), 0);
+  EXPECT_EQ(currentPage, 0);
+}
+
+TEST_F(StartupTest, WithNoDiagramOnlyTheDocumentFreeCommandsCanBeUsed) {
+  for (int16_t menu = 1; menu < 8; ++menu) {
+    EXPECT_FALSE(GetMenuItemState(MENU_BAR, menu).enabled) << menu;
+    EXPECT_FALSE(IsMenuPopupOpen(menu));
+  }
+  // A greyed popup does not open for the user.
+  EXPECT_FALSE(ChooseMenuItem(1, "Undo"));
+  const std::vector<int16_t> usable = {201, 202, 210, 214, 220, 221};
+  int16_t count = MenuItemCount(0);
+  for (int16_t i = 0; i < count; ++i) {
+    MenuItemState item = GetMenuItemState(0, i);
+    if (item.separator) continue;
+    bool expected = std::find(usable.begin(), usable.end(), item.command) != usable.end();
+    EXPECT_EQ(item.enabled, expected) << item.command;
+  }
+}
+
+TEST_F(StartupTest, AboutBoxShowsItsFourLines) {
+  std::vector<std::string> lines;
+  AnswerNextDialog({[&](DialogHandle) {
+    for (uint16_t control : {10, 11, 12, 13}) {
+      TestDialogItem item;
+      ReadTestDialogItem(control, &item);
+      lines.push_back(item.text);
+    }
+    TestClickDialogItem(ABOUT_CLOSE_BUTTON);
+  }});
+  ASSERT_TRUE(ChooseMenuItem(0, "About Trelliform..."));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("Available Memory   : ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].back(), 'K');
+  EXPECT_EQ(lines[1], "Objects in Diagram : 5");  // the root and its four stubs
+  EXPECT_EQ(lines[2], "Objects on Page    : 0");
+  EXPECT_EQ(lines[3], "Cache Size         : " + std::to_string(CacheSlotCount()));
+}
+
+TEST_F(StartupTest, ExitEndsTheProgram) {
+  ASSERT_TRUE(ChooseMenuItem(0, "Exit"));
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(exitCode_, 0);
+}
+
+TEST_F(StartupTest, TheFramesCloseBoxEndsTheProgram) {
+  TestCloseFrame();
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(exitCode_, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A second editor with the same drive map stops at once and silently; its own
+// drive map makes it independent (then it would start, so it is not run here).
+TEST_F(StartupTest, ASecondInstanceStopsSilently) {
+  std::string command = "QT_QPA_PLATFORM=offscreen timeout 20 " VEZEZE_PROGRAM " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+    output.append(buffer, n);
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(output, "");
+}
+
+// Start-up with less free memory than `reqmem` asks for: message 149, then the
+// frame is destroyed and the program ends.
+TEST(StartupMemory, TooLittleMemoryEndsTheProgramWithItsMessage) {
+  TempDir drive;
+  ScopedEnv drives("ZOZADI_DRIVES", "C=" + drive.path());
+  WriteFile(drive / "WINDOWS/WIN.INI", "[Zozadi]\r\nreqmem=2000000\r\n");
+  ClearHostMessageBoxes();
+  bool second = false;
+  ASSERT_TRUE(StartEditor("", &second, true, 800, 600));
+  int code = -1;
+  EXPECT_FALSE(RunEditorUntilIdle(&code));
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(HostMessageBoxes().size(), 1u);
+  EXPECT_EQ(HostMessageBoxes()[0].caption, "Alert");
+  EXPECT_EQ(HostMessageBoxes()[0].text, "There is insufficient memory to run Zozadi!");
+  EXPECT_FALSE(startDone);
+  StopEditorForTests();
+  ClearHostMessageBoxes();
 }
 
 }  // namespace
