@@ -1,13 +1,39 @@
-// Diagram files and the File menu.
+// Diagram files: the file operations, the format, and the File menu.
 #pragma once
 
 #include <cstdint>
 
+#include "files/fileio.h"
+#include "files/format.h"
+
+// What a file dialog fills in.
+struct FileSpec {
+  uint8_t chosen;     // 1 confirmed, 0 cancelled
+  uint8_t name[256];  // counted: a length byte, at most 254 characters
+};
+extern FileSpec DiagramFile;
+extern FileSpec PageTextFile;
+
+enum : int16_t {
+  FILE_KIND_DIAGRAM = 0,
+  FILE_KIND_PAGE = 1,
+  FILE_KIND_TEXT = 2,
+};
+enum : int16_t {
+  LOAD_OPEN_DIAGRAM = 0,
+  LOAD_PAGE_FILE = 1,
+};
+
 // The File menu's handler (commands 201 to 221).
 void FileCommand(int16_t command);
-// Whether unsaved changes are to be saved first: 1 go on (saved, or nothing to
-// save), 3 go on without saving, 2 cancel.
+// 1 go on (saved, or nothing to save), 3 go on without saving, 2 cancel.
 int16_t AskSaveChanges();
+// The diagram has no pages and no page windows afterwards.
+void CloseDiagram();
+// 1 saved, 0 cancelled.
+int16_t SaveToFile(int16_t kind, FileSpec* spec, bool dialogFirst);
+// 0, or the error code of the failure.
+int16_t LoadFromFile(const char* name, int16_t mode);
 // Exit (220): after the question, the frame is destroyed.
 void ExitCommand();
 // The About box (221).

@@ -1,31 +1,99 @@
-// Pages, page windows and the page hierarchy.
+// Pages, page windows, page numbering and naming, the Page menu, and the page
+// hierarchy.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/fixed.h"
 #include "store/store.h"
+
+struct WindowRecord;
 
 // Page slots (besides those of the object store).
 enum : int16_t {
+  SEL_PAGE_FRAME_TOPLEFT = 14,  // saved (v, h) of the window's outer frame; 0 none
+  SEL_PAGE_FRAME_BOTRIGHT = 15,
   SEL_COARSE_NODE = 18,  // the coarse node whose subpage this page is
+  SEL_PAGE_NAME = 19,    // handle of a counted string
+  SEL_PAGE_CLEANED = 20,
+  SEL_PAGE_SCROLL = 23,  // saved scroll origin (two 16-bit coordinates); 0 none
+  SEL_PAGE_ATTACH_COUNT = 27,
 };
 enum : int32_t {
+  FLAG_NO_OUTLINE = 0x0008,
   FLAG_PALETTE_PAGE = 0x0200,
 };
 
-// Makes the page current (0: none); a different page is shown unless `show` is
-// negative. Gives the current page.
+constexpr int16_t PAGE_NAME_MAX = 30;  // typed in Page Attributes
+
+// What the Page Defaults dialog edits, and (kept with it in diagram files) the
+// print output form and the subpage options. The layout is the file's: 404
+// bytes, read field by field (20 32-bit fields, two 16-bit, 14 32-bit, then the
+// text fields as raw bytes).
+#pragma pack(push, 1)
+struct PageDefaults {
+  Coord boxWidth;            // 0
+  Coord boxHeight;           // 4
+  Coord ellipseWidth;        // 8
+  Coord ellipseHeight;       // 12
+  Coord roundedCurvature;    // 16
+  int32_t blockSize;         // 20
+  int32_t subpageOptions;    // 24
+  int32_t reserved28[13];    // 28..76, kept as read
+  int16_t outputForm;        // 80
+  int16_t minCharsPerBlock;  // 82
+  int32_t reserved84[4];     // 84..96, kept as read
+  int32_t reserved100[10];   // 100..136, kept as read
+  char openDelimiter[12];    // 140, at most 11 characters and a zero
+  char closeDelimiter[12];   // 152
+  char brackets[10][12];     // 164: left and right of pairs 1 to 5
+  char spare[120];           // 284, kept as read
+};
+#pragma pack(pop)
+static_assert(sizeof(PageDefaults) == 404);
+
+extern PageDefaults pageDefaults;
+// The start values of the table.
+void ResetPageDefaults(PageDefaults* defaults);
+
+// --- Pages --------------------------------------------------------------------------
+// Makes the page current (0: none); a different page is shown first unless `show`
+// is negative. Gives the current page.
 BlockNum SetCurrentPage(BlockNum page, int16_t show);
-// Makes the object current; negative flags only store it.
+// Makes the object current; negative flags only store it; 0x0001 no automatic
+// scrolling; 0x0002 even when it is current already.
 void SetCurrentObject(BlockNum object, int16_t flags);
+// The page's window record: an open window comes to the front, else one is opened.
+WindowRecord* ShowPage(BlockNum page);
+// Mode 0: store the window's frame and scroll origin into the page and close the
+// window; 1: store and keep it; 2: hand out the saved frame (into *frame) and clear it.
+void StorePageWindowState(BlockNum page, int16_t mode, Rect* frame = nullptr);
+void ReleasePageWindowSlot(int16_t slot);
+int16_t FindFreeWindowSlot();
+int16_t ReclaimWindowSlot();
+void PlacePageWindow(Rect* rect, bool avoidPalettes);
+int16_t NextFreePageNumber();
+bool IsPageNumberFree(BlockNum page, int16_t number);
+void SetPageNameAndNumber(BlockNum page, const char* name, int16_t number);
+void SortPagesByNumber(BlockNum root);
+void RenumberPages(BlockNum page, int16_t oldNumber, int16_t newNumber);
+void DeletePage(BlockNum page);
+// New Page (604): the new page, current and shown, or 0 (its message shown).
+BlockNum NewPageCommand();
+// New's reset: the new-page attributes take the printer's page size as their border
+// and lose their two flags.
+void ResetNewPageAttributes();
+// The printer's page size changed (page setup): the border of new pages follows.
+void SetPrinterPageSize(Coord width, Coord height);
+// A page's name (a counted string) as text, at most `size` - 1 characters.
+void PageName(BlockNum page, char* name, int16_t size);
+
+BlockNum PageOf(BlockNum object);
+BlockNum SubpageOf(BlockNum node);
+BlockNum RefinedNodeOf(BlockNum page);
+
 // The page structure window: with `showAndPick`, the user picks a page (0: none).
 BlockNum ChoosePage(int16_t showAndPick, int16_t prompt);
-// Mode 0: store the window's state into the page and close it; mode 1: keep it.
-void StorePageWindowState(BlockNum page, int16_t mode);
-void ReleasePageWindowSlot(int16_t slot);
-// The nearest ancestor that is a page (the object itself if it is one), 0 if none.
-BlockNum PageOf(BlockNum object);
-// The coarse node a page refines, when it lies on a page; else 0.
-BlockNum RefinedNodeOf(BlockNum page);
+
 // The Page menu's handler (601 to 615).
 void PageCommand(int16_t command);

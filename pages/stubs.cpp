@@ -18,7 +18,7 @@ BlockNum ChoosePage(int16_t, int16_t) {
   return 0;
 }
 
-void StorePageWindowState(BlockNum, int16_t) {}
+void StorePageWindowState(BlockNum, int16_t, Rect*) {}
 void ReleasePageWindowSlot(int16_t) {}
 
 BlockNum PageOf(BlockNum object) {

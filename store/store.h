@@ -38,6 +38,8 @@ enum : int16_t {
   SEL_KIND = 6,
   SEL_FLAGS = 11,
   SEL_SHAPE = 12,
+  SEL_HEIGHT = 16,   // a node's height, a page's border height (Coord)
+  SEL_WIDTH = 17,    // likewise the width
   SEL_HISTORY = 18,  // 18 to 21 on list stubs
   SEL_DATA = 26,
   SEL_TEXT_PARENT = 27,

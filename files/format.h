@@ -1,0 +1,19 @@
+// The diagram and page file format: the document settings and every structure
+// block written as its record followed by the data its handles own, and read back,
+// also from files of the other byte order and of older versions. Works on an open
+// file; needs no window (the callers show the busy cursor and the dialogs).
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t FORMAT_VERSION = 19;
+
+// The 200-byte settings record as the program keeps it: fields with an owner go to
+// (and come from) their owners' variables; the others are kept exactly as read and
+// written back unchanged.
+constexpr int16_t SETTINGS_RECORD_SIZE = 200;
+
+int16_t WriteDiagram(int16_t file);   // success flag; reports the first write error
+int16_t WritePageFile(int16_t file);  // the current page and the pages below it
+int16_t ReadDiagram(int16_t file);    // 0, or a file error code (98, 99, negative)
+int16_t LoadPageFile(int16_t file);   // adds the file's pages to the open diagram
