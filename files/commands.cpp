@@ -77,6 +77,19 @@ void AboutCommand() {
   DialogBox(AboutDialogTemplate(), frameWindow, ABOUT, 0);
 }
 
+FileSpec DiagramFile = {};
+FileSpec PageTextFile = {};
+
+void CloseDiagram() {}
+
+int16_t SaveToFile(int16_t, FileSpec*, bool) {
+  return 0;
+}
+
+int16_t LoadFromFile(const char*, int16_t) {
+  return ERR_IO;
+}
+
 bool DiagramHasFileName() {
   return false;
 }

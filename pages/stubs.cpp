@@ -37,3 +37,40 @@ BlockNum RefinedNodeOf(BlockNum page) {
 }
 
 void PageCommand(int16_t) {}
+
+// Placeholder bodies until the page files are written.
+PageDefaults pageDefaults = {};
+void ResetPageDefaults(PageDefaults* defaults) {
+  *defaults = {};
+}
+WindowRecord* ShowPage(BlockNum) {
+  return nullptr;
+}
+int16_t FindFreeWindowSlot() {
+  return -1;
+}
+int16_t ReclaimWindowSlot() {
+  return -1;
+}
+void PlacePageWindow(Rect*, bool) {}
+int16_t NextFreePageNumber() {
+  return 1;
+}
+bool IsPageNumberFree(BlockNum, int16_t) {
+  return true;
+}
+void SetPageNameAndNumber(BlockNum, const char*, int16_t) {}
+void SortPagesByNumber(BlockNum) {}
+void RenumberPages(BlockNum, int16_t, int16_t) {}
+void DeletePage(BlockNum) {}
+BlockNum NewPageCommand() {
+  return 0;
+}
+void ResetNewPageAttributes() {}
+void SetPrinterPageSize(Coord, Coord) {}
+void PageName(BlockNum, char* name, int16_t size) {
+  if (size > 0) name[0] = 0;
+}
+BlockNum SubpageOf(BlockNum) {
+  return 0;
+}

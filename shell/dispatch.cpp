@@ -115,7 +115,7 @@ void OtherPart(WindowRecord* w, int16_t part) {
   if (!w) return;
   if (w != TopWindow()) {
     MakeWindowCurrent(w);
-  } else if (part == PART_GROW && scrollBarsEnabled) {
+  } else if (part == PART_GROW && windowScrollBars) {
     ScrollBarsAfterResize(w);
   }
 }
@@ -161,7 +161,7 @@ void Update() {
 void Activate() {
   ShowSelection(currentObject, 0);
   WindowRecord* record = WindowRecordFromId(inputEvent.detail);
-  if (record && scrollBarsEnabled) ScrollBarsOnActivate(record, inputEvent.mods != 0);
+  if (record && windowScrollBars) ScrollBarsOnActivate(record, inputEvent.mods != 0);
 }
 
 void HandleByKind() {

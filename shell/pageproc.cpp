@@ -88,7 +88,7 @@ void PageWindowMoved(WindowHandle window) {
   RectSet(&area, area.left, area.top, static_cast<int16_t>(area.left + client.right),
           static_cast<int16_t>(area.top + client.bottom));
   PlacePortBounds(record);
-  if (scrollBarsEnabled) ScrollBarsAfterResize(record);
+  if (windowScrollBars) ScrollBarsAfterResize(record);
 }
 
 void CloseCommand(WindowHandle window) {

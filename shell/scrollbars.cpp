@@ -1,9 +1,24 @@
-// Page window scroll bars: the preferences' start values, and the calls the
+// The preferences and their start values; page window scroll bars: the calls the
 // dispatcher makes, which lay out and track nothing until the bars are built.
 #include "shell/scrollbars.h"
 
-bool scrollBarsEnabled = true;
-int16_t scrollRate = 16;
+int16_t avoidPalettes = 1;
+int16_t windowScrollBars = 1;
+int16_t removeFileBeforeSave = 0;
+int16_t lineCompatibility = 0;
+int16_t automaticScrolling = 0;
+int16_t structureOutline = 0;
+int16_t scrollRate = 24;
+
+void ResetPreferences() {
+  avoidPalettes = 1;
+  windowScrollBars = 1;
+  removeFileBeforeSave = 0;
+  lineCompatibility = 0;
+  automaticScrolling = 0;
+  structureOutline = 0;
+  scrollRate = 24;
+}
 
 void ScrollBarsOnActivate(WindowRecord*, bool) {}
 void ScrollBarsAfterResize(WindowRecord*) {}
