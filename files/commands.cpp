@@ -1,19 +1,27 @@
-// The File menu: the commands that need no document (Get Info is handed on, About
-// and Exit are here); the document commands arrive with the diagram files.
-#include "files/files.h"
-
+// The File menu: its commands by number, and the Close item that names the
+// diagram's file.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "edit/edit.h"
+#include "files/file_internal.h"
+#include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
 #include "resources/resources.h"
+#include "shell/menus.h"
 #include "shell/state.h"
 #include "shell/status.h"
 #include "shell/windows.h"
 
+FileSpec DiagramFile = {};
+FileSpec PageTextFile = {};
+
 namespace {
+
+constexpr const char* kDiagramPattern = "\\*.DSD";
+constexpr const char* kPagePattern = "\\*.DSP";
 
 // The About box's values, in the order of AboutLines().
 int32_t g_aboutValues[4];
@@ -37,16 +45,113 @@ int16_t ABOUT(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_t) {
   return 0;
 }
 
-bool DiagramHasPages() {
-  return FirstChild(RootStub(PAGE_LIST)) != 0;
+// The contents of the root's other stubs go too: their memory objects are
+// released before the store starts numbering afresh.
+void ReleaseRootStubs() {
+  SetTeardown(1);
+  for (BlockNum stub = FirstChild(BLOCK_ROOT); stub != 0; stub = NextSibling(stub)) {
+    for (BlockNum child = FirstChild(stub); child != 0;) {
+      BlockNum next = NextSibling(child);
+      DestroyBlock(child);
+      child = next;
+    }
+  }
+  SetTeardown(0);
+}
+
+void NewCommand() {
+  if (DiagramHasPages()) {
+    if (AskSaveChanges() == 2) return;
+    CloseDiagram();
+  }
+  SetSpecName(&DiagramFile, "");
+  DiagramChanged = false;
+
+  ReleaseRootStubs();
+  InitObjectStore();
+  for (int16_t slot = 0; slot < MAX_PAGE_WINDOWS; ++slot)
+    if (PageWindowTable[slot].window) ReleasePageWindowSlot(slot);
+  for (int i = 0; i < 4; ++i)
+    NewBlock(BLOCK_ROOT, POS_LAST);
+  for (int i = 0; i < 4; ++i)
+    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  SetCurrentObject(0, -1);
+  SetCurrentPage(0, -1);
+  ResetNewPageAttributes();
+
+  NewPageCommand();  // current and shown, with an empty selection; reports its failures
+  SetCloseItemName("");
+}
+
+void OpenCommand() {
+  if (AskSaveChanges() == 2) return;
+  FileSpec kept = DiagramFile;
+  if (!RunOpenDialog(kDiagramPattern, &DiagramFile)) return;
+  std::string name = SpecName(DiagramFile);
+  bool opened = false;
+  if (ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened) == FILE_OK) {
+    SetCloseItemName(name.c_str());
+  } else if (opened) {
+    SetCloseItemName("");  // the reader has left an empty diagram
+  } else {
+    // The file could not be opened: the diagram is untouched and keeps its own name,
+    // so that a later Save cannot write it over the file that was chosen.
+    DiagramFile = kept;
+  }
+}
+
+void CloseCommand() {
+  if (!DiagramHasPages()) return;
+  if (AskSaveChanges() == 2) return;
+  CloseDiagram();
+  DiagramChanged = false;
+  SetCloseItemName("");
+}
+
+void RevertCommand() {
+  if (!DiagramChanged) return;
+  if (RunQuestionDialog(273) != 1) return;
+  if (!DiagramHasFileName()) return;
+  std::string name = SpecName(DiagramFile);
+  bool opened = false;
+  if (ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened) != FILE_OK && opened)
+    SetCloseItemName("");
+}
+
+void LoadPageCommand() {
+  if (!currentPage) return;
+  if (RunOpenDialog(kPagePattern, &PageTextFile))
+    LoadFromFile(SpecName(PageTextFile).c_str(), LOAD_PAGE_FILE);
 }
 
 }  // namespace
 
 void FileCommand(int16_t command) {
   switch (command) {
+    case 201:
+      NewCommand();
+      break;
+    case 202:
+      OpenCommand();
+      break;
+    case 203:
+      CloseCommand();
+      break;
+    case 204:
+    case 205:
+      SaveCommand(command);
+      break;
+    case 206:
+      RevertCommand();
+      break;
     case 208:
       GetInfoCommand(currentObject);
+      break;
+    case 217:
+      LoadPageCommand();
+      break;
+    case 218:
+      SaveToFile(FILE_KIND_PAGE, &PageTextFile, true);
       break;
     case 220:
       ExitCommand();
@@ -54,14 +159,38 @@ void FileCommand(int16_t command) {
     case 221:
       AboutCommand();
       break;
+    // Handed to printing, the preferences and the text files as those are built:
+    case 210:  // Page Setup
+    case 211:  // Print
+    case 212:  // Print Preview
+    case 214:  // Preferences
+    case 215:  // Load Text
+    case 216:  // Save Text
     default:
       break;
   }
 }
 
-int16_t AskSaveChanges() {
-  // Without a page there is nothing to save.
+int16_t SaveCommand(int16_t command) {
+  int16_t saved = 1;  // a named, unchanged diagram is not written
+  if (command == 205 || !DiagramHasFileName()) {
+    saved = SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, true);
+  } else if (DiagramChanged) {
+    saved = SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, false);
+  }
+  if (!saved) return 2;
+  SetCloseItemName(SpecName(DiagramFile).c_str());
+  DiagramChanged = false;
   return 1;
+}
+
+void SetCloseItemName(const char* name) {
+  std::string text = MessageText(220);  // "&Close "
+  for (const char* c = name; c && *c; ++c) {
+    if (*c == '&') text += '&';  // shown as itself, not as a mnemonic
+    text += *c;
+  }
+  SetCommandText(203, text.c_str());
 }
 
 void ExitCommand() {
@@ -77,21 +206,12 @@ void AboutCommand() {
   DialogBox(AboutDialogTemplate(), frameWindow, ABOUT, 0);
 }
 
-FileSpec DiagramFile = {};
-FileSpec PageTextFile = {};
-
-void CloseDiagram() {}
-
-int16_t SaveToFile(int16_t, FileSpec*, bool) {
-  return 0;
-}
-
-int16_t LoadFromFile(const char*, int16_t) {
-  return ERR_IO;
-}
-
 bool DiagramHasFileName() {
-  return false;
+  return DiagramFile.name[0] != 0;
 }
 
-void OpenCommandLineFile(const char*) {}
+void OpenCommandLineFile(const char* name) {
+  // The diagram keeps no file name: its first Save asks for one.
+  SetSpecName(&DiagramFile, "");
+  if (name && *name && LoadFromFile(name, LOAD_OPEN_DIAGRAM) == FILE_OK) SetCloseItemName(name);
+}

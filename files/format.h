@@ -17,3 +17,9 @@ int16_t WriteDiagram(int16_t file);   // success flag; reports the first write e
 int16_t WritePageFile(int16_t file);  // the current page and the pages below it
 int16_t ReadDiagram(int16_t file);    // 0, or a file error code (98, 99, negative)
 int16_t LoadPageFile(int16_t file);   // adds the file's pages to the open diagram
+
+// The byte-level halves of ReadDiagram and LoadPageFile: no window, no cursor, no
+// printer check. Messages are shown as the full operations show them. `version`
+// gives the file's version; `firstPage` the first page loaded (0 when none).
+int16_t ReadDiagramContents(int16_t file, int16_t* version);
+int16_t LoadPageFileContents(int16_t file, int32_t* firstPage);

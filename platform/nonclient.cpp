@@ -122,13 +122,8 @@ void DrawCaptionText(QPainter& p, const std::string& bytes, const QRect& area, Q
   QColor ink = QColor::fromRgb(color);
   for (unsigned char b : bytes) {
     const GlyphMask& g = font.Glyph(b);
-    for (int j = 0; j < g.height; ++j) {
-      for (int k = 0; k < g.width; ++k) {
-        if (g.bits[static_cast<size_t>(j) * g.width + k]) {
-          p.fillRect(QRect(x + g.left + k, top + g.top + j, 1, 1), ink);
-        }
-      }
-    }
+    for (const GlyphMask::Run& run : g.runs)
+      p.fillRect(QRect(x + g.left + run.x0, top + g.top + run.y, run.x1 - run.x0, 1), ink);
     x += font.advance[b];
   }
   p.restore();

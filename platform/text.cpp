@@ -156,10 +156,21 @@ struct LastFont {
 };
 LastFont g_last;
 
+constexpr size_t kGlyphBudget = 32u << 20;
+size_t g_glyphBytes = 0;  // the glyph runs held by realised fonts
+
 }  // namespace
 
 RealFont& RealizeFont(const LogFont& lf, int pixelHeight, int pixelWidth) {
   static std::map<FontKey, std::unique_ptr<RealFont>> cache;
+  // Glyphs of realised fonts are kept within a budget; drawing pictures from files
+  // can ask for any number of large fonts. Nobody holds a font across calls, so the
+  // cache may be dropped here.
+  if (g_glyphBytes > kGlyphBudget) {
+    cache.clear();
+    g_last = LastFont{};
+    g_glyphBytes = 0;
+  }
   EnsurePlatformStarted();
   bool pinned = FontsPinned();
   if (g_last.Same(lf, pixelHeight, pixelWidth, pinned)) return *g_last.font;
@@ -238,7 +249,6 @@ const GlyphMask& RealFont::Glyph(uint8_t byte) {
   g.width = std::max(1, box.width());
   g.height = std::max(1, box.height());
   QImage img(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
-  g.bits.assign(static_cast<size_t>(g.width) * g.height, 0);
   if (!img.isNull()) {
     img.fill(0);
     {
@@ -249,26 +259,23 @@ const GlyphMask& RealFont::Glyph(uint8_t byte) {
       p.setPen(Qt::black);
       p.drawText(QPoint(-box.left(), -box.top()), QString(ch));
     }
+    // Only the runs are kept: a glyph of a huge font is mostly solid rows.
     for (int y = 0; y < g.height; ++y) {
       auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-      for (int x = 0; x < g.width; ++x) {
-        g.bits[static_cast<size_t>(y) * g.width + x] = (row[x] >> 24) >= 128 ? 1 : 0;
+      for (int x = 0; x < g.width;) {
+        if ((row[x] >> 24) < 128) {
+          ++x;
+          continue;
+        }
+        int start = x;
+        while (x < g.width && (row[x] >> 24) >= 128)
+          ++x;
+        g.runs.push_back(GlyphMask::Run{y, start, x});
       }
     }
   }
-  for (int y = 0; y < g.height; ++y) {
-    const uint8_t* row = g.bits.data() + static_cast<size_t>(y) * g.width;
-    for (int x = 0; x < g.width;) {
-      if (row[x] == 0) {
-        ++x;
-        continue;
-      }
-      int start = x;
-      while (x < g.width && row[x] != 0)
-        ++x;
-      g.runs.push_back(GlyphMask::Run{y, start, x});
-    }
-  }
+  g.runs.shrink_to_fit();
+  g_glyphBytes += sizeof(GlyphMask) + g.runs.size() * sizeof(GlyphMask::Run);
   glyphs[byte] = std::make_unique<GlyphMask>(std::move(g));
   return *glyphs[byte];
 }

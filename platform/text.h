@@ -13,8 +13,7 @@
 struct GlyphMask {
   int left = 0, top = 0;  // offset from the pen position at the cell's top
   int width = 0, height = 0;
-  std::vector<uint8_t> bits;  // 1 = ink
-  // The same ink as runs of a row: [x0, x1) of row y, relative to left and top.
+  // The ink as runs of a row: [x0, x1) of row y, relative to left and top.
   struct Run {
     int y, x0, x1;
   };

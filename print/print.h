@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/fixed.h"
+#include "platform/printer.h"
 
 // The print settings record: 123 bytes, stored in diagram files as they are.
 // Little-endian 16-bit words at these offsets; bytes not named keep what was read.
@@ -13,20 +14,36 @@ enum : int16_t {
   PRINT_USE_SCREEN_FONTS = 0,
   PRINT_DPI_Y = 4,
   PRINT_DPI_X = 6,
-  PRINT_PRINTABLE_RECT = 8,  // points: top, left, bottom, right
-  PRINT_PAPER_RECT = 16,     // printer dots: 0, 0, height, width
-  PRINT_DEVICE_WORD = 24,    // high byte: the device type
+  PRINT_PRINTABLE_RECT = 8,   // points: top, left, bottom, right
+  PRINT_PAPER_RECT = 16,      // printer dots: 0, 0, height, width
+  PRINT_DEVICE_WORD = 24,     // high byte: the device type
+  PRINT_OLD_RESOLUTION = 37,  // these three are set when an old record is converted
+  PRINT_OLD_PAGE_HEIGHT = 43,
+  PRINT_OLD_PAGE_WIDTH = 45,
   PRINT_OUTPUT_PERCENT = 51,
   PRINT_FIRST_PAGE = 64,
   PRINT_LAST_PAGE = 66,
   PRINT_COPIES = 68,
+  PRINT_ZERO_BYTE = 70,  // a single byte, always 0
 };
+// Device types (the high byte of the device word).
+enum : int16_t {
+  PRINT_DEVICE_NORMAL = 1,    // every record this program makes
+  PRINT_DEVICE_HIGH_RES = 3,  // a high-resolution device, from files
+};
+// The device word of the records this program makes: type 1, in the form an old
+// record is converted to, so that reading a diagram back does not convert it again.
+constexpr int16_t PRINT_DEVICE_WORD_OWN = 0x0106;
 struct PrintSettings {
   uint8_t bytes[PRINT_SETTINGS_SIZE];
 };
 extern PrintSettings printSettings;
+// Words outside the record read as 0 and are not written.
 int16_t PrintSettingsWord(int16_t offset);
 void SetPrintSettingsWord(int16_t offset, int16_t value);
+// The record a new program starts with: zeros but the device word (type 1), the
+// output percentage 25, pages 1 to 999 and one copy.
+void ResetPrintSettings();
 
 // Page setup values kept with the diagram (the output form lives in PageDefaults).
 enum : int16_t {
@@ -38,19 +55,50 @@ enum : int16_t {
 extern int16_t omitPageBorders;
 extern int16_t printStructure;
 
-// True when WIN.INI names no printer (the record then holds the 576 x 756 page).
+// True when WIN.INI names no printer (the record then holds the 576 x 756 page);
+// also when the named printer could not be read.
 extern bool noPrinter;
+
+// The print error: 0, 128 (cancelled), -1 (out of disk), -108 (out of memory) or
+// -27 (any other failure, and no printer).
+extern int16_t printError;
+enum : int16_t {
+  PRINT_ERROR_NONE = 0,
+  PRINT_ERROR_CANCELLED = 128,
+  PRINT_ERROR_DISK = -1,
+  PRINT_ERROR_MEMORY = -108,
+  PRINT_ERROR_OTHER = -27,
+};
+
+// The printer the device line names, and while it is open what it answered.
+constexpr int16_t PRINTER_FIELD_SIZE = 65;  // the device line is read to 64 characters
+struct PrinterState {
+  char name[PRINTER_FIELD_SIZE];
+  char driver[PRINTER_FIELD_SIZE];
+  char port[PRINTER_FIELD_SIZE];
+  bool open;
+  PrinterCaps caps;  // resolution, physical page and printing offset in dots
+};
+extern PrinterState printerState;
+// Splits a device line "name,driver,port" (blanks after the commas skipped) into
+// the three fields; false with fewer than three, or an empty name or driver.
+bool ParseDeviceLine(const char* line, PrinterState* state);
 
 // The printer's port (start-up).
 void MakePrintPort();
 // Opens the printer that WIN.INI's [windows] device line names; false (message
-// 224 for an empty line) when there is none.
+// 224 for an empty or unusable line) when there is none or it cannot be read.
 bool OpenPrinter();
-// Reads the printer's resolution, page and printing offset into the record
-// (busy cursor; fonts are rebuilt afterwards), then derives the page size.
+void ClosePrinter();
+// Reads the printer's resolution, page and printing offset into the record (busy
+// cursor; the print port follows the printer's resolution), then derives the page
+// size. The frame rebuilds the fonts after a change of WIN.INI or of the printer.
 void ReadPrinterDefaults();
 // The page width and height in points, as Coord, from the printable Rect.
 void PrinterPageSize(Coord* width, Coord* height);
 // After a diagram was read: converts an old record, re-reads the defaults when the
 // printer differs, then applies the settings (the page size follows).
 void CheckSettings();
+// Derives the page size from the record (the border of new pages follows) and
+// makes "Use Screen Fonts" follow word 0, rebuilding the fonts when it changed.
+void ApplyPrintSettings();

@@ -17,7 +17,8 @@
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(drive_ / "WINDOWS/WIN.INI", "[Zozadi]\r\nCacheSize=0\r\n");
+    WriteFile(drive_ / "WINDOWS/WIN.INI",
+              "[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\nCacheSize=0\r\n");
     bool second = false;
     ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
     ASSERT_TRUE(Run());

@@ -112,7 +112,8 @@ TEST_F(StartupTest, ASecondInstanceStopsSilently) {
 TEST(StartupMemory, TooLittleMemoryEndsTheProgramWithItsMessage) {
   TempDir drive;
   ScopedEnv drives("ZOZADI_DRIVES", "C=" + drive.path());
-  WriteFile(drive / "WINDOWS/WIN.INI", "[Zozadi]\r\nreqmem=2000000\r\n");
+  WriteFile(drive / "WINDOWS/WIN.INI",
+            "[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\nreqmem=2000000\r\n");
   ClearHostMessageBoxes();
   bool second = false;
   ASSERT_TRUE(StartEditor("", &second, true, 800, 600));

@@ -1,0 +1,203 @@
+// Saving and opening diagrams: 30,000 blocks in the paged store and 580 in the memory
+// store, each next to copying a file of the same size with one flush to disk.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/fileio.h"
+#include "files/format.h"
+#include "platform/gdi.h"
+#include "platform/metafile.h"
+#include "platform/msgbox.h"
+#include "store/store.h"
+
+namespace {
+
+class Drive {
+ public:
+  Drive() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string pattern = "/tmp/file_bench.XXXXXX";
+    root_ = mkdtemp(pattern.data());
+    setenv("ZOZADI_DRIVES", ("C=" + root_).c_str(), 1);
+    setenv("TMP", root_.c_str(), 1);
+    std::filesystem::create_directories(root_ + "/WINDOWS");
+  }
+  ~Drive() { std::filesystem::remove_all(root_); }
+  const std::string& root() const { return root_; }
+
+  void Open(const std::string& settings) {
+    CloseObjectStore();
+    FreeAllHandles();
+    std::ofstream(root_ + "/WINDOWS/WIN.INI") << "[Zozadi]\n" << settings;
+    OpenObjectStore();
+    InitHandles();
+    InitObjectStore();
+    for (int i = 0; i < 4; ++i)
+      NewBlock(BLOCK_ROOT, POS_LAST);
+    for (int i = 0; i < 4; ++i)
+      SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  }
+
+ private:
+  std::string root_;
+};
+
+Drive& TheDrive() {
+  static Drive drive;
+  return drive;
+}
+
+Handle MakePicture() {
+  DcHandle dc = CreateMetafileDc();
+  for (int16_t i = 0; i < 20; ++i)
+    DrawRectangle(dc, i, i, static_cast<int16_t>(i + 40), static_cast<int16_t>(i + 30));
+  Metafile metafile = CloseMetafileDc(dc);
+  Handle h = AllocHandle(sizeof(PictureRecord));
+  auto* p = static_cast<PictureRecord*>(HandleAddress(h));
+  p->frame = {0, 0, 60, 60};
+  p->metafile = metafile;
+  p->size = static_cast<uint16_t>(MetafileByteSize(metafile) + 18);
+  p->width = p->height = 60;
+  return h;
+}
+
+void GiveText(BlockNum b) {
+  Handle record = AllocHandle(TEXT_LINE_STARTS + 8);
+  Handle buffer = AllocHandle(100);
+  std::memset(HandleAddress(buffer), 'x', 100);
+  auto* r = static_cast<TextRecord*>(HandleAddress(record));
+  r->text = buffer;
+  r->length = 100;
+  r->lineHeight = 14;
+  r->size = 12;
+  SetBlockField(b, SEL_TEXT, static_cast<int32_t>(record));
+}
+
+// `pages` pages with nodes until the diagram holds `blocks` blocks; every node has
+// a text of 100 bytes, and one node per page is a picture.
+void BuildDiagram(int32_t blocks, int pages) {
+  std::vector<BlockNum> nodeStubs;
+  for (int i = 0; i < pages; ++i) {
+    BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+    SetBlockField(page, SEL_KIND, KIND_PAGE);
+    SetBlockField(page, SEL_PAGE_NUMBER, i + 1);
+    for (int s = 0; s < 4; ++s)
+      NewBlock(page, POS_LAST);
+    nodeStubs.push_back(PageStub(page, NODE_STUB));
+  }
+  int32_t made = 5 + 5 * pages;
+  for (int32_t i = 0; made < blocks; ++i, ++made) {
+    BlockNum stub = nodeStubs[static_cast<size_t>(i) % nodeStubs.size()];
+    BlockNum node = NewBlock(stub, POS_FIRST);  // appending would walk the list
+    SetBlockField(node, SEL_KIND, KIND_NODE);
+    bool picture = i < pages;
+    SetBlockField(node, SEL_SHAPE, picture ? SHAPE_PICTURE : SHAPE_BOX);
+    if (picture) SetBlockField(node, SEL_GEOMETRY, static_cast<int32_t>(MakePicture()));
+    GiveText(node);
+  }
+}
+
+int16_t Save(const char* name) {
+  FileCreate(name);
+  int16_t file = 0;
+  FileOpen(name, &file);
+  int16_t ok = WriteDiagram(file);
+  FileFlush(file);
+  FileClose(file);
+  return ok;
+}
+
+int16_t Read(const char* name) {
+  int16_t file = 0;
+  FileOpenRead(name, &file);
+  int16_t version = 0;
+  int16_t result = ReadDiagramContents(file, &version);
+  FileClose(file);
+  return result;
+}
+
+void Prepare(const std::string& settings, int32_t blocks, int pages) {
+  TheDrive().Open(settings);
+  BuildDiagram(blocks, pages);
+}
+
+void SaveDiagram(benchmark::State& state, const std::string& settings, int32_t blocks, int pages) {
+  Prepare(settings, blocks, pages);
+  for (auto _ : state)
+    if (!Save("C:\\BENCH.DSD")) state.SkipWithError("save failed");
+  state.counters["bytes"] =
+      static_cast<double>(std::filesystem::file_size(TheDrive().root() + "/BENCH.DSD"));
+}
+
+void OpenDiagram(benchmark::State& state, const std::string& settings, int32_t blocks, int pages) {
+  Prepare(settings, blocks, pages);
+  Save("C:\\BENCH.DSD");
+  for (auto _ : state)
+    if (Read("C:\\BENCH.DSD") != 0) {
+      std::string why = "open failed: ";
+      for (const ShownMessageBox& box : ShownMessageBoxes())
+        why += box.text + "; ";
+      state.SkipWithError(why.c_str());
+      break;
+    }
+}
+
+// Copies the saved file with plain reads and writes and flushes the copy once.
+void CopyFile(benchmark::State& state, const std::string& settings, int32_t blocks, int pages) {
+  Prepare(settings, blocks, pages);
+  Save("C:\\BENCH.DSD");
+  std::string from = TheDrive().root() + "/BENCH.DSD";
+  std::string to = TheDrive().root() + "/COPY.DSD";
+  std::vector<char> buffer(65536);
+  for (auto _ : state) {
+    int in = open(from.c_str(), O_RDONLY);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (ssize_t n; (n = read(in, buffer.data(), buffer.size())) > 0;)
+      if (write(out, buffer.data(), static_cast<size_t>(n)) != n) state.SkipWithError("write");
+    fsync(out);
+    close(out);
+    close(in);
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(from));
+}
+
+const char kPaged[] = "CacheSize=140\n";
+const char kMemory[] = "CacheSize=0\nStrMax=585\n";
+
+void BM_SavePaged30000(benchmark::State& s) {
+  SaveDiagram(s, kPaged, 30000, 10);
+}
+void BM_OpenPaged30000(benchmark::State& s) {
+  OpenDiagram(s, kPaged, 30000, 10);
+}
+void BM_CopyPaged30000(benchmark::State& s) {
+  CopyFile(s, kPaged, 30000, 10);
+}
+void BM_SaveMemory580(benchmark::State& s) {
+  SaveDiagram(s, kMemory, 580, 3);
+}
+void BM_OpenMemory580(benchmark::State& s) {
+  OpenDiagram(s, kMemory, 580, 3);
+}
+void BM_CopyMemory580(benchmark::State& s) {
+  CopyFile(s, kMemory, 580, 3);
+}
+
+BENCHMARK(BM_SavePaged30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPaged30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPaged30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMemory580)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMemory580)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyMemory580)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

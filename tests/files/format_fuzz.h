@@ -1,0 +1,133 @@
+// What the two diagram-file fuzz targets share: a paged store over a temporary
+// drive C:, seeds built from the tests' files, and one reading of an input.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/fileio.h"
+#include "files/format.h"
+#include "platform/msgbox.h"
+#include "store/store.h"
+#include "tests/files/format_builder.h"
+
+namespace format_fuzz {
+
+inline void MakeEmptyDiagram() {
+  InitObjectStore();
+  for (int i = 0; i < 4; ++i)
+    NewBlock(BLOCK_ROOT, POS_LAST);
+  for (int i = 0; i < 4; ++i)
+    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+}
+
+// Releases everything the last input left, handles included.
+inline void ResetDiagram() {
+  SetTeardown(1);
+  ReleaseBlock(BLOCK_ROOT, 1);
+  SetTeardown(0);
+  MakeEmptyDiagram();
+  ClearShownMessageBoxes();
+}
+
+inline BlockNum AddPage() {
+  BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+  SetBlockField(page, SEL_KIND, KIND_PAGE);
+  SetBlockField(page, SEL_PAGE_NUMBER, 1);
+  for (int i = 0; i < 4; ++i)
+    NewBlock(page, POS_LAST);
+  return page;
+}
+
+inline void PutFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool EmptyDirectory(const char* path) {
+  DIR* dir = opendir(path);
+  if (!dir) return false;
+  int entries = 0;
+  while (dirent* e = readdir(dir))
+    if (e->d_name[0] != '.') ++entries;
+  closedir(dir);
+  return entries == 0;
+}
+
+// The store over a fresh drive; the corpus directory (the first argument that is no
+// option) is seeded when it is empty.
+inline void Start(int* argc, char*** argv, bool pageFiles) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char pattern[] = "/tmp/vezeze-fuzz-XXXXXX";
+  std::string drive = mkdtemp(pattern);
+  mkdir((drive + "/WINDOWS").c_str(), 0700);
+  PutFile(drive + "/WINDOWS/WIN.INI", {});
+  std::ofstream(drive + "/WINDOWS/WIN.INI") << "[Zozadi]\r\nCacheSize=20\r\n";
+  setenv("ZOZADI_DRIVES", ("C=" + drive).c_str(), 1);
+  unsetenv("ZOZADI_WINDIR");
+  setenv("TMP", drive.c_str(), 1);
+  OpenObjectStore();
+  InitHandles();
+  MakeEmptyDiagram();
+
+  for (int i = 1; i < *argc; ++i) {
+    const char* arg = (*argv)[i];
+    if (arg[0] == '-' || !EmptyDirectory(arg)) continue;
+    namespace fb = format_builder;
+    std::string dir = arg;
+    std::vector<fb::Block> d = fb::SampleDiagram(fb::NoPicture(false));
+    std::vector<fb::Block> f = fb::SampleDiagram(fb::ByteCodedPicture());
+    if (!pageFiles) {
+      PutFile(dir + "/native.dsd", fb::DiagramFile(d, false));
+      PutFile(dir + "/foreign.dsd", fb::DiagramFile(f, true));
+      PutFile(dir + "/v12.dsd", fb::DiagramFile(d, false, {}, 12));
+    } else {
+      std::vector<fb::Block> pd, pf;
+      for (const fb::Block& k : d)
+        if (k.number >= 6) pd.push_back(k);
+      for (const fb::Block& k : f)
+        if (k.number >= 6) pf.push_back(k);
+      PutFile(dir + "/native.dsp", fb::PageFile(pd, false));
+      PutFile(dir + "/foreign.dsp", fb::PageFile(pf, true));
+    }
+    break;
+  }
+}
+
+// Puts the input into C:\FUZZ.DSD and opens it for reading.
+inline int16_t OpenInput(const uint8_t* data, size_t size) {
+  if (FileCreate("C:\\FUZZ.DSD") != FILE_OK) std::abort();
+  int16_t file = 0;
+  if (FileOpen("C:\\FUZZ.DSD", &file) != FILE_OK) std::abort();
+  for (size_t done = 0; done < size;) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(size - done, 32768));
+    if (FileWrite(file, &n, data + done) != FILE_OK) std::abort();
+    done += n;
+  }
+  FileSeek(file, SEEK_FROM_START, 0);
+  return file;
+}
+
+// Writes the diagram as it is now and reads it back: what the reader accepted,
+// the writer must write so that it is accepted again.
+inline void WriteAndReadBack() {
+  FileCreate("C:\\BACK.DSD");
+  int16_t file = 0;
+  if (FileOpen("C:\\BACK.DSD", &file) != FILE_OK) std::abort();
+  if (!WriteDiagram(file)) std::abort();
+  FileSeek(file, SEEK_FROM_START, 0);
+  int16_t version = 0;
+  if (ReadDiagramContents(file, &version) != 0) std::abort();
+  FileClose(file);
+}
+
+}  // namespace format_fuzz
