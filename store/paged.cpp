@@ -98,19 +98,22 @@ void EmptyCache() {
 // --- Files -----------------------------------------------------------------------
 
 void DeleteFiles() {
-  DeleteTempFile(&S().records);
-  DeleteTempFile(&S().handleData);
-  DeleteTempFile(&S().handleTable);
+  DeleteCachedFile(&S().records);
+  DeleteCachedFile(&S().handleData);
+  DeleteCachedFile(&S().handleTable);
 }
 
 // Creates one file of `size` bytes by writing its last byte, with the disk space
 // for all of it reserved, so that writing a record back cannot fail later for lack
 // of room.
-bool CreateFile(const char* prefix, TempFile* file, uint64_t size) {
-  if (!CreateTempFile(prefix, file)) return false;
+bool CreateFile(const char* prefix, CachedFile* f, uint64_t size) {
+  if (!CreateTempFile(prefix, &f->file)) return false;
   static const uint8_t zero = 0;
-  if (TempFileWrite(*file, size - 1, &zero, 1) && TempFileReserve(*file, size)) return true;
-  DeleteTempFile(file);
+  if (TempFileWrite(f->file, size - 1, &zero, 1) && TempFileReserve(f->file, size)) {
+    StartCachedFile(f, size);
+    return true;
+  }
+  DeleteCachedFile(f);
   return false;
 }
 
@@ -186,8 +189,8 @@ StructureBlock* PagedLookup(BlockNum block) {
     CacheSlot& old = Slot(i);
     if (old.block != 0) {
       SwapOut(i);
-      if (!TempFileWrite(s.records, static_cast<uint64_t>(old.block) * BLOCK_SIZE, &old.record,
-                         BLOCK_SIZE))
+      if (!CachedWrite(&s.records, static_cast<uint64_t>(old.block) * BLOCK_SIZE, &old.record,
+                       BLOCK_SIZE))
         ReportRecordFileError();
       UnlinkChain(i);
     }
@@ -196,8 +199,8 @@ StructureBlock* PagedLookup(BlockNum block) {
   CacheSlot& slot = Slot(i);
   PushChain(i, block);
   PushNewest(i);
-  if (!TempFileRead(s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record,
-                    BLOCK_SIZE)) {
+  if (!CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record,
+                  BLOCK_SIZE)) {
     std::memset(&slot.record, 0, sizeof slot.record);
     ReportRecordFileError();
   }
@@ -260,8 +263,8 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
   if (!s.paged || maximum <= 0 || maximum > BLOCK_LIMIT) return 0;
   static const uint8_t zero = 0;
   uint64_t recordBytes = static_cast<uint64_t>(maximum) * BLOCK_SIZE;
-  if (!TempFileWrite(s.records, recordBytes, &zero, 1) ||
-      !TempFileReserve(s.records, recordBytes + 1)) {
+  if (!CachedWriteThrough(&s.records, recordBytes, &zero, 1) ||
+      !CachedReserve(&s.records, recordBytes + 1)) {
     QueueStoreBox("No Room to grow temp file", "SEB Cache");
     return 0;
   }
@@ -271,13 +274,13 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
     ok = true;
     for (int32_t done = 0; ok && done < maximum; done += 64) {
       int32_t n = maximum - done < 64 ? maximum - done : 64;
-      ok = TempFileWrite(s.handleTable, static_cast<uint64_t>(done) * 72, zeros,
-                         static_cast<uint32_t>(n) * 72);
+      ok = CachedWriteThrough(&s.handleTable, static_cast<uint64_t>(done) * 72, zeros,
+                              static_cast<uint32_t>(n) * 72);
     }
   } else {
-    ok = TempFileSetLength(s.handleTable, static_cast<uint64_t>(maximum) * 72);
+    ok = CachedSetLength(&s.handleTable, static_cast<uint64_t>(maximum) * 72);
   }
-  ok = ok && TempFileReserve(s.handleTable, static_cast<uint64_t>(maximum) * 72);
+  ok = ok && CachedReserve(&s.handleTable, static_cast<uint64_t>(maximum) * 72);
   if (!ok) {
     QueueStoreBox("No Room to grow temp file", "Handle Table Cache");
     return 0;
@@ -302,7 +305,7 @@ void DropFromCache(BlockNum block) {
   }
   // Nothing may be brought back in for the next block with this number.
   static const HandleTableEntry empty{};
-  if (!TempFileWrite(s.handleTable, static_cast<uint64_t>(block) * 72, &empty, sizeof empty))
+  if (!CachedWrite(&s.handleTable, static_cast<uint64_t>(block) * 72, &empty, sizeof empty))
     ReportRecordFileError();
 }
 
@@ -322,7 +325,9 @@ void CloseObjectStore() {
   ObjectStore& s = S();
   if (!s.open) return;  // closing twice must not free twice
   if (s.paged) {
-    DeleteFiles();
+    ReleaseCachedFile(&s.records);
+    ReleaseCachedFile(&s.handleData);
+    ReleaseCachedFile(&s.handleTable);
     FreeFixed(s.slots);
     FreeFixed(s.buckets);
     s.slots = nullptr;

@@ -38,6 +38,42 @@ struct CacheSlot {
 };
 static_assert(sizeof(CacheSlot) == 196);
 
+// A paging file with a few windows of its bytes in memory (filecache.cpp).
+constexpr uint32_t FILE_WINDOW_BYTES = 32 * 1024;
+constexpr size_t FILE_WINDOWS = 32;
+
+struct FileWindow {
+  uint64_t start;             // file offset of its first byte; UINT64_MAX when unused
+  uint32_t dirtyLo, dirtyHi;  // bytes changed since it was read, none when lo >= hi
+  uint64_t lastUse;
+};
+
+struct CachedFile {
+  TempFile file;
+  std::vector<FileWindow> windows;
+  std::vector<uint8_t> bytes;  // FILE_WINDOWS x FILE_WINDOW_BYTES
+  uint64_t onDisk = 0;         // bytes the file itself holds
+  uint64_t length = 0;         // and with what waits in the windows
+  uint64_t setAside = 0;       // end of the room reserved beyond the file's end
+  uint64_t clock = 0;
+};
+
+// Windows for a file just made with `size` bytes.
+void StartCachedFile(CachedFile* f, uint64_t size);
+// Deletes the file, dropping what waits for it; ReleaseCachedFile also frees the windows.
+void DeleteCachedFile(CachedFile* f);
+void ReleaseCachedFile(CachedFile* f);
+// As TempFileRead and TempFileWrite, and failing where they would fail; a write may
+// wait in a window, and a failure to write it back later is reported then.
+bool CachedRead(CachedFile* f, uint64_t offset, void* data, uint32_t count);
+bool CachedWrite(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
+                 uint32_t zeros = 0);
+// A write that reaches the file before it returns, for failures that are shown at once.
+bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
+                        uint32_t zeros = 0);
+bool CachedSetLength(CachedFile* f, uint64_t length);
+bool CachedReserve(CachedFile* f, uint64_t length);
+
 constexpr int32_t PAGED_START_MAXIMUM = 1024;
 constexpr int32_t GROWTH_STEP = 256;
 constexpr int16_t CACHE_SIZE_DEFAULT = 140;
@@ -79,7 +115,7 @@ struct ObjectStore {
   BlockNum lastBlock = -1;
   StructureBlock* lastRecord = nullptr;
   BlockNum pinned = 0;
-  TempFile records, handleData, handleTable;  // "SEB", "HAN", "TAB"
+  CachedFile records, handleData, handleTable;  // "SEB", "HAN", "TAB"
   uint64_t handleDataEnd = 0;
   uint32_t writeCount = 0;
   uint64_t reqdTempSpace = 0;  // bytes

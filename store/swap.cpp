@@ -22,7 +22,7 @@ constexpr StoredObject kNothing{0, 0, 0};
 void CheckTempSpace() {
   ObjectStore& s = g_store;
   if (s.spaceWarned) return;
-  if (TempFileFreeSpace(s.handleData) >= s.reqdTempSpace) return;
+  if (TempFileFreeSpace(s.handleData.file) >= s.reqdTempSpace) return;
   s.spaceWarned = true;
   QueueStoreAlert(
       "Temp Space is Low!\nSave File Now!\nExit program and increase space on temp drive.");
@@ -36,13 +36,13 @@ bool WriteStored(const void* data, uint32_t length, StoredObject* d) {
   if (d->offset == 0 || length > d->capacity) {
     uint64_t at = s.handleDataEnd;
     ok = at + length + HAN_SLACK <= 0xFFFFFFFFu &&
-         TempFileWrite(s.handleData, at, data, length, HAN_SLACK);
+         CachedWrite(&s.handleData, at, data, length, HAN_SLACK);
     if (ok) {
       *d = StoredObject{static_cast<uint32_t>(at), length + HAN_SLACK, length};
       s.handleDataEnd = at + length + HAN_SLACK;
     }
   } else {
-    ok = TempFileWrite(s.handleData, d->offset, data, length);
+    ok = CachedWrite(&s.handleData, d->offset, data, length);
     if (ok) d->length = length;
   }
   if (++s.writeCount % 40 == 0) CheckTempSpace();
@@ -179,8 +179,8 @@ void SwapOut(int16_t slotIndex) {
   }
 
   if (std::memcmp(&p.next, &e, sizeof e) != 0) {
-    if (!TempFileWrite(s.handleTable, static_cast<uint64_t>(slot.block) * 72, &p.next,
-                       sizeof p.next)) {
+    if (!CachedWrite(&s.handleTable, static_cast<uint64_t>(slot.block) * 72, &p.next,
+                     sizeof p.next)) {
       // Where the objects went is not on record, so none of them may be freed.
       ReportRecordFileError();
       return;
@@ -231,7 +231,7 @@ struct Restore {
 };
 
 bool ReadStored(const StoredObject& d, void* into) {
-  return d.length == 0 || TempFileRead(g_store.handleData, d.offset, into, d.length);
+  return d.length == 0 || CachedRead(&g_store.handleData, d.offset, into, d.length);
 }
 
 bool ReadHandle(const StoredObject& d, Handle h) {
@@ -250,8 +250,8 @@ void SwapIn(int16_t slotIndex) {
   ObjectStore& s = g_store;
   CacheSlot& slot = s.slots[slotIndex];
   StructureBlock& r = slot.record;
-  if (!TempFileRead(s.handleTable, static_cast<uint64_t>(slot.block) * 72, &slot.entry,
-                    sizeof slot.entry)) {
+  if (!CachedRead(&s.handleTable, static_cast<uint64_t>(slot.block) * 72, &slot.entry,
+                  sizeof slot.entry)) {
     std::memset(&slot.entry, 0, sizeof slot.entry);
     ReportRecordFileError();
     return;
