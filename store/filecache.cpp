@@ -53,6 +53,21 @@ bool RawWrite(int fd, uint64_t offset, const uint8_t* p, uint32_t count) {
   return true;
 }
 
+// Empties a window (its bytes are not written back here).
+void ForgetWindow(CachedFile* f, size_t w) {
+  FileWindow& win = f->windows[w];
+  if (win.start != kNotLoaded) f->index.erase(win.start);
+  win = FileWindow{kNotLoaded, 0, 0, 0};
+  if (f->lastHit == static_cast<int32_t>(w)) f->lastHit = -1;
+}
+
+void ForgetAllWindows(CachedFile* f) {
+  for (FileWindow& win : f->windows)
+    win = FileWindow{kNotLoaded, 0, 0, 0};
+  f->index.clear();
+  f->lastHit = -1;
+}
+
 uint8_t* Bytes(CachedFile* f, size_t w) {
   return f->bytes.data() + w * FILE_WINDOW_BYTES;
 }
@@ -84,18 +99,21 @@ void WriteBack(CachedFile* f, size_t w) {
 // The window holding `start` (a multiple of the window size), loaded when needed;
 // -1 when it cannot be read.
 int Window(CachedFile* f, uint64_t start) {
-  size_t victim = 0;
-  for (size_t w = 0; w < f->windows.size(); ++w) {
-    if (f->windows[w].start == start) {
-      f->windows[w].lastUse = ++f->clock;
-      return static_cast<int>(w);
-    }
-    if (f->windows[w].lastUse < f->windows[victim].lastUse) victim = w;
+  if (f->lastHit >= 0 && f->windows[f->lastHit].start == start) {
+    f->windows[f->lastHit].lastUse = ++f->clock;
+    return f->lastHit;
   }
+  if (auto it = f->index.find(start); it != f->index.end()) {
+    f->windows[it->second].lastUse = ++f->clock;
+    f->lastHit = static_cast<int32_t>(it->second);
+    return f->lastHit;
+  }
+  size_t victim = 0;
+  for (size_t w = 1; w < f->windows.size(); ++w)
+    if (f->windows[w].lastUse < f->windows[victim].lastUse) victim = w;
   WriteBack(f, victim);
+  ForgetWindow(f, victim);
   FileWindow& win = f->windows[victim];
-  win.start = kNotLoaded;
-  win.lastUse = 0;
   uint8_t* bytes = Bytes(f, victim);
   uint64_t present =
       start < f->onDisk ? std::min<uint64_t>(f->onDisk - start, FILE_WINDOW_BYTES) : 0;
@@ -103,6 +121,8 @@ int Window(CachedFile* f, uint64_t start) {
   std::memset(bytes + present, 0, FILE_WINDOW_BYTES - present);  // beyond the end: zeros
   win.start = start;
   win.lastUse = ++f->clock;
+  f->index[start] = static_cast<uint32_t>(victim);
+  f->lastHit = static_cast<int32_t>(victim);
   return static_cast<int>(victim);
 }
 
@@ -126,7 +146,7 @@ void DropWindows(CachedFile* f, uint64_t offset, uint64_t end) {
     if (win.start == kNotLoaded || win.start >= end || offset >= win.start + FILE_WINDOW_BYTES)
       continue;
     WriteBack(f, w);
-    win = FileWindow{kNotLoaded, 0, 0, 0};
+    ForgetWindow(f, w);
   }
 }
 
@@ -169,6 +189,8 @@ bool Direct(uint64_t count) {
 
 void StartCachedFile(CachedFile* f, uint64_t size) {
   f->windows.assign(FILE_WINDOWS, FileWindow{kNotLoaded, 0, 0, 0});
+  f->index.clear();
+  f->lastHit = -1;
   f->bytes.resize(FILE_WINDOWS * FILE_WINDOW_BYTES);
   f->onDisk = f->length = size;
   f->setAside = 0;
@@ -177,8 +199,7 @@ void StartCachedFile(CachedFile* f, uint64_t size) {
 
 void DeleteCachedFile(CachedFile* f) {
   // The file goes, so nothing waiting for it needs writing.
-  for (FileWindow& win : f->windows)
-    win = FileWindow{kNotLoaded, 0, 0, 0};
+  ForgetAllWindows(f);
   DeleteTempFile(&f->file);
   f->onDisk = f->length = f->setAside = 0;
 }
@@ -268,10 +289,9 @@ bool CachedWrite(CachedFile* f, uint64_t offset, const void* data, uint32_t coun
 bool CachedSetLength(CachedFile* f, uint64_t length) {
   if (length < f->length) {
     // Nothing waiting may land beyond the new end.
-    for (size_t w = 0; w < f->windows.size(); ++w) {
+    for (size_t w = 0; w < f->windows.size(); ++w)
       WriteBack(f, w);
-      f->windows[w] = FileWindow{kNotLoaded, 0, 0, 0};
-    }
+    ForgetAllWindows(f);
   }
   if (!TempFileSetLength(f->file, length)) {
     RefreshOnDisk(f);

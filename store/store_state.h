@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/tempfile.h"
@@ -40,7 +41,7 @@ static_assert(sizeof(CacheSlot) == 196);
 
 // A paging file with a few windows of its bytes in memory (filecache.cpp).
 constexpr uint32_t FILE_WINDOW_BYTES = 32 * 1024;
-constexpr size_t FILE_WINDOWS = 32;
+constexpr size_t FILE_WINDOWS = 128;
 
 struct FileWindow {
   uint64_t start;             // file offset of its first byte; UINT64_MAX when unused
@@ -56,6 +57,8 @@ struct CachedFile {
   uint64_t length = 0;         // and with what waits in the windows
   uint64_t setAside = 0;       // end of the room reserved beyond the file's end
   uint64_t clock = 0;
+  std::unordered_map<uint64_t, uint32_t> index;  // loaded windows by their start
+  int32_t lastHit = -1;                          // the window used last
 };
 
 // Windows for a file just made with `size` bytes.
