@@ -1,9 +1,10 @@
-// The paging files behind a few windows of their bytes held in memory.
+// The paging files behind windows of their bytes held in memory.
 //
 // A block that leaves the cache costs several small writes and reads, one system
-// call each, across three files. Neighbouring blocks lie close together in every
-// one of them, so each access is served from a window of the file in memory and
-// the windows are written back, each in one call, when they are reused.
+// call each, across three files. Each access is served from a window of the file
+// in memory instead; windows are made as the file's bytes are first used, up to
+// FILE_WINDOWS of them (so a file of up to 16 MB is held whole), and beyond that the
+// least recently used one is written back, in one call, and reused.
 //
 // Every read and write still asks the file whether it may happen, through a call
 // of no bytes that costs no system call, so that a file made to fail (see
@@ -69,7 +70,7 @@ void ForgetAllWindows(CachedFile* f) {
 }
 
 uint8_t* Bytes(CachedFile* f, size_t w) {
-  return f->bytes.data() + w * FILE_WINDOW_BYTES;
+  return f->bytes[w].data();
 }
 
 // After a failed write the file may have grown by part of it.
@@ -109,8 +110,14 @@ int Window(CachedFile* f, uint64_t start) {
     return f->lastHit;
   }
   size_t victim = 0;
-  for (size_t w = 1; w < f->windows.size(); ++w)
-    if (f->windows[w].lastUse < f->windows[victim].lastUse) victim = w;
+  if (f->windows.size() < FILE_WINDOWS) {
+    victim = f->windows.size();
+    f->windows.push_back(FileWindow{kNotLoaded, 0, 0, 0});
+    f->bytes.emplace_back(FILE_WINDOW_BYTES);
+  } else {
+    for (size_t w = 1; w < f->windows.size(); ++w)
+      if (f->windows[w].lastUse < f->windows[victim].lastUse) victim = w;
+  }
   WriteBack(f, victim);
   ForgetWindow(f, victim);
   FileWindow& win = f->windows[victim];
@@ -188,10 +195,11 @@ bool Direct(uint64_t count) {
 }  // namespace
 
 void StartCachedFile(CachedFile* f, uint64_t size) {
-  f->windows.assign(FILE_WINDOWS, FileWindow{kNotLoaded, 0, 0, 0});
+  f->windows.clear();
   f->index.clear();
   f->lastHit = -1;
-  f->bytes.resize(FILE_WINDOWS * FILE_WINDOW_BYTES);
+  f->bytes.clear();
+  f->open = true;
   f->onDisk = f->length = size;
   f->setAside = 0;
   f->clock = 0;
@@ -208,13 +216,14 @@ void ReleaseCachedFile(CachedFile* f) {
   DeleteCachedFile(f);
   f->windows = {};
   f->bytes = {};
+  f->open = false;
 }
 
 bool CachedRead(CachedFile* f, uint64_t offset, void* data, uint32_t count) {
   if (!TempFileRead(f->file, offset, data, 0)) return false;
   if (offset > f->length || count > f->length - offset) return false;  // beyond the end
   auto* p = static_cast<uint8_t*>(data);
-  if (Direct(count) || f->windows.empty()) {
+  if (Direct(count) || !f->open) {
     uint64_t present = offset < f->onDisk ? std::min<uint64_t>(f->onDisk - offset, count) : 0;
     if (present && !RawRead(f->file.fd, offset, p, static_cast<uint32_t>(present))) return false;
     std::memset(p + present, 0, count - present);
@@ -250,7 +259,7 @@ bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32
 
 bool CachedWrite(CachedFile* f, uint64_t offset, const void* data, uint32_t count, uint32_t zeros) {
   uint64_t end = offset + count + zeros;
-  if (Direct(count + static_cast<uint64_t>(zeros)) || f->windows.empty() || !RoomFor(f, end))
+  if (Direct(count + static_cast<uint64_t>(zeros)) || !f->open || !RoomFor(f, end))
     return CachedWriteThrough(f, offset, data, count, zeros);
   if (!TempFileWrite(f->file, offset, data, 0)) return false;
   const auto* p = static_cast<const uint8_t*>(data);

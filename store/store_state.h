@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,7 +42,8 @@ static_assert(sizeof(CacheSlot) == 196);
 
 // A paging file with a few windows of its bytes in memory (filecache.cpp).
 constexpr uint32_t FILE_WINDOW_BYTES = 32 * 1024;
-constexpr size_t FILE_WINDOWS = 128;
+// Windows are made as the file's bytes are first used, up to this many (16 MB).
+constexpr size_t FILE_WINDOWS = 512;
 
 struct FileWindow {
   uint64_t start;             // file offset of its first byte; UINT64_MAX when unused
@@ -52,10 +54,11 @@ struct FileWindow {
 struct CachedFile {
   TempFile file;
   std::vector<FileWindow> windows;
-  std::vector<uint8_t> bytes;  // FILE_WINDOWS x FILE_WINDOW_BYTES
-  uint64_t onDisk = 0;         // bytes the file itself holds
-  uint64_t length = 0;         // and with what waits in the windows
-  uint64_t setAside = 0;       // end of the room reserved beyond the file's end
+  std::vector<std::vector<uint8_t>> bytes;  // FILE_WINDOW_BYTES for each window
+  bool open = false;                        // between StartCachedFile and release
+  uint64_t onDisk = 0;                      // bytes the file itself holds
+  uint64_t length = 0;                      // and with what waits in the windows
+  uint64_t setAside = 0;                    // end of the room reserved beyond the file's end
   uint64_t clock = 0;
   std::unordered_map<uint64_t, uint32_t> index;  // loaded windows by their start
   int32_t lastHit = -1;                          // the window used last
