@@ -28,6 +28,7 @@
 namespace {
 
 constexpr uint64_t kNotLoaded = UINT64_MAX;
+size_t g_windowLimit = FILE_WINDOWS;
 constexpr uint64_t kSetAside = 256 * 1024;  // room reserved at a time beyond the end
 
 bool RawRead(int fd, uint64_t offset, uint8_t* p, uint32_t count) {
@@ -110,7 +111,7 @@ int Window(CachedFile* f, uint64_t start) {
     return f->lastHit;
   }
   size_t victim = 0;
-  if (f->windows.size() < FILE_WINDOWS) {
+  if (f->windows.size() < g_windowLimit) {
     victim = f->windows.size();
     f->windows.push_back(FileWindow{kNotLoaded, 0, 0, 0});
     f->bytes.emplace_back(FILE_WINDOW_BYTES);
@@ -316,4 +317,12 @@ bool CachedReserve(CachedFile* f, uint64_t length) {
   f->onDisk = std::max(f->onDisk, length);
   f->length = std::max(f->length, length);
   return true;
+}
+
+void SetFileWindowLimit(size_t windows) {
+  g_windowLimit = windows == 0 || windows > FILE_WINDOWS ? FILE_WINDOWS : windows;
+}
+
+size_t FileWindowLimit() {
+  return g_windowLimit;
 }

@@ -79,6 +79,9 @@ bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32
                         uint32_t zeros = 0);
 bool CachedSetLength(CachedFile* f, uint64_t length);
 bool CachedReserve(CachedFile* f, uint64_t length);
+// Test support: the most windows a file gets (FILE_WINDOWS unless a test sets fewer).
+void SetFileWindowLimit(size_t windows);
+size_t FileWindowLimit();
 
 constexpr int32_t PAGED_START_MAXIMUM = 1024;
 constexpr int32_t GROWTH_STEP = 256;

@@ -19,8 +19,14 @@ class FileCacheTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
+    // Few windows, so that a handful of objects already outgrows them.
+    SetFileWindowLimit(32);
     tmp_.Set(tmpDir_.path());
     Open("CacheSize=20\n");
+  }
+  void TearDown() override {
+    StoreTest::TearDown();
+    SetFileWindowLimit(FILE_WINDOWS);
   }
   // Touches `count` distinct blocks of `pool`, pushing others out of the cache.
   void Flood(int count) {
@@ -58,7 +64,7 @@ TEST_F(FileCacheTest, WhatWaitsInAWindowIsReadBackFromIt) {
 TEST_F(FileCacheTest, ContentsSurviveWriteBackAndLargeObjectsGoStraightThrough) {
   std::vector<BlockNum> blocks;
   auto textFor = [](int i) { return std::string(30000, static_cast<char>('a' + i % 26)); };
-  size_t windowBytes = FILE_WINDOWS * FILE_WINDOW_BYTES;
+  size_t windowBytes = FileWindowLimit() * FILE_WINDOW_BYTES;
   for (int i = 0; static_cast<size_t>(i) * 30000 < 2 * windowBytes; ++i) {
     blocks.push_back(TextNode(textFor(i)));
     SetBlockField(blocks.back(), 20, i);
@@ -111,7 +117,7 @@ TEST_F(FileCacheTest, FileFailuresStillHitTheOperationsThatWaitInWindows) {
 
 TEST_F(FileCacheTest, AFailedWriteBackIsReportedOnce) {
   std::vector<BlockNum> blocks;
-  for (size_t i = 0; i * 30000 < 2 * FILE_WINDOWS * FILE_WINDOW_BYTES; ++i)
+  for (size_t i = 0; i * 30000 < 2 * FileWindowLimit() * FILE_WINDOW_BYTES; ++i)
     blocks.push_back(TextNode(std::string(30000, 'w')));
   Flood(40);  // the last texts wait in windows
   ASSERT_EQ(Shown(), "");
