@@ -31,7 +31,7 @@ int16_t AskSaveChanges();
 // The diagram has no pages and no page windows afterwards.
 void CloseDiagram();
 // 1 saved, 0 cancelled.
-int16_t SaveToFile(int16_t kind, FileSpec* spec, bool dialogFirst);
+int16_t SaveToFile(int16_t kind, FileSpec* file, bool dialogFirst);
 // 0, or the error code of the failure.
 int16_t LoadFromFile(const char* name, int16_t mode);
 // Exit (220): after the question, the frame is destroyed.
