@@ -482,6 +482,7 @@ int16_t DialogBox(const DialogTemplate& t, WindowHandle owner, DialogProc proc, 
   }
   int16_t result = d->result;
   Destroy(d);
+  frame_internal::RestoreFrameFocus();
   if (quit) PostQuitMessage(quitCode);
   return result;
 }

@@ -280,6 +280,15 @@ class SystemMenuFilter : public QObject {
 
 namespace frame_internal {
 
+void RestoreFrameFocus() {
+  FrameState& st = State();
+  if (!st.main || !st.view) return;
+  st.main->activateWindow();
+  st.view->setFocus(Qt::ActiveWindowFocusReason);
+  // Activation arrives as an event; take it now, before the next key.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 NestedPumpScope::NestedPumpScope() : saved_(inQt) {
   inQt = false;
 }

@@ -85,6 +85,9 @@ void ShowSystemMenu(WindowHandle window, WinPoint screen);
 // no popup or modal dialog needs the mouse), so input outside the host window
 // still reaches the capture window.
 void SyncMouseGrab();
+// After a box or dialog closed: the frame is the active window again and its view
+// has the keyboard, so keys reach the program without a click first.
+void RestoreFrameFocus();
 
 // --- menu.cpp
 // Whether the key is Alt (alone) with the mnemonic of an enabled popup of the bar.

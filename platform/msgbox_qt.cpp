@@ -90,6 +90,8 @@ int16_t ShowHostMessageBox(const char* text, const char* caption, uint16_t style
     wake.start(kWaitSliceMs);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+  box.hide();
+  RestoreFrameFocus();
   QAbstractButton* clicked = box.clickedButton();
   for (const Button& b : buttons) {
     if (b.button == clicked) return b.answer;

@@ -79,6 +79,11 @@ WindowHandle StartTestFrame(WindowProc proc, int16_t width, int16_t height) {
   return frame;
 }
 
+bool FrameHasKeyboardFocus() {
+  FrameState& st = frame_internal::State();
+  return st.view && QApplication::focusWidget() == st.view;
+}
+
 void TestCloseFrame() {
   if (QMainWindow* main = frame_internal::State().main) main->close();
 }

@@ -42,6 +42,8 @@ void TestMouse(MouseAction action, int x, int y, uint32_t modifiers = 0);
 void TestCloseFrame();
 // Press then release at one point.
 void TestClick(int x, int y);
+// Whether the frame's view has the keyboard focus (keys reach the program).
+bool FrameHasKeyboardFocus();
 // Whether the frame holds Qt's mouse grab.
 bool IsMouseGrabbed();
 // Qt's numbers of a few named keys; printable keys are their upper-case character.

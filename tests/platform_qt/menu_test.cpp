@@ -257,6 +257,8 @@ TEST_F(MenuTest, MessageBoxShowsWhatItWasGivenAndAnswersTheButtonClicked) {
     EXPECT_EQ(b.buttons, c.buttons);
     EXPECT_EQ(b.defaultButton, c.defaultButton);
   }
+  // Keys reach the program again once the box is gone, without a click first.
+  EXPECT_TRUE(FrameHasKeyboardFocus());
   // Nobody can see a box offscreen: without an answer its default button answers.
   EXPECT_EQ(ShowMessageBox("Sure?", "Confirm", BOX_YESNO | BOX_DEFBUTTON2), ANSWER_NO);
   EXPECT_TRUE(ShownMessageBoxes().empty());  // the recording service stood aside
