@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/nodes.h"
 #include "store/store.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -24,10 +25,9 @@ enum : int16_t {
   MSG_NO_FREE_OBJECTS = 90,
 };
 
-// Block flags the reader converts.
+// Block flags the reader converts (FLAG_LABEL_TEXT comes with the nodes).
 enum : int32_t {
   FLAG_OLD_LABEL_MARK = 0x0008,
-  FLAG_LABEL_TEXT = 0x0400,
 };
 
 // --- Writing -----------------------------------------------------------------------
