@@ -3,11 +3,15 @@
 // takes before Qt's handler returns.
 #include "platform/sysmsg.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QObject>
+#include <QtCore/QSocketNotifier>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QSessionManager>
 #include <optional>
@@ -59,6 +63,46 @@ FileStamp StampOf(const QString& path) {
   s.inode = st.st_ino;
   s.mtime = st.st_mtim;
   return s;
+}
+
+// Termination signals (SIGTERM, SIGHUP, SIGINT) close the frame as its close box
+// does, so the user is asked about unsaved changes and the paging files go. The
+// handler only writes a byte into a pipe that the main loop watches; a second
+// signal before the first has reached the queue, or one with no frame open, ends
+// the program at once.
+int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_frameOpen = 0;
+volatile sig_atomic_t g_closeAsked = 0;
+
+void OnTerminationSignal(int sig) {
+  if (!g_frameOpen || g_closeAsked) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  g_closeAsked = 1;
+  char byte = 1;
+  ssize_t ignored = write(g_signalPipe[1], &byte, 1);
+  (void)ignored;
+}
+
+void WatchTerminationSignals(QObject* context) {
+  if (g_signalPipe[0] < 0 && pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, context);
+  QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+    char bytes[16];
+    while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    WindowHandle frame = St().frame;
+    if (IsWindow(frame)) PostMessage(frame, MSG_SYS_COMMAND, SYSCMD_CLOSE, 0);
+    g_closeAsked = 0;  // the user may cancel the close; a later signal asks again
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT})
+    sigaction(sig, &action, nullptr);
+  g_frameOpen = 1;
 }
 
 // Posts unless the frame has the same message waiting still, so that a burst of
@@ -174,6 +218,7 @@ void InstallSystemMessages(WindowHandle frame) {
   QObject::connect(app, &QGuiApplication::fontDatabaseChanged, s.context,
                    [] { PostOnce(MSG_FONT_CHANGE); });
   WatchWinIni();
+  WatchTerminationSignals(s.context);
   SetLowMemoryHook(OnLowMemory);
 }
 
@@ -181,6 +226,7 @@ void RemoveSystemMessages() {
   SysMsgState& s = St();
   if (!s.context) return;
   SetLowMemoryHook(nullptr);
+  g_frameOpen = 0;
   delete s.context;  // the watcher and the connections with it
   s = SysMsgState{};
 }

@@ -1,7 +1,9 @@
 // The editor starting and ending: the frame with its menu bar and status bar, the
 // hidden auxiliary windows, the menus with no diagram, the About box, Exit and the
 // frame's close box.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +80,19 @@ TEST_F(StartupTest, AboutBoxShowsItsFourLines) {
 TEST_F(StartupTest, ExitEndsTheProgram) {
   ASSERT_TRUE(ChooseMenuItem(0, "Exit"));
   EXPECT_FALSE(Run());
+  EXPECT_EQ(exitCode_, 0);
+}
+
+// A termination signal (the desktop or `kill` ending the editor) closes the frame
+// as its close box does.
+TEST_F(StartupTest, ATerminationSignalClosesTheFrame) {
+  raise(SIGTERM);
+  bool running = true;
+  for (int i = 0; i < 200 && running; ++i) {
+    running = Run();
+    if (running) usleep(10000);
+  }
+  EXPECT_FALSE(running);
   EXPECT_EQ(exitCode_, 0);
 }
 
