@@ -1,7 +1,8 @@
 // Editing operations as the shell calls them, before they are built: no group
-// ever forms, nothing is hit and the menu handlers do nothing.
+// ever forms, clicks are hit-tested and the menu handlers do nothing.
 #include "edit/edit.h"
 
+#include "render/render.h"
 #include "shell/state.h"
 
 void InitBlockListPool() {}
@@ -33,8 +34,10 @@ int16_t HandleAt(BlockNum, Point) {
 
 void ResizeByHandle(BlockNum, int16_t) {}
 
-BlockNum HitTestPage(BlockNum, int16_t, Point) {
-  return 0;
+BlockNum HitTestPage(BlockNum page, int16_t kindMask, Point local) {
+  BlockNum found = 0;
+  FindObjectAt(page, kindMask, local, &found, 0);
+  return found;
 }
 
 void AddToGroup(BlockNum) {}

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "graphics/fixed.h"
 #include "store/store.h"
 
 struct WindowRecord;
@@ -27,3 +29,54 @@ void EditCommand(int16_t command);
 void RenderClipboardFormat(uint16_t format);
 void RenderAllClipboardFormats();
 void ClipboardChangedElsewhere();
+
+// --- Drawing objects -----------------------------------------------------------------
+// The area being updated, in port coordinates: only objects whose bounds, grown by
+// 3 for their outlines, meet it are drawn.
+extern Rect updateRect;
+// How far a fill is inset inside its object's outline; set per object.
+extern int16_t penInset;
+
+// Draws the page's subtree when the update area is not empty (texts included).
+void DrawPage(BlockNum page);
+// Draws an object and its subtree; objects marked as being worked on are skipped
+// with their subtrees.
+void DrawObject(BlockNum object);
+// Draws one shape as an outline (`frame` set, or in outline-only mode) or as a fill
+// inset by penInset.
+void DrawShape(int16_t frame, int32_t shape, const Rect& rect, int32_t paramA, int32_t paramB,
+               BlockNum object);
+// Erases the object's area (and its regions') in its page's window and marks it
+// for repainting; the diagram counts as changed.
+void EraseObject(BlockNum object);
+
+// --- Bounds, scaling and hit testing ----------------------------------------------
+// Render modes set by their users for one operation (defined with the bounds).
+extern bool outlineOnly;  // every object drawn as an outline, hidden outlines too
+extern bool skipText;     // object texts are not drawn
+struct DrawOffset {
+  bool on;
+  int16_t dh;
+  int16_t dv;
+};
+extern DrawOffset drawOffset;  // shapes and texts moved by (dh, dv) while drawn
+
+// The area an object's shape covers; false for an object of kind 0.
+int16_t ObjectBounds(BlockNum object, Rect* bounds);
+// Unites the shapes and text rectangles of the subtree into `bounds`; an empty
+// `bounds` is replaced by the first area found.
+void TreeBounds(BlockNum object, Rect* bounds);
+// Multiplies the stored geometry of the subtree by `factor`.
+void ScaleObjectTree(BlockNum object, Fixed factor);
+
+// The handle points of an object, as many as its shape has (2n - 1 for a polygon
+// of n closed vertices).
+struct HandleTable {
+  std::vector<Point> points;
+};
+// Fills `table` for the object; false when its shape has no handles.
+int16_t CollectHandlePoints(BlockNum object, HandleTable* table);
+// The object under `point` on `page` whose kind is in `kindMask` (0 or less: any);
+// with `firstOnly` clear, objects that cannot be selected are passed over.
+int16_t FindObjectAt(BlockNum page, int16_t kindMask, Point point, BlockNum* found,
+                     int16_t firstOnly);

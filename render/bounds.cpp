@@ -1,0 +1,235 @@
+// The areas objects and subtrees cover, and the scaling of a subtree's stored
+// geometry (Blowup and Reduce, scale-to-fit printing, pasting).
+#include <algorithm>
+#include <vector>
+
+#include "graphics/port.h"
+#include "objects/nodes.h"
+#include "render/render.h"
+#include "shell/scrollbars.h"  // lineCompatibility
+
+bool outlineOnly = false;
+bool skipText = false;
+DrawOffset drawOffset = {};
+
+namespace {
+
+// Region slots holding the container's reference point.
+constexpr int16_t kRegionRefX = 19;
+constexpr int16_t kRegionRefY = 20;
+constexpr int16_t kTextSizeLimit = 127;
+
+int16_t Narrow(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+
+template <typename T>
+T* Record(int32_t slot) {
+  Handle h = static_cast<Handle>(slot);
+  if (!IsLiveHandle(h)) return nullptr;
+  return static_cast<T*>(HandleAddress(h));
+}
+
+// Whether slots 4-5 hold anything: a Rect, or the handles of the shapes that keep
+// their geometry elsewhere.
+bool HasGeometry(BlockNum object) {
+  return GetBlockField(object, SEL_GEOMETRY) != 0 || GetBlockField(object, SEL_GEOMETRY2) != 0;
+}
+
+const TextRecord* TextOf(BlockNum object) {
+  Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return nullptr;
+  return static_cast<const TextRecord*>(HandleAddress(h));
+}
+
+void Include(const Rect& r, Rect* bounds) {
+  if (RectIsEmpty(r)) return;
+  if (RectIsEmpty(*bounds))
+    *bounds = r;
+  else
+    RectUnion(*bounds, r, bounds);
+}
+
+void ScaleRect(Fixed factor, Rect* r) {
+  r->top = Narrow(FixedScale(factor, r->top));
+  r->left = Narrow(FixedScale(factor, r->left));
+  r->bottom = Narrow(FixedScale(factor, r->bottom));
+  r->right = Narrow(FixedScale(factor, r->right));
+}
+
+void ScaleField(BlockNum object, int16_t selector, Fixed factor) {
+  SetBlockField(object, selector, FixedScale(factor, GetBlockField(object, selector)));
+}
+
+void ScalePoly(Handle h, Fixed factor) {
+  if (!IsLiveHandle(h) || HandleSize(h) < POLY_HEADER_SIZE) return;
+  auto* poly = static_cast<PolyRecord*>(HandleAddress(h));
+  ScaleRect(factor, &poly->bounds);
+  int32_t n = PolyVertexCount(poly);
+  n = std::min<int32_t>(n, (HandleSize(h) - POLY_HEADER_SIZE) / 4);
+  for (int32_t i = 0; i < n; ++i) {
+    poly->points[i].x = Narrow(FixedScale(factor, poly->points[i].x));
+    poly->points[i].y = Narrow(FixedScale(factor, poly->points[i].y));
+  }
+}
+
+void ScaleVertices(Handle h, Fixed factor) {
+  if (!IsLiveHandle(h)) return;
+  auto* v = static_cast<NodeVertex*>(HandleAddress(h));
+  const uint32_t n = HandleSize(h) / sizeof(NodeVertex);
+  for (uint32_t i = 0; i < n; ++i) {
+    v[i].x = FixedScale(factor, v[i].x);
+    v[i].y = FixedScale(factor, v[i].y);
+  }
+}
+
+// The page an object lies on; 0 when it hangs under no page.
+BlockNum PageOf(BlockNum object) {
+  for (BlockNum b = object; b != 0; b = ParentOf(b))
+    if (GetBlockField(b, SEL_KIND) == KIND_PAGE) return b;
+  return 0;
+}
+
+void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
+  Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return;
+  if (kind != KIND_CONNECTOR) {
+    ScaleField(object, SEL_TEXT_DX, factor);
+    ScaleField(object, SEL_TEXT_DY, factor);
+  }
+  auto* text = static_cast<TextRecord*>(HandleAddress(h));
+  ScaleRect(factor, &text->destination);
+  ScaleRect(factor, &text->view);
+  BlockNum page = PageOf(object);
+  const int32_t scale = page ? GetBlockField(page, SEL_SCALE_X) : 256;
+  int32_t size = FixedScale(FixedMul(factor, scale * 256), GetBlockField(object, SEL_TEXT_SIZE));
+  if (!drawOffset.on) size = std::min<int32_t>(size, kTextSizeLimit);
+  text->size = Narrow(std::max<int32_t>(size, 1));
+}
+
+void ScaleOne(BlockNum object, Fixed factor) {
+  const int32_t kind = GetBlockField(object, SEL_KIND);
+  if (kind == KIND_NONE) return;
+  if (!lineCompatibility) ScaleField(object, SEL_LINE_THICKNESS, factor);
+  if (kind == KIND_REGION) {
+    ScaleField(object, kRegionRefX, factor);
+    ScaleField(object, kRegionRefY, factor);
+  }
+  if (HasGeometry(object)) {
+    ScaleField(object, SEL_WIDTH, factor);
+    ScaleField(object, SEL_HEIGHT, factor);
+    ScaleField(object, SEL_CENTER_X, factor);
+    ScaleField(object, SEL_CENTER_Y, factor);
+    switch (GetBlockField(object, SEL_SHAPE)) {
+      case SHAPE_ROUNDED_BOX:
+        ScaleField(object, SEL_SHAPE_PARAM_A, factor);
+        ScaleField(object, SEL_SHAPE_PARAM_B, factor);
+        [[fallthrough]];
+      case SHAPE_BOX:
+      case SHAPE_ELLIPSE:
+      case SHAPE_WEDGE: {
+        Rect r;
+        GetBlockRect(object, &r);
+        ScaleRect(factor, &r);
+        SetBlockRect(object, r);
+        break;
+      }
+      case SHAPE_POLYGON:
+      case SHAPE_STRAIGHT:
+        ScalePoly(static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY)), factor);
+        ScaleVertices(static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY2)), factor);
+        break;
+      case SHAPE_CURVE_TOP:
+      case SHAPE_CURVE_SIDE:
+        if (auto* curve = Record<CurveRecord>(GetBlockField(object, SEL_GEOMETRY))) {
+          Handle dest = curve->destArrow, src = curve->srcArrow;
+          ScaleRect(factor, &curve->bounds);
+          ScalePoly(dest, factor);
+          ScalePoly(src, factor);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  ScaleText(object, kind, factor);
+}
+
+// The subtree in drawing order: the object, then each child's subtree in turn.
+// Iterative, so that a deep tree cannot exhaust the stack.
+template <typename Visit>
+void Walk(BlockNum object, Visit visit) {
+  std::vector<BlockNum> pending = {object};
+  while (!pending.empty()) {
+    BlockNum b = pending.back();
+    pending.pop_back();
+    if (b == 0 || !visit(b)) continue;
+    const size_t mark = pending.size();
+    for (BlockNum c = FirstChild(b); c != 0; c = NextSibling(c))
+      pending.push_back(c);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+  }
+}
+
+}  // namespace
+
+int16_t ObjectBounds(BlockNum object, Rect* bounds) {
+  *bounds = {0, 0, 0, 0};
+  if (object == 0 || GetBlockField(object, SEL_KIND) == KIND_NONE) return 0;
+  switch (GetBlockField(object, SEL_SHAPE)) {
+    case SHAPE_POLYGON:
+    case SHAPE_STRAIGHT: {
+      Handle h = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+      if (!IsLiveHandle(h) || HandleSize(h) < POLY_HEADER_SIZE) break;
+      *bounds = static_cast<const PolyRecord*>(HandleAddress(h))->bounds;
+      const int32_t w = CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS));
+      bounds->bottom = Narrow(bounds->bottom + w);
+      bounds->right = Narrow(bounds->right + w);
+      break;
+    }
+    case SHAPE_PICTURE:
+    case 7:
+    case 8: {
+      const Coord x = GetBlockField(object, SEL_CENTER_X), y = GetBlockField(object, SEL_CENTER_Y);
+      const Coord w = GetBlockField(object, SEL_WIDTH) / 2,
+                  h = GetBlockField(object, SEL_HEIGHT) / 2;
+      bounds->left = Narrow(CoordToInt(x - w));
+      bounds->top = Narrow(CoordToInt(y - h));
+      bounds->right = Narrow(CoordToInt(x + w));
+      bounds->bottom = Narrow(CoordToInt(y + h));
+      break;
+    }
+    case SHAPE_CURVE_TOP:
+    case SHAPE_CURVE_SIDE:
+      if (const auto* curve = Record<const CurveRecord>(GetBlockField(object, SEL_GEOMETRY))) {
+        *bounds = curve->bounds;
+        const int32_t dh = CoordToInt(GetBlockField(object, SEL_WIDTH) / 2);
+        const int32_t dv = CoordToInt(GetBlockField(object, SEL_HEIGHT));
+        *bounds = {Narrow(bounds->top - dv), Narrow(bounds->left - dh), Narrow(bounds->bottom + dv),
+                   Narrow(bounds->right + dh)};
+      }
+      break;
+    default:
+      GetBlockRect(object, bounds);
+      break;
+  }
+  return 1;
+}
+
+void TreeBounds(BlockNum object, Rect* bounds) {
+  Walk(object, [bounds](BlockNum b) {
+    const int32_t flags = GetBlockField(b, SEL_FLAGS);
+    if (flags & (FLAG_MARKED | FLAG_HIDDEN)) return true;
+    Rect r;
+    if ((outlineOnly || !(flags & FLAG_NO_OUTLINE)) && ObjectBounds(b, &r)) Include(r, bounds);
+    if (const TextRecord* text = TextOf(b)) Include(text->destination, bounds);
+    return true;
+  });
+}
+
+void ScaleObjectTree(BlockNum object, Fixed factor) {
+  Walk(object, [factor](BlockNum b) {
+    ScaleOne(b, factor);
+    return true;
+  });
+}

@@ -1,0 +1,285 @@
+// Drawing one object and its subtree through the current port: outline first, then
+// the fill inset inside it, culled against the update area; and erasing an object's
+// area so that the window system repaints it.
+#include <algorithm>
+
+#include "files/format_settings.h"
+#include "objects/nodes.h"
+#include "render/render.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+
+Rect updateRect = {0, 0, 0, 0};
+int16_t penInset = 0;
+
+namespace {
+
+// Outlines reach this far beyond an object's bounds; culling allows for it.
+constexpr int16_t kCullMargin = 3;
+
+int16_t Narrow(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+
+Rect Grown(Rect r, int32_t by) {
+  return {Narrow(r.top - by), Narrow(r.left - by), Narrow(r.bottom + by), Narrow(r.right + by)};
+}
+
+bool IsZeroRect(const Rect& r) {
+  return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0;
+}
+
+int16_t LineWidth(BlockNum object) {
+  return Narrow(CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS)));
+}
+
+const PolyRecord* PolyOf(BlockNum object) {
+  return static_cast<const PolyRecord*>(HandleAddress(GetBlockField(object, SEL_GEOMETRY)));
+}
+
+// A page's border is centred on the page origin and kept only as its width and
+// height; every other object has its block Rect.
+Rect BlockRectOf(BlockNum object) {
+  Rect r = {0, 0, 0, 0};
+  if (GetBlockField(object, SEL_KIND) == KIND_PAGE) {
+    int32_t w = CoordToInt(GetBlockField(object, SEL_WIDTH));
+    int32_t h = CoordToInt(GetBlockField(object, SEL_HEIGHT));
+    return {Narrow(-(h / 2)), Narrow(-(w / 2)), Narrow(h / 2), Narrow(w / 2)};
+  }
+  GetBlockRect(object, &r);
+  return r;
+}
+
+// The area an object's shape covers; a page's is its border.
+Rect ShapeBounds(BlockNum object) {
+  if (GetBlockField(object, SEL_KIND) == KIND_PAGE) return BlockRectOf(object);
+  Rect r;
+  ObjectBounds(object, &r);
+  return r;
+}
+
+// Moves what a shape is drawn from by the drawing offset, and back.
+void Shift(Rect* r, Handle poly, int16_t sign) {
+  if (!drawOffset.on) return;
+  int16_t dh = Narrow(sign * drawOffset.dh), dv = Narrow(sign * drawOffset.dv);
+  if (r) RectOffset(r, dh, dv);
+  if (poly) PolyOffset(poly, dh, dv);
+}
+
+void FrameShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
+  switch (shape) {
+    case SHAPE_BOX:
+      Shift(&r, 0, 1);
+      FrameRectShape(r);
+      break;
+    case SHAPE_ELLIPSE:
+      Shift(&r, 0, 1);
+      FrameOvalShape(r);
+      break;
+    case SHAPE_POLYGON:
+    case SHAPE_STRAIGHT: {
+      Handle poly = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+      if (!HandleAddress(poly)) return;
+      Shift(nullptr, poly, 1);
+      FramePolyShape(poly);
+      Shift(nullptr, poly, -1);
+      break;
+    }
+    case SHAPE_ROUNDED_BOX:
+      Shift(&r, 0, 1);
+      FrameRoundRectShape(r, Narrow(CoordToInt(a)), Narrow(CoordToInt(b)));
+      break;
+    case SHAPE_WEDGE:
+      Shift(&r, 0, 1);
+      if (outlineOnly)
+        FrameOvalShape(r);
+      else
+        FrameArcShape(r, Narrow(a), Narrow(b));
+      break;
+    case SHAPE_PICTURE:
+      r = ShapeBounds(object);
+      Shift(&r, 0, 1);
+      FrameRectShape(r);
+      break;
+    default:
+      break;  // curved connectors draw with the connector code
+  }
+}
+
+void FillShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
+  if (shape == SHAPE_BOX || shape == SHAPE_ROUNDED_BOX) {
+    if (penInset != 0) {
+      int16_t w = LineWidth(object);
+      if (w < 2)
+        fillInsetAdjust = true;
+      else if (w > 2)
+        penInset = Narrow(penInset - 1);
+    }
+  }
+  Shift(&r, 0, 1);
+  Rect inset = r;
+  if (shape != SHAPE_POLYGON && shape != SHAPE_STRAIGHT && shape != SHAPE_PICTURE)
+    RectInset(&inset, penInset, penInset);
+  switch (shape) {
+    case SHAPE_BOX:
+      PaintRectShape(inset);
+      break;
+    case SHAPE_ELLIPSE:
+      PaintOvalShape(inset);
+      break;
+    case SHAPE_ROUNDED_BOX:
+      PaintRoundRectShape(inset, Narrow(CoordToInt(a)), Narrow(CoordToInt(b)));
+      break;
+    case SHAPE_WEDGE:
+      PaintArcShape(inset, Narrow(a), Narrow(b));
+      break;
+    case SHAPE_POLYGON:
+    case SHAPE_STRAIGHT: {
+      Handle poly = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+      if (!HandleAddress(poly)) break;
+      // Insetting a polygon moves its vertices; the inverse inset puts them back.
+      const int16_t half = shape == SHAPE_POLYGON ? Narrow(penInset / 2) : int16_t{0};
+      Shift(nullptr, poly, 1);
+      if (half) PolyInset(poly, half, half);
+      PaintPolyShape(poly);
+      if (half) PolyInset(poly, Narrow(-half), Narrow(-half));
+      Shift(nullptr, poly, -1);
+      break;
+    }
+    case SHAPE_PICTURE: {
+      Rect frame = ShapeBounds(object);
+      Shift(&frame, 0, 1);
+      RectInset(&frame, penInset, penInset);
+      Handle picture = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+      SelectEmptyBrush();
+      if (HandleAddress(picture)) PictureDraw(picture, frame);
+      break;
+    }
+    default:
+      break;  // curved connectors draw with the connector code
+  }
+  fillInsetAdjust = false;
+}
+
+bool IsConnectorShape(int32_t shape) {
+  return shape == SHAPE_STRAIGHT || shape == SHAPE_CURVE_TOP || shape == SHAPE_CURVE_SIDE;
+}
+
+void DrawOwnShape(BlockNum object) {
+  const int32_t shape = GetBlockField(object, SEL_SHAPE);
+  // Connectors come with their own drawing code; until then they draw nothing.
+  if (IsConnectorShape(shape)) return;
+  const Rect r = BlockRectOf(object);
+  if (IsZeroRect(r)) return;
+  Rect bounds = Grown(ShapeBounds(object), kCullMargin);
+  Rect common;
+  if (!RectIntersect(&bounds, &updateRect, &common)) return;
+
+  SetPenMode(static_cast<int16_t>(GetBlockField(object, SEL_PEN_MODE) & 0xFF));
+  const int32_t flags = GetBlockField(object, SEL_FLAGS);
+  const int32_t line = GetBlockField(object, SEL_LINE_PATTERN);
+  const int32_t a = GetBlockField(object, SEL_SHAPE_PARAM_A);
+  const int32_t b = GetBlockField(object, SEL_SHAPE_PARAM_B);
+  if (outlineOnly || (line != 0 && !(flags & FLAG_NO_OUTLINE))) {
+    UseLinePattern(static_cast<int16_t>(line));
+    int16_t w = LineWidth(object);
+    if (w == 0) w = 1;
+    SetPenSize(w, w);
+    DrawShape(1, shape, r, a, b, object);
+  }
+  const int32_t fill = GetBlockField(object, SEL_FILL_PATTERN);
+  if (!outlineOnly && fill != 0) {
+    if (flags & FLAG_LABEL) {
+      penInset = 1;
+    } else {
+      penInset = Narrow(LineWidth(object) >> 1);
+      if (penInset == 0 && shape != SHAPE_POLYGON) penInset = 1;
+    }
+    UseFillPattern(static_cast<int16_t>(fill));
+    DrawShape(0, shape, r, a, b, object);
+  }
+  penInset = 0;
+}
+
+// Grows an erased area by the outline that reaches beyond the shape.
+Rect EraseArea(BlockNum object) {
+  const int32_t shape = GetBlockField(object, SEL_SHAPE);
+  const int16_t w = LineWidth(object);
+  switch (shape) {
+    case SHAPE_POLYGON:
+    case SHAPE_STRAIGHT: {
+      const PolyRecord* poly = PolyOf(object);
+      return poly ? Grown(poly->bounds, std::max<int16_t>(w, 1) + 1) : Rect{0, 0, 0, 0};
+    }
+    case SHAPE_PICTURE:
+    case 7:
+    case 8:
+      return ShapeBounds(object);
+    case SHAPE_CURVE_TOP:
+    case SHAPE_CURVE_SIDE:
+      return Grown(BlockRectOf(object), 16);
+    default:
+      return Grown(BlockRectOf(object), w / 2 + 1);
+  }
+}
+
+void EraseOne(BlockNum object, WindowRecord* record) {
+  if (!RectIsEmpty(BlockRectOf(object))) {
+    Rect r = Grown(EraseArea(object), 1);
+    EraseRectShape(r);
+    const Rect& area = record->port.portArea;
+    WinRect client = {Narrow(r.left - area.left), Narrow(r.top - area.top),
+                      Narrow(r.right - area.left), Narrow(r.bottom - area.top)};
+    InvalidateRect(record->window, &client, false);
+  }
+  const int32_t kind = GetBlockField(object, SEL_KIND);
+  if (kind != KIND_NODE && kind != KIND_CONNECTOR && kind != KIND_REGION) return;
+  BlockNum regions = FirstChild(object);
+  for (BlockNum r = regions ? FirstChild(regions) : 0; r; r = NextSibling(r))
+    EraseOne(r, record);
+}
+
+}  // namespace
+
+void DrawShape(int16_t frame, int32_t shape, const Rect& rect, int32_t paramA, int32_t paramB,
+               BlockNum object) {
+  if (frame || outlineOnly)
+    FrameShape(shape, rect, paramA, paramB, object);
+  else
+    FillShape(shape, rect, paramA, paramB, object);
+}
+
+void DrawObject(BlockNum object) {
+  if (object == 0 || (GetBlockField(object, SEL_FLAGS) & FLAG_MARKED)) return;
+  const int32_t kind = GetBlockField(object, SEL_KIND);
+  // Texts draw with the text engine; until then objects draw without them.
+  if (kind != KIND_NONE && !(GetBlockField(object, SEL_FLAGS) & FLAG_HIDDEN)) DrawOwnShape(object);
+
+  // With connectors first, a page's node and connector stubs trade places.
+  const bool swapStubs = documentSettings.connectorsFirst && kind == KIND_PAGE;
+  int16_t index = 0;
+  for (BlockNum child = FirstChild(object); child; child = NextSibling(child), ++index) {
+    if (swapStubs && index == NODE_STUB)
+      DrawObject(PageStub(object, CONNECTOR_STUB));
+    else if (swapStubs && index == CONNECTOR_STUB)
+      DrawObject(PageStub(object, NODE_STUB));
+    else
+      DrawObject(child);
+  }
+}
+
+void EraseObject(BlockNum object) {
+  BlockNum page = object;
+  while (page && GetBlockField(page, SEL_KIND) != KIND_PAGE)
+    page = ParentOf(page);
+  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
+  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return;
+  WindowRecord* record = &PageWindowTable[slot - 1];
+  if (!record->window) return;
+  DrawPort* previous = CurrentPort();
+  SelectPort(&record->port);
+  // A connector's text rectangle is erased with the connector once connectors exist.
+  EraseOne(object, record);
+  SelectPort(previous);
+  DiagramChanged = true;
+}

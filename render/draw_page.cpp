@@ -1,0 +1,39 @@
+// Drawing a page, and answering a page window's paint request with the part of the
+// page that needs it.
+#include "render/render.h"
+#include "shell/windows.h"
+
+void DrawPage(BlockNum page) {
+  if (RectIsEmpty(updateRect)) return;
+  skipText = false;
+  DrawObject(page);
+}
+
+void PaintPageWindow(WindowRecord* record) {
+  if (!record || !record->window) return;
+  if (printing) {
+    ValidateRect(record->window, nullptr);
+    return;
+  }
+  DrawPort* previous = CurrentPort();
+  SelectPort(&record->port);
+  PaintInfo info = {};
+  DcHandle dc = BeginPaint(record->window, &info);
+  const DcHandle ownDc = record->port.dc;
+  if (dc) record->port.dc = dc;
+  // The invalid area comes in client coordinates; the port's origin is the
+  // top-left of its area.
+  const Rect& area = record->port.portArea;
+  RectSet(&updateRect, static_cast<int16_t>(info.paint.left + area.left),
+          static_cast<int16_t>(info.paint.top + area.top),
+          static_cast<int16_t>(info.paint.right + area.left),
+          static_cast<int16_t>(info.paint.bottom + area.top));
+  // The window system's own erase fills the client area in logical coordinates,
+  // which the port's origin has moved; the update area is erased here instead.
+  EraseRectShape(updateRect);
+  // The scroll bars are the window system's own and paint themselves.
+  DrawPage(record->page);
+  EndPaint(record->window, &info);
+  record->port.dc = ownDc;
+  SelectPort(previous);
+}
