@@ -222,10 +222,17 @@ void Pump(bool wait) {
   if (st.dirty || mayHaveDrawn) Present(false);
 }
 
+// Erases what was invalid, in the client area's own pixels whatever mapping the
+// window's context has (a page window's port moves its origin).
 void EraseWhite(WindowHandle window, DcHandle dc) {
   WinRect r;
-  if (!GetUpdateRect(window, &r)) r = GetClientRect(window);
+  if (!GetEraseRect(window, &r) && !GetUpdateRect(window, &r)) r = GetClientRect(window);
+  int16_t level = SaveDc(dc);
+  SetMapMode(dc, MAP_TEXT);
+  SetWindowOrg(dc, 0, 0);
+  SetViewportOrg(dc, 0, 0);
   FillRectWith(dc, r.left, r.top, r.right, r.bottom, GetStockObject(STOCK_WHITE_BRUSH));
+  RestoreDc(dc, level);
 }
 
 void TrackOutline(WindowHandle parent, const WinRect& rect, bool show) {

@@ -199,6 +199,9 @@ void ValidateRect(WindowHandle window, const WinRect* rect);
 // The bounding rectangle of the invalid area; false when nothing is invalid.
 bool GetUpdateRect(WindowHandle window, WinRect* rect);
 bool IsErasePending(WindowHandle window);
+// While BeginPaint has the window's background erased: the area that was invalid
+// (client coordinates). False at any other time.
+bool GetEraseRect(WindowHandle window, WinRect* rect);
 // Sends MSG_PAINT now when something is invalid.
 void UpdateWindow(WindowHandle window);
 

@@ -61,6 +61,20 @@ bool GetUpdateRect(WindowHandle window, WinRect* rect) {
   return w && !w->update.Empty();
 }
 
+namespace {
+
+// The window being erased by BeginPaint and what it had invalid.
+WindowHandle g_erasing = 0;
+WinRect g_eraseRect = {0, 0, 0, 0};
+
+}  // namespace
+
+bool GetEraseRect(WindowHandle window, WinRect* rect) {
+  if (window == 0 || window != g_erasing) return false;
+  if (rect) *rect = g_eraseRect;
+  return true;
+}
+
 bool IsErasePending(WindowHandle window) {
   const WindowData* w = Find(window);
   return w && w->erasePending;
@@ -81,7 +95,15 @@ DcHandle BeginPaint(WindowHandle window, PaintInfo* info) {
     // Validate first: what the erase handler invalidates stays invalid.
     w->update.Clear();
     w->erasePending = false;
-    if (erase) result.mustErase = SendMessage(window, MSG_ERASE_BACKGROUND, result.dc, 0) == 0;
+    if (erase) {
+      WindowHandle outer = g_erasing;
+      WinRect outerRect = g_eraseRect;
+      g_erasing = window;
+      g_eraseRect = result.paint;
+      result.mustErase = SendMessage(window, MSG_ERASE_BACKGROUND, result.dc, 0) == 0;
+      g_erasing = outer;
+      g_eraseRect = outerRect;
+    }
   }
   if (info) *info = result;
   return result.dc;

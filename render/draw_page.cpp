@@ -28,8 +28,8 @@ void PaintPageWindow(WindowRecord* record) {
           static_cast<int16_t>(info.paint.top + area.top),
           static_cast<int16_t>(info.paint.right + area.left),
           static_cast<int16_t>(info.paint.bottom + area.top));
-  // The window system's own erase fills the client area in logical coordinates,
-  // which the port's origin has moved; the update area is erased here instead.
+  // The update area starts white, also where the window system was not asked to
+  // erase (an invalidation without erasing still repaints everything in it).
   EraseRectShape(updateRect);
   // The scroll bars are the window system's own and paint themselves.
   DrawPage(record->page);

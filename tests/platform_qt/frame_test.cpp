@@ -501,3 +501,30 @@ TEST_F(FrameInputTest, SystemMenuMoveAndSizeFollowThePointerUntilTheNextClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's own erase whitens what was invalid, in the client area's pixels,
+// whatever origin the window's context has been given (page ports move theirs).
+TEST(FrameEraseTest, EraseFillsTheInvalidAreaInClientPixelsWhateverTheOrigin) {
+  ResetWindowSystem();
+  ASSERT_TRUE(RegisterWindowClass({"Plain", DefWindowProc, CLASS_OWN_DC, 0}));
+  WindowHandle frame = StartTestFrame();
+  ASSERT_NE(frame, 0);
+  WindowHandle w = CreateWindowIn("Plain", "", STYLE_CHILD | STYLE_VISIBLE, 10, 10, 100, 80, frame);
+  RunUntilIdle();
+  DcHandle dc = WindowDc(w);
+  FillRectWith(dc, 0, 0, 100, 80, GetStockObject(STOCK_BLACK_BRUSH));
+  SetWindowOrg(dc, 300, 200);
+  WinRect invalid = {20, 20, 40, 40};
+  InvalidateRect(w, &invalid, true);
+  RunUntilIdle();
+  PixelBuffer image = GrabWindowClient(w);
+  EXPECT_EQ(image.At(30, 30), 0xFFFFFFFFu);
+  EXPECT_EQ(image.At(5, 5), 0xFF000000u);
+  EXPECT_EQ(image.At(60, 60), 0xFF000000u);
+  EXPECT_EQ(GetWindowOrg(dc).x, 300);  // the context's mapping is left as it was
+  StopTestFrame();
+}
+
+}  // namespace
