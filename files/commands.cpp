@@ -71,10 +71,7 @@ void NewCommand() {
   InitObjectStore();
   for (int16_t slot = 0; slot < MAX_PAGE_WINDOWS; ++slot)
     if (PageWindowTable[slot].window) ReleasePageWindowSlot(slot);
-  for (int i = 0; i < 4; ++i)
-    NewBlock(BLOCK_ROOT, POS_LAST);
-  for (int i = 0; i < 4; ++i)
-    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  MakeRootStubs();
   SetCurrentObject(0, -1);
   SetCurrentPage(0, -1);
   ResetNewPageAttributes();

@@ -58,11 +58,7 @@ int16_t TooManyObjects() {
 
 // The root with its four stubs and nothing else.
 void MakeEmptyStore() {
-  if (!InitObjectStore()) return;
-  for (int i = 0; i < 4; ++i)
-    NewBlock(BLOCK_ROOT, POS_LAST);
-  for (int i = 0; i < 4; ++i)
-    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  if (InitObjectStore()) MakeRootStubs();
 }
 
 // What the diagram still holds (the pages, unless they were closed, and the held

@@ -86,11 +86,7 @@ bool MakeEmptyDiagram() {
     if (r.window) DisposeWindowRecord(&r);
     r = {};
   }
-  if (!InitObjectStore()) return false;
-  for (int i = 0; i < 4; ++i)
-    if (NewBlock(BLOCK_ROOT, POS_LAST) == 0) return false;
-  for (int i = 0; i < 4; ++i)
-    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  if (!InitObjectStore() || !MakeRootStubs()) return false;
   currentPage = 0;
   currentObject = 0;
   return true;

@@ -211,3 +211,11 @@ int16_t RecordInHistory(BlockNum stub, BlockNum object) {
   }
   return 1;
 }
+
+int16_t MakeRootStubs() {
+  for (int i = 0; i < 4; ++i)
+    if (NewBlock(BLOCK_ROOT, POS_LAST) == 0) return 0;
+  for (int i = 0; i < 4; ++i)
+    SetBlockField(RootStub(PAGE_LIST), static_cast<int16_t>(SEL_HISTORY + i), BLOCK_ROOT);
+  return 1;
+}

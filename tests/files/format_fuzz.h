@@ -22,11 +22,7 @@
 namespace format_fuzz {
 
 inline void MakeEmptyDiagram() {
-  InitObjectStore();
-  for (int i = 0; i < 4; ++i)
-    NewBlock(BLOCK_ROOT, POS_LAST);
-  for (int i = 0; i < 4; ++i)
-    SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+  if (InitObjectStore()) MakeRootStubs();
 }
 
 // Releases everything the last input left, handles included.

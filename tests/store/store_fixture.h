@@ -21,10 +21,7 @@ class StoreTest : public ::testing::Test {
     ASSERT_TRUE(OpenObjectStore());
     InitHandles();
     ASSERT_TRUE(InitObjectStore());
-    for (int i = 0; i < 4; ++i)
-      ASSERT_NE(NewBlock(BLOCK_ROOT, POS_LAST), 0);
-    for (int i = 0; i < 4; ++i)
-      SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
+    ASSERT_TRUE(MakeRootStubs());
     ClearShownMessageBoxes();
   }
 
