@@ -309,6 +309,9 @@ void PaintPolyShape(Handle poly);
 // The quarter of the ellipse in r that an arc from `start` over `extent` draws:
 // 0 upper right, 90 lower right, 180 lower left, 270 upper left; -1 for none.
 int16_t ArcQuarter(int16_t start, int16_t extent);
+// The device arc that draws that quarter of the ellipse in r: arcs run
+// counter-clockwise from `from` to `to`. False for anything but 0, 90, 180, 270.
+bool QuarterArcEnds(const DeviceRect& r, int16_t quarter, DevPoint* from, DevPoint* to);
 
 // ---------------------------------------------------------------------------------
 // Polygon recording

@@ -20,29 +20,9 @@ bool RecordShape(int16_t type, const Rect& r, int16_t cornerWidth = 0, int16_t c
   return true;
 }
 
-// The device arc of one quarter: arcs run counter-clockwise from the first ray to
-// the second.
 void DrawQuarterArc(const Rect& r, int16_t start, int16_t extent) {
-  int16_t quarter = ArcQuarter(start, extent);
-  if (quarter < 0) return;
-  int16_t cx = static_cast<int16_t>((r.left + r.right) / 2);
-  int16_t cy = static_cast<int16_t>((r.top + r.bottom) / 2);
-  DevPoint twelve = {cx, r.top}, three = {r.right, cy}, six = {cx, r.bottom}, nine = {r.left, cy};
   DevPoint from, to;
-  switch (quarter) {
-    case 0:
-      from = three, to = twelve;
-      break;
-    case 90:
-      from = six, to = three;
-      break;
-    case 180:
-      from = nine, to = six;
-      break;
-    default:
-      from = twelve, to = nine;
-      break;
-  }
+  if (!QuarterArcEnds(RectToDevice(r), ArcQuarter(start, extent), &from, &to)) return;
   DrawArc(Dc(), r.left, r.top, r.right, r.bottom, from.x, from.y, to.x, to.y);
 }
 
@@ -55,6 +35,28 @@ int16_t ArcQuarter(int16_t start, int16_t extent) {
     if (a < 0) a += 360;
   }
   return a == 0 || a == 90 || a == 180 || a == 270 ? static_cast<int16_t>(a) : -1;
+}
+
+bool QuarterArcEnds(const DeviceRect& r, int16_t quarter, DevPoint* from, DevPoint* to) {
+  int16_t cx = static_cast<int16_t>((r.left + r.right) / 2);
+  int16_t cy = static_cast<int16_t>((r.top + r.bottom) / 2);
+  DevPoint twelve = {cx, r.top}, three = {r.right, cy}, six = {cx, r.bottom}, nine = {r.left, cy};
+  switch (quarter) {
+    case 0:
+      *from = three, *to = twelve;
+      return true;
+    case 90:
+      *from = six, *to = three;
+      return true;
+    case 180:
+      *from = nine, *to = six;
+      return true;
+    case 270:
+      *from = twelve, *to = nine;
+      return true;
+    default:
+      return false;
+  }
 }
 
 void FrameRectShape(const Rect& r) {

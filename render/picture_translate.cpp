@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/port.h"
 #include "platform/gdi.h"
 #include "platform/metafile.h"
 #include "render/picture_io.h"
@@ -155,26 +156,9 @@ void DrawQuarterArc(Translation& t) {
   const PictRect& r = t.last[FAMILY_ARC];
   int a = t.arcAngle >= 0 ? t.arcStart : t.arcStart + t.arcAngle;
   if (a < 0) a += 360;
-  auto cx = static_cast<int16_t>((r.left + r.right) / 2);
-  auto cy = static_cast<int16_t>((r.top + r.bottom) / 2);
-  DevPoint twelve = {cx, r.top}, three = {r.right, cy}, six = {cx, r.bottom}, nine = {r.left, cy};
   DevPoint from, to;
-  switch (a) {
-    case 0:
-      from = three, to = twelve;
-      break;
-    case 90:
-      from = six, to = three;
-      break;
-    case 180:
-      from = nine, to = six;
-      break;
-    case 270:
-      from = twelve, to = nine;
-      break;
-    default:
-      return;
-  }
+  if (!QuarterArcEnds({r.left, r.top, r.right, r.bottom}, static_cast<int16_t>(a), &from, &to))
+    return;
   DrawArc(t.dc, r.left, r.top, r.right, r.bottom, from.x, from.y, to.x, to.y);
 }
 
