@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_drive.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "platform/gdi.h"
@@ -19,41 +20,6 @@
 #include "store/store.h"
 
 namespace {
-
-class Drive {
- public:
-  Drive() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string pattern = "/tmp/file_bench.XXXXXX";
-    root_ = mkdtemp(pattern.data());
-    setenv("ZOZADI_DRIVES", ("C=" + root_).c_str(), 1);
-    setenv("TMP", root_.c_str(), 1);
-    std::filesystem::create_directories(root_ + "/WINDOWS");
-  }
-  ~Drive() { std::filesystem::remove_all(root_); }
-  const std::string& root() const { return root_; }
-
-  void Open(const std::string& settings) {
-    CloseObjectStore();
-    FreeAllHandles();
-    std::ofstream(root_ + "/WINDOWS/WIN.INI") << "[Zozadi]\n" << settings;
-    OpenObjectStore();
-    InitHandles();
-    InitObjectStore();
-    for (int i = 0; i < 4; ++i)
-      NewBlock(BLOCK_ROOT, POS_LAST);
-    for (int i = 0; i < 4; ++i)
-      SetBlockField(RootStub(PAGE_LIST), SEL_HISTORY + i, BLOCK_ROOT);
-  }
-
- private:
-  std::string root_;
-};
-
-Drive& TheDrive() {
-  static Drive drive;
-  return drive;
-}
 
 Handle MakePicture() {
   DcHandle dc = CreateMetafileDc();

@@ -12,43 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_drive.h"
 #include "store/store.h"
 
 namespace {
-
-// A drive C: in a temporary folder whose WIN.INI holds the store's settings.
-class Drive {
- public:
-  Drive() {
-    std::string pattern = "/tmp/store_bench.XXXXXX";
-    root_ = mkdtemp(pattern.data());
-    setenv("ZOZADI_DRIVES", ("C=" + root_).c_str(), 1);
-    setenv("TMP", root_.c_str(), 1);
-    std::filesystem::create_directories(root_ + "/WINDOWS");
-  }
-  ~Drive() { std::filesystem::remove_all(root_); }
-  const std::string& root() const { return root_; }
-
-  // Opens the store afresh with these settings and makes an empty diagram.
-  void Open(const std::string& settings) {
-    CloseObjectStore();
-    FreeAllHandles();
-    std::ofstream(root_ + "/WINDOWS/WIN.INI") << "[Zozadi]\n" << settings;
-    OpenObjectStore();
-    InitHandles();
-    InitObjectStore();
-    for (int i = 0; i < 4; ++i)
-      NewBlock(BLOCK_ROOT, POS_LAST);
-  }
-
- private:
-  std::string root_;
-};
-
-Drive& TheDrive() {
-  static Drive drive;
-  return drive;
-}
 
 // A node under the page list with a text of `size` bytes. It goes first in the
 // list: appending would walk the whole list each time.
