@@ -12,3 +12,24 @@ void CreateCommand(int16_t command);
 void CreateWithTool(int16_t tool);
 // Leaving the Label tool puts text display back as it was before the tool.
 void RestoreTextModeAfterLabel();
+
+// --- Creation tools -------------------------------------------------------------------
+// A Create command that chooses a tool (401 to 409): without Ctrl the tool becomes
+// current; with Ctrl every tool but Polygon and Picture makes its object at once.
+void ChooseCreateTool(int16_t command);
+// Runs the tool on the current page without the mouse; the new object (current and
+// scrolled into view) or 0.
+BlockNum CreateWithoutMouse(int16_t tool);
+// Places a template for creation without the mouse: below the last node, continuing
+// the line of the last two, or at the first offset on an empty page.
+void AutoPlace(const PageDefaults* model, BlockNum page, NodeTemplate* tmpl);
+// The vertices of the current regular polygon (sides and "Above Center?") of radius
+// `radius` around (cx, cy), all in Coord; gives the vertex count.
+int16_t RegularPolygonVertices(Coord cx, Coord cy, Coord radius, NodeVertex* vertices);
+
+// --- Attribute dialogs -------------------------------------------------------------
+// Set Attributes... (413): the Attributes dialog on the current object or the defaults.
+void SetAttributesCommand();
+// Set Wedge Angles... (415) and Set Polygon Attributes... (416).
+void WedgeAnglesCommand();
+void RegularPolygonCommand();

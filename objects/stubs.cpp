@@ -1,7 +1,4 @@
-// The Create menu and the creation tools as the shell calls them, before they are
-// built.
+// The Label tool's text mode, before the text engine is built.
 #include "objects/objects.h"
 
-void CreateCommand(int16_t) {}
-void CreateWithTool(int16_t) {}
 void RestoreTextModeAfterLabel() {}

@@ -95,5 +95,11 @@ BlockNum RefinedNodeOf(BlockNum page);
 // The page structure window: with `showAndPick`, the user picks a page (0: none).
 BlockNum ChoosePage(int16_t showAndPick, int16_t prompt);
 
+// Blowup (factor 2.0) and Reduce (0.5): the page's stored geometry and scale, the
+// view kept on the same content. Scales stay within 64 to 1024.
+void ZoomPage(BlockNum page, Fixed factor);
+// Recomputes and redraws every object on the page; the page counts as cleaned.
+void CleanupPage(BlockNum page);
+
 // The Page menu's handler (601 to 615).
 void PageCommand(int16_t command);

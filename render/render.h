@@ -80,3 +80,36 @@ int16_t CollectHandlePoints(BlockNum object, HandleTable* table);
 // with `firstOnly` clear, objects that cannot be selected are passed over.
 int16_t FindObjectAt(BlockNum page, int16_t kindMask, Point point, BlockNum* found,
                      int16_t firstOnly);
+
+// --- Selection marks ---------------------------------------------------------------
+// Switches the selection marks as a whole; switching off hides the current ones
+// first. Marks are not drawn while switched off.
+void SetSelectionShown(int16_t on);
+// Whether the object's selection marks are on the screen now.
+bool SelectionMarksShown();
+// Draws the object's outline twice in XOR with a 4 x 4 black pen: a flash.
+void FlashOutline(BlockNum object);
+
+// --- Scrolling ---------------------------------------------------------------------
+// Limits scroll amounts so that the view (`portArea`, page coordinates) cannot leave
+// the current page's printable area by more than its own size.
+void LimitScrollAmounts(const Rect& portArea, int16_t* dh, int16_t* dv);
+// Moves the active page window's origin by the (limited) amounts without moving
+// pixels: the whole window is repainted.
+void JumpScroll(int16_t dh, int16_t dv);
+// Scrolls the window so that `area` (page coordinates) is in view; with `centre`
+// the area's centre comes to the middle of the view, otherwise the view moves as
+// little as it can. Nothing happens when the area is in view already.
+void ScrollRectIntoView(WindowRecord* record, const Rect& area, bool centre);
+
+// --- Show Page, Print Preview and pictures of objects ----------------------------------
+// Set while the Show Page or Print Preview window is drawn: texts draw as grey bars.
+extern bool pageViewDrawing;
+// Fills the Show Page window (`showPage` set, "Show Page") or the Print Preview one.
+void ShowPageView(int16_t showPage);
+// Show Page (601) and Print Preview (212): page clicks are blocked, the window is
+// shown in front and filled.
+void ShowPageCommand();
+void PrintPreviewCommand();
+// Records the object's subtree as a picture; the PictureRecord handle or 0.
+Handle PictureOfObject(BlockNum object);

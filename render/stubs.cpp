@@ -5,8 +5,6 @@
 
 UndoRecord undoRecord = {};
 
-void ScrollPageWindow(WindowRecord*, int16_t, int16_t) {}
-void ShowSelection(BlockNum, int16_t) {}
 
 void DiscardUndo() {
   undoRecord.type = 0;

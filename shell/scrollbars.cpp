@@ -20,6 +20,11 @@ void ResetPreferences() {
   scrollRate = 24;
 }
 
+void AddScrollBars(WindowRecord*) {}
+void RemoveScrollBars(WindowRecord*) {}
+void SetScrollRanges() {}
+void UpdateScrollPositions(WindowRecord*) {}
+void HideInactiveScrollBars(WindowRecord*) {}
 void ScrollBarsOnActivate(WindowRecord*, bool) {}
 void ScrollBarsAfterResize(WindowRecord*) {}
 void TrackScrollBar(WindowRecord*, int16_t, Point) {}

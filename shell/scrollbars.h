@@ -18,6 +18,18 @@ extern int16_t scrollRate;            // the scroll step in pixels, 1 to 500
 // Every preference back to its start value.
 void ResetPreferences();
 
+// Makes a page window's scroll bars if needed, sets their ranges and positions, and
+// shows them when the window is in front.
+void AddScrollBars(WindowRecord* record);
+// Hides both bars of a page window.
+void RemoveScrollBars(WindowRecord* record);
+// Every page window's ranges and positions again (page size or scale changed).
+void SetScrollRanges();
+// Both positions from the window's view.
+void UpdateScrollPositions(WindowRecord* record);
+// Hides the bars of a page window that is not the current window.
+void HideInactiveScrollBars(WindowRecord* record);
+
 // Shows (activated) or hides the scroll bars of a page window.
 void ScrollBarsOnActivate(WindowRecord* record, bool activated);
 // Lays out a page window's scroll bars after its size changed.
