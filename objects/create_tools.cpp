@@ -2,7 +2,23 @@
 // automatic place, and regular polygons.
 #include "objects/objects.h"
 
-void CreateCommand(int16_t) {}
+void CreateCommand(int16_t command) {
+  switch (command) {
+    case 413:
+      SetAttributesCommand();
+      break;
+    case 415:
+      WedgeAnglesCommand();
+      break;
+    case 416:
+      RegularPolygonCommand();
+      break;
+    default:
+      if (command >= 401 && command <= 409) ChooseCreateTool(command);
+      break;
+  }
+}
+
 void CreateWithTool(int16_t) {}
 void ChooseCreateTool(int16_t) {}
 BlockNum CreateWithoutMouse(int16_t) {
