@@ -8,7 +8,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -53,32 +53,60 @@ QFont DialogFont() {
   return f;
 }
 
-void DrawIcon(QPainter& p, const std::string& name) {
-  p.setRenderHint(QPainter::Antialiasing);
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(22);
-  f.setBold(true);
-  p.setFont(f);
-  QRect box(0, 0, 32, 32);
-  if (name == "WARNING") {
-    QPainterPath triangle;
-    triangle.moveTo(16, 1);
-    triangle.lineTo(31, 30);
-    triangle.lineTo(1, 30);
-    triangle.closeSubpath();
-    p.fillPath(triangle, QColor(255, 204, 0));
-    p.setPen(Qt::black);
-    p.drawPath(triangle);
-    p.drawText(box.adjusted(0, 6, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
-    return;
+// A button showing a registered icon. Qt's own toggling is off: the procedure checks
+// it, and a checked one is framed in black.
+class IconButton : public QAbstractButton {
+ public:
+  explicit IconButton(QWidget* parent) : QAbstractButton(parent) { setCheckable(true); }
+
+ protected:
+  void nextCheckState() override {}
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QRect r = rect();
+    p.fillRect(r, palette().button());
+    QImage icon = IconImage(ToBytes(text()));
+    QRect inner = r.adjusted(kIconFrame + 1, kIconFrame + 1, -kIconFrame - 1, -kIconFrame - 1);
+    QSize size = icon.size();
+    if (size.width() > inner.width() || size.height() > inner.height()) {
+      size.scale(inner.size(), Qt::KeepAspectRatio);
+    }
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(inner.center());
+    if (!isEnabled()) p.setOpacity(0.3);  // greyed
+    p.drawImage(target, icon);
+    p.setOpacity(1.0);
+    if (isChecked()) {
+      QColor black(Qt::black);
+      p.fillRect(0, 0, r.width(), kIconFrame, black);
+      p.fillRect(0, r.height() - kIconFrame, r.width(), kIconFrame, black);
+      p.fillRect(0, 0, kIconFrame, r.height(), black);
+      p.fillRect(r.width() - kIconFrame, 0, kIconFrame, r.height(), black);
+    } else {
+      p.setPen(palette().color(QPalette::Mid));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    if (hasFocus()) {
+      p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+      p.drawRect(r.adjusted(kIconFrame, kIconFrame, -kIconFrame - 1, -kIconFrame - 1));
+    }
   }
-  bool question = name == "QUESTION";
-  p.setBrush(question ? QColor(0, 64, 192) : QColor(0, 128, 255));
-  p.setPen(Qt::black);
-  p.drawEllipse(box.adjusted(1, 1, -1, -1));
-  p.setPen(Qt::white);
-  p.drawText(box, Qt::AlignCenter, question ? QStringLiteral("?") : QStringLiteral("i"));
-}
+
+ private:
+  static constexpr int kIconFrame = 2;
+};
+
+// A black or white static rectangle.
+class FilledRect : public QWidget {
+ public:
+  FilledRect(QColor color, QWidget* parent) : QWidget(parent), color_(color) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+ private:
+  QColor color_;
+};
 
 class HostDialog : public QDialog {
  public:
@@ -222,14 +250,19 @@ QWidget* MakeWidget(Dialog& d, Item& item, QWidget* parent) {
     }
     case DITEM_ICON: {
       auto* l = new QLabel(parent);
-      QPixmap icon(32, 32);
-      icon.fill(Qt::transparent);
-      QPainter p(&icon);
-      DrawIcon(p, item.bytes);
-      p.end();
-      l->setPixmap(icon);
+      l->setPixmap(QPixmap::fromImage(IconImage(item.bytes)));
       return l;
     }
+    case DITEM_ICON_BUTTON: {
+      auto* b = new IconButton(parent);
+      b->setText(text);
+      QObject::connect(b, &QAbstractButton::clicked, [&d, control] { Clicked(d, control); });
+      return b;
+    }
+    case DITEM_BLACK_RECT:
+      return new FilledRect(Qt::black, parent);
+    case DITEM_WHITE_RECT:
+      return new FilledRect(Qt::white, parent);
     case DITEM_EDIT: {
       auto* e = new QLineEdit(text, parent);
       QObject::connect(e, &QLineEdit::textChanged,

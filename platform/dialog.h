@@ -41,6 +41,11 @@ enum DialogItemKind : uint8_t {
   DITEM_LIST_BOX,  // single selection, notifies the procedure
   DITEM_HORZ_SCROLL_BAR,
   DITEM_VERT_SCROLL_BAR,
+  // A button showing a registered icon (text: its name). A click only notifies; the
+  // procedure checks one of a row with CheckRadioButton, and the checked one is framed.
+  DITEM_ICON_BUTTON,
+  DITEM_BLACK_RECT,  // static filled rectangles
+  DITEM_WHITE_RECT,
 };
 
 // Item styles.
@@ -124,6 +129,13 @@ bool SetDialogListSelection(DialogHandle dialog, uint16_t control, int16_t index
 // The entry's bytes (at most size - 1 and a zero); -1 for no such entry.
 int16_t GetDialogListText(DialogHandle dialog, uint16_t control, int16_t index, char* bytes,
                           int16_t size);
+
+// --- Icons -------------------------------------------------------------------------------
+// Gives DITEM_ICON and DITEM_ICON_BUTTON items an image by name: width x height pixels,
+// 0xAARRGGBB rows first (alpha 0 lets the dialog show through). A name registered again
+// takes the new image; "WARNING", "QUESTION" and "INFORMATION" are built in. An item
+// shows its image scaled down to fit, never up. False for an empty name or size.
+bool RegisterDialogIcon(const char* name, int16_t width, int16_t height, const uint32_t* pixels);
 
 // --- Directory lists ---------------------------------------------------------------------
 enum : uint16_t {

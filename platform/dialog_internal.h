@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 
 class QDialog;
+class QImage;
 class QWidget;
 
 namespace dialog_internal {
@@ -60,8 +61,11 @@ QString FromBytes(const std::string& bytes);
 std::string ToBytes(const QString& text);
 // "&&" shows one "&"; "&x" shows plain x (statics have no mnemonics to underline).
 QString WithoutMnemonics(const QString& text);
-// Shows a check state on a check box or radio button without notifying.
+// Shows a check state on a check box, radio button or icon button without notifying.
 void ShowCheck(Item& item);
+// The icon registered under the name, else a built-in one ("WARNING", "QUESTION",
+// "INFORMATION"; any other name draws the information icon).
+QImage IconImage(const std::string& name);
 
 // Test support: the scripts registered for the next dialogs, one each.
 std::deque<std::vector<std::function<void(DialogHandle)>>>& Scripts();

@@ -1,6 +1,10 @@
 // The services on a dialog's items: texts and numbers, check states, enabling and
-// focus, scroll-bar controls and list boxes. None of them calls the procedure; a
-// changed edit field queues its notification like the user's typing does.
+// focus, scroll-bar controls, list boxes and the named icons. None of them calls the
+// procedure; a changed edit field queues its notification like the user's typing does.
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "platform/dialog_internal.h"
 
@@ -20,7 +25,7 @@ using namespace dialog_internal;
 namespace {
 
 bool IsCheckable(DialogItemKind k) {
-  return k >= DITEM_CHECK_BOX && k <= DITEM_AUTO_RADIO_BUTTON;
+  return (k >= DITEM_CHECK_BOX && k <= DITEM_AUTO_RADIO_BUTTON) || k == DITEM_ICON_BUTTON;
 }
 bool IsScrollBar(DialogItemKind k) {
   return k == DITEM_HORZ_SCROLL_BAR || k == DITEM_VERT_SCROLL_BAR;
@@ -43,9 +48,51 @@ QScrollBar* ScrollBarOf(Item* item) {
   return item && IsScrollBar(item->kind) ? static_cast<QScrollBar*>(item->widget) : nullptr;
 }
 
+std::map<std::string, QImage>& Icons() {
+  static std::map<std::string, QImage> icons;
+  return icons;
+}
+
+void DrawBuiltInIcon(QPainter& p, const std::string& name) {
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(22);
+  f.setBold(true);
+  p.setFont(f);
+  QRect box(0, 0, 32, 32);
+  if (name == "WARNING") {
+    QPainterPath triangle;
+    triangle.moveTo(16, 1);
+    triangle.lineTo(31, 30);
+    triangle.lineTo(1, 30);
+    triangle.closeSubpath();
+    p.fillPath(triangle, QColor(255, 204, 0));
+    p.setPen(Qt::black);
+    p.drawPath(triangle);
+    p.drawText(box.adjusted(0, 6, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
+    return;
+  }
+  bool question = name == "QUESTION";
+  p.setBrush(question ? QColor(0, 64, 192) : QColor(0, 128, 255));
+  p.setPen(Qt::black);
+  p.drawEllipse(box.adjusted(1, 1, -1, -1));
+  p.setPen(Qt::white);
+  p.drawText(box, Qt::AlignCenter, question ? QStringLiteral("?") : QStringLiteral("i"));
+}
+
 }  // namespace
 
 namespace dialog_internal {
+
+QImage IconImage(const std::string& name) {
+  auto it = Icons().find(name);
+  if (it != Icons().end()) return it->second;
+  QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  DrawBuiltInIcon(p, name);
+  return icon;
+}
 
 void ShowCheck(Item& item) {
   QSignalBlocker block(item.widget);
@@ -69,9 +116,13 @@ bool SetDialogItemText(DialogHandle dialog, uint16_t control, const char* bytes)
   if (auto* edit = qobject_cast<QLineEdit*>(item->widget)) {
     edit->setText(text);  // notifies, as a typed change does
   } else if (auto* label = qobject_cast<QLabel*>(item->widget)) {
-    if (item->kind != DITEM_ICON) label->setText(WithoutMnemonics(text));
+    if (item->kind == DITEM_ICON) {
+      label->setPixmap(QPixmap::fromImage(IconImage(b)));
+    } else {
+      label->setText(WithoutMnemonics(text));
+    }
   } else if (auto* button = qobject_cast<QAbstractButton*>(item->widget)) {
-    button->setText(text);
+    button->setText(text);  // an icon button's text names its icon
   } else if (auto* group = qobject_cast<QGroupBox*>(item->widget)) {
     group->setTitle(text);
   }
@@ -262,4 +313,15 @@ int16_t GetDialogListText(DialogHandle dialog, uint16_t control, int16_t index, 
     return -1;
   }
   return CopyOut(list->item(index)->data(Qt::UserRole).toByteArray().toStdString(), bytes, size);
+}
+
+bool RegisterDialogIcon(const char* name, int16_t width, int16_t height, const uint32_t* pixels) {
+  if (!name || !*name || width <= 0 || height <= 0 || !pixels) return false;
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(image.scanLine(y), pixels + static_cast<size_t>(y) * width,
+                static_cast<size_t>(width) * sizeof(uint32_t));
+  }
+  Icons()[name] = image;
+  return true;
 }

@@ -3,8 +3,10 @@
 // host's input, so every notification takes the user's path.
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPixmap>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -17,6 +19,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
+#include <cstring>
 
 #include "platform/dialog_internal.h"
 #include "platform/testing.h"
@@ -217,5 +220,20 @@ bool ReadTestDialogItem(uint16_t control, TestDialogItem* out) {
   r.enabled = w->isEnabled();
   r.focused = d->widget->focusWidget() == w;
   *out = r;
+  return true;
+}
+
+bool GrabTestDialogItem(uint16_t control, int* width, int* height, std::vector<uint32_t>* pixels) {
+  Dialog* d = Front();
+  QWidget* w = control == 0 && d ? d->widget : ItemWidget(control);
+  if (!w || !width || !height || !pixels) return false;
+  QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  *width = image.width();
+  *height = image.height();
+  pixels->resize(static_cast<size_t>(image.width()) * image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    std::memcpy(pixels->data() + static_cast<size_t>(y) * image.width(), image.constScanLine(y),
+                static_cast<size_t>(image.width()) * sizeof(uint32_t));
+  }
   return true;
 }

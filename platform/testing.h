@@ -156,4 +156,7 @@ struct TestDialogItem {
   int scrollValue = 0;  // what a scroll-bar control shows
 };
 std::string TestDialogCaption();
+// The item of the dialog at the front as shown on the screen (control 0: the whole
+// dialog), 0xFFRRGGBB rows first. False when there is no such item.
+bool GrabTestDialogItem(uint16_t control, int* width, int* height, std::vector<uint32_t>* pixels);
 bool ReadTestDialogItem(uint16_t control, TestDialogItem* item);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -40,6 +41,17 @@ std::span<const AcceleratorEntry> VezezeAccelerators();
 const char* CursorNameForShape(int16_t shape);
 // The program's own cursors, each once, to be loaded at start-up.
 std::span<const char* const> OwnCursorNames();
+
+// --- Icons of the attribute choices -------------------------------------------------
+// Line samples (NONE, SOLID, DOT, DASH, DASHDOT, DASHDDOT) and fill samples (WHITE,
+// GREY, BLACK, FWD, BACK, VERT, HORL, VERTX, DIAGX), each "<NAME>_ICO".
+constexpr int16_t ICON_SIZE = 32;
+
+// Every icon name, each once.
+std::span<const char* const> AttributeIconNames();
+// ICON_SIZE x ICON_SIZE pixels of the named icon, 0xAARRGGBB rows first (alpha 0 where
+// the background shows); empty for a name without an icon.
+std::vector<uint32_t> AttributeIconPixels(const char* name);
 
 // --- About box ------------------------------------------------------------------
 constexpr uint16_t ABOUT_DIALOG_ID = 1;

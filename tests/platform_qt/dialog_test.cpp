@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -555,6 +556,95 @@ TEST_F(DialogTest, ModelessDialogDeliversThroughTheMainLoop) {
   EXPECT_EQ(Commands(), std::vector<uint16_t>{3});
   DestroyModelessDialog(d);
   EXPECT_FALSE(IsDialog(d));
+}
+
+// Icon buttons and filled rectangles, as the line and fill choices use them.
+const DialogTemplate kIconDialog = {
+    "Icons",
+    {10, 10, 200, 100},
+    0,
+    {
+        {1, DITEM_DEFAULT_PUSH_BUTTON, "OK", {140, 6, 190, 20}, 0},
+        {20, DITEM_ICON_BUTTON, "RED_ICO", {6, 6, 30, 30}, 0},
+        {21, DITEM_ICON_BUTTON, "RED_ICO", {36, 6, 60, 30}, 0},
+        {22, DITEM_BLACK_RECT, nullptr, {6, 40, 30, 50}, 0},
+        {23, DITEM_WHITE_RECT, nullptr, {36, 40, 60, 50}, 0},
+        {24, DITEM_ICON, "RED_ICO", {70, 6, 94, 30}, 0},
+        {25, DITEM_ICON, "WARNING", {100, 6, 124, 30}, 0},
+    },
+};
+
+struct Grab {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t Centre() const { return At(width / 2, height / 2); }
+  long Count(uint32_t colour) const { return std::count(pixels.begin(), pixels.end(), colour); }
+};
+Grab GrabItem(uint16_t control) {
+  Grab g;
+  EXPECT_TRUE(GrabTestDialogItem(control, &g.width, &g.height, &g.pixels));
+  return g;
+}
+
+TEST_F(DialogTest, IconButtonsNotifyTheProgramChecksAndTheCheckedOneIsFramed) {
+  constexpr uint32_t kRed = 0xFFFF0000, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+  std::vector<uint32_t> red(8 * 8, kRed);
+  ASSERT_TRUE(RegisterDialogIcon("RED_ICO", 8, 8, red.data()));
+  EXPECT_FALSE(RegisterDialogIcon("", 8, 8, red.data()));
+  std::vector<int16_t> afterClick;
+  TestDialogItem before, checked, unchecked, disabled;
+  Grab checkedImage, uncheckedImage, greyed, black, white, icon, warning;
+  AnswerNextDialog({[&](DialogHandle) {
+                      before = Shown(20);
+                      TestClickDialogItem(20);
+                    },
+                    [&](DialogHandle d) {
+                      afterClick = {IsDialogButtonChecked(d, 20), IsDialogButtonChecked(d, 21)};
+                      CheckRadioButton(d, 20, 21, 21);
+                      checked = Shown(21);
+                      unchecked = Shown(20);
+                      checkedImage = GrabItem(21);
+                      uncheckedImage = GrabItem(20);
+                      EnableDialogItem(d, 20, false);
+                      disabled = Shown(20);
+                      greyed = GrabItem(20);
+                      black = GrabItem(22);
+                      white = GrabItem(23);
+                      icon = GrabItem(24);
+                      warning = GrabItem(25);
+                      TestClickDialogItem(20);  // disabled: nothing
+                    },
+                    [](DialogHandle) { TestClickDialogItem(1); }});
+  EXPECT_EQ(DialogBox(kIconDialog, frame, Proc, 0), 1);
+  EXPECT_EQ(Commands(), (std::vector<uint16_t>{20, 1}));
+
+  EXPECT_EQ(before.text, "RED_ICO");
+  EXPECT_EQ(before.check, 0);
+  EXPECT_TRUE(before.enabled);
+  EXPECT_EQ(afterClick, (std::vector<int16_t>{0, 0}));  // a click does not check it
+  EXPECT_EQ(checked.check, 1);
+  EXPECT_EQ(unchecked.check, 0);
+  EXPECT_FALSE(disabled.enabled);
+
+  // The icon at its own size in the middle; the frame marks the checked button.
+  ASSERT_GT(checkedImage.width, 12);
+  EXPECT_EQ(checkedImage.Centre(), kRed);
+  EXPECT_EQ(checkedImage.At(0, 0), kBlack);
+  EXPECT_EQ(checkedImage.At(1, checkedImage.height / 2), kBlack);
+  EXPECT_NE(uncheckedImage.At(1, uncheckedImage.height / 2), kBlack);
+  EXPECT_EQ(uncheckedImage.Centre(), kRed);
+  EXPECT_EQ(uncheckedImage.At(checkedImage.width / 2, 3),
+            uncheckedImage.At(3, 3));  // not scaled up
+  EXPECT_NE(greyed.Centre(), kRed);
+
+  for (const Grab* g : {&black, &white}) {
+    uint32_t expected = g == &black ? kBlack : kWhite;
+    ASSERT_FALSE(g->pixels.empty());
+    EXPECT_EQ(g->Count(expected), static_cast<long>(g->pixels.size()));
+  }
+  EXPECT_EQ(icon.Count(kRed), 8 * 8);       // a registered name
+  EXPECT_GT(warning.Count(0xFFFFCC00), 0);  // the built-in yellow triangle
 }
 
 }  // namespace
