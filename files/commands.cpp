@@ -9,6 +9,7 @@
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
+#include "render/render.h"
 #include "resources/resources.h"
 #include "shell/menus.h"
 #include "shell/state.h"
@@ -156,10 +157,12 @@ void FileCommand(int16_t command) {
     case 221:
       AboutCommand();
       break;
+    case 212:
+      PrintPreviewCommand();
+      break;
     // Handed to printing, the preferences and the text files as those are built:
     case 210:  // Page Setup
     case 211:  // Print
-    case 212:  // Print Preview
     case 214:  // Preferences
     case 215:  // Load Text
     case 216:  // Save Text

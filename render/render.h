@@ -87,6 +87,9 @@ int16_t FindObjectAt(BlockNum page, int16_t kindMask, Point point, BlockNum* fou
 void SetSelectionShown(int16_t on);
 // Whether the object's selection marks are on the screen now.
 bool SelectionMarksShown();
+// Forgets the marks on the screen without drawing: their window went away (or the
+// editor is started anew).
+void ForgetSelectionMarks();
 // Draws the object's outline twice in XOR with a 4 x 4 black pen: a flash.
 void FlashOutline(BlockNum object);
 

@@ -13,6 +13,7 @@
 #include "platform/menu.h"
 #include "platform/profile.h"
 #include "print/print.h"
+#include "render/render.h"
 #include "resources/resources.h"
 #include "shell/cursors.h"
 #include "shell/events.h"
@@ -82,6 +83,7 @@ void MeasureFrame() {
 }
 
 bool MakeEmptyDiagram() {
+  ForgetSelectionMarks();  // their windows go
   for (WindowRecord& r : PageWindowTable) {
     if (r.window) DisposeWindowRecord(&r);
     r = {};
@@ -187,6 +189,7 @@ bool RunEditorUntilIdle(int* exitCode) {
 }
 
 void StopEditorForTests() {
+  ForgetSelectionMarks();
   CloseFrame();
   ResetWindowSystem();
   ResetWindowRecords();
