@@ -5,6 +5,7 @@
 #include "pages/pages_internal.h"
 #include "platform/dialog.h"
 #include "render/render.h"
+#include "shell/scrollbars.h"
 #include "shell/state.h"
 #include "shell/status.h"
 
@@ -181,6 +182,7 @@ bool Apply(DialogHandle dialog) {
     w.at(SEL_HEIGHT) = height;
     w.at(SEL_FLAGS) = withFlags(w.at(SEL_FLAGS));
     WriteBlockSlots(page, SLOTS_6_17, w.slots);
+    SetScrollRanges();
   }
   if (futurePages) {
     // The size at 100 %.

@@ -239,6 +239,9 @@ int16_t FindWindowPart(WindowRecord** where) {
   } else if (closeFlag) {
     closeFlag = false;
     window = currentMessage.window;
+  } else if (currentMessage.message == MSG_HSCROLL || currentMessage.message == MSG_VSCROLL) {
+    // A thumb can be let go anywhere; the scroll belongs to the bar's window.
+    window = currentMessage.window;
   } else {
     for (const WindowRecord& r : PageWindowTable) {
       if (r.window && window != r.window && IsChildOf(r.window, window)) {
@@ -265,7 +268,10 @@ int16_t FindWindowPart(WindowRecord** where) {
     case WK_STATUS:
       break;
     case WK_PAGE_VIEW:
-      if (currentMessage.message == MSG_CLOSE) part = PART_CLOSE;
+      // Its system-menu box double-clicked closes it too: presses on its frame are
+      // swallowed, so this is how the mouse closes it.
+      if (currentMessage.message == MSG_CLOSE || currentMessage.message == MSG_NC_LBUTTON_DOUBLE)
+        part = PART_CLOSE;
       break;
     default:
       if (kind < 0 || kind >= MAX_PAGE_WINDOWS) return PART_NOWHERE;
