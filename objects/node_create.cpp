@@ -5,6 +5,8 @@
 
 #include "graphics/port.h"
 #include "objects/nodes.h"
+#include "objects/objects.h"
+#include "render/render.h"
 #include "shell/status.h"
 
 namespace {
@@ -55,6 +57,16 @@ int16_t CopyData(BlockNum source, BlockNum copy) {
   UnlockBlockData(copy);
   return 1;
 }
+
+// The editor's own hooks are in force from the start: new nodes are placed by
+// AutoPlace and changed areas are erased for repainting. Hooks set before are kept.
+const bool editorHooksInstalled = [] {
+  NodeHooks hooks = CurrentNodeHooks();
+  if (!hooks.autoPlace) hooks.autoPlace = AutoPlace;
+  if (!hooks.invalidateArea) hooks.invalidateArea = EraseObject;
+  SetNodeHooks(hooks);
+  return true;
+}();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // subpages and regions.
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
+#include "render/render.h"
 #include "shell/state.h"
 #include "text/text.h"
 
@@ -52,6 +53,9 @@ void PageStructureCommand() {
 void PageCommand(int16_t command) {
   if (command != 608 && command != 609) EndTextEditing();
   switch (command) {
+    case 601:
+      ShowPageCommand();
+      break;
     case 604:
       NewPageCommand();
       break;
@@ -73,7 +77,18 @@ void PageCommand(int16_t command) {
     case 612:
       PageDefaultsCommand();
       break;
+    case 602:
+      if (IsPage(currentPage) && GetBlockField(currentPage, SEL_SCALE_X) < 1024)
+        ZoomPage(currentPage, 2 * FIXED_ONE);
+      break;
+    case 603:
+      if (IsPage(currentPage) && GetBlockField(currentPage, SEL_SCALE_X) > 64)
+        ZoomPage(currentPage, FIXED_ONE / 2);
+      break;
+    case 613:
+      if (IsPage(currentPage)) CleanupPage(currentPage);
+      break;
     default:
-      break;  // Show Page, Blowup, Reduce and Cleanup draw the page: not here yet
+      break;  // Show Page draws the page: not here yet
   }
 }

@@ -59,7 +59,7 @@ WindowRecord* MakePageWindow(BlockNum page, int16_t slot, Rect frame) {
   SelectPort(&record->port);
   SetPortOrigin(origin.h, origin.v);
   PlacePortBounds(record);
-  if (windowScrollBars) ScrollBarsAfterResize(record);
+  if (windowScrollBars) AddScrollBars(record);
   RaiseWindowRecord(record);
   return record;
 }
@@ -137,6 +137,8 @@ BlockNum OpenPage(const PageTemplate& pageTemplate, BlockNum page, int16_t flags
   Rect saved;
   StorePageWindowState(page, 2, &saved);
   if (!MakePageWindow(page, slot, saved)) return 0;
+  // A page that was never cleaned up (read from a file) gets its geometry now.
+  if (GetBlockField(page, SEL_PAGE_CLEANED) == 0) CleanupPage(page);
   if (flags & 0x0100) {
     if (WindowRecord* front = PageWindowOf(wasInFront)) RaiseWindowRecord(front);
   }

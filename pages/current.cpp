@@ -3,6 +3,7 @@
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
+#include "shell/scrollbars.h"
 #include "shell/state.h"
 #include "shell/status.h"
 #include "text/text.h"
@@ -27,6 +28,18 @@ int32_t PackPoint(int16_t v, int16_t h) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(v)) |
                               static_cast<uint32_t>(static_cast<uint16_t>(h)) << 16);
 }
+
+namespace {
+
+// The window showing the object's page scrolls as little as it can to show it.
+void ScrollToObject(BlockNum object) {
+  WindowRecord* record = PageWindowOf(PageOf(object));
+  Rect bounds;
+  if (record && object != PageOf(object) && ObjectBounds(object, &bounds))
+    ScrollRectIntoView(record, bounds, false);
+}
+
+}  // namespace
 
 Point UnpackPoint(int32_t packed) {
   uint32_t bits = static_cast<uint32_t>(packed);
@@ -61,6 +74,7 @@ void SetCurrentObject(BlockNum object, int16_t flags) {
   if (IsKind(object, KIND_CONNECTOR) && (GetBlockField(object, SEL_FLAGS) & 0x0007) == 0x0007)
     object = 0;
   currentObject = object;
+  if (!(flags & 0x0001) && automaticScrolling) ScrollToObject(object);
   UpdateStatus(false);
 }
 

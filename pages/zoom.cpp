@@ -1,5 +1,71 @@
 // Blowup, Reduce and Cleanup of a page.
-#include "pages/pages_internal.h"
+#include <algorithm>
 
-void ZoomPage(BlockNum, Fixed) {}
-void CleanupPage(BlockNum) {}
+#include "objects/nodes.h"
+#include "pages/pages_internal.h"
+#include "platform/window.h"
+#include "render/render.h"
+#include "shell/cursors.h"
+#include "shell/scrollbars.h"
+#include "shell/state.h"
+#include "shell/windows.h"
+
+namespace {
+
+constexpr int32_t kMinScale = 64;
+constexpr int32_t kMaxScale = 1024;
+// Half the side of the square around the old view's centre that stays in view.
+constexpr int32_t kKeptHalf = 300;
+
+int16_t Narrow(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+
+void InvalidateWindow(WindowRecord* record) {
+  if (record && record->window) InvalidateRect(record->window, nullptr, true);
+}
+
+}  // namespace
+
+void ZoomPage(BlockNum page, Fixed factor) {
+  if (!IsPage(page)) return;
+  const int32_t scale = GetBlockField(page, SEL_SCALE_X);
+  const int32_t next = FixedScale(factor, scale);
+  if (next < kMinScale || next > kMaxScale || next == scale) return;
+
+  WindowRecord* record = PageWindowOf(page);
+  const Rect view = record ? record->port.portArea : Rect{0, 0, 0, 0};
+
+  // The walk scales every object below the page; the border is the page's own.
+  const Coord width = GetBlockField(page, SEL_WIDTH);
+  const Coord height = GetBlockField(page, SEL_HEIGHT);
+  ScaleObjectTree(page, factor);
+  SetBlockField(page, SEL_WIDTH, FixedScale(factor, width));
+  SetBlockField(page, SEL_HEIGHT, FixedScale(factor, height));
+  SetBlockField(page, SEL_SCALE_X, next);
+  SetBlockField(page, SEL_SCALE_Y, next);
+  DiagramChanged = true;
+  if (!record) return;
+
+  // The content at the old view's centre now lies at that point times the factor.
+  const int32_t cx = FixedScale(factor, (view.left + view.right) / 2);
+  const int32_t cy = FixedScale(factor, (view.top + view.bottom) / 2);
+  const Rect kept = {Narrow(cy - kKeptHalf), Narrow(cx - kKeptHalf), Narrow(cy + kKeptHalf),
+                     Narrow(cx + kKeptHalf)};
+  ScrollRectIntoView(record, kept, true);
+  SetScrollRanges();
+  InvalidateWindow(record);
+}
+
+void CleanupPage(BlockNum page) {
+  if (!IsPage(page)) return;
+  if (!drawingSuppressed) InvalidateWindow(PageWindowOf(page));
+  const int16_t previous = SetCursorShape(CURSOR_BUSY);
+  // Regions follow their nodes inside RederiveGeometry; connectors are re-routed
+  // once they exist.
+  RederiveGeometry(page);
+  for (BlockNum node = FirstChild(PageStub(page, NODE_STUB)); node; node = NextSibling(node))
+    RederiveGeometry(node);
+  SetCursorShape(previous);
+  SetBlockField(page, SEL_PAGE_CLEANED, 1);
+}

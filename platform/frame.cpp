@@ -69,7 +69,16 @@ class FrameView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { HandleMouse(e); }
   void keyPressEvent(QKeyEvent* e) override { HandleKey(e, true); }
   void keyReleaseEvent(QKeyEvent* e) override { HandleKey(e, false); }
-  void focusOutEvent(QFocusEvent*) override { ReleaseHeldModifiers(); }
+  // A menu of the frame taking the keyboard leaves the keys held: a command chosen
+  // with Ctrl down reads it. When the menu gives the keyboard back, the keys the user
+  // let go of meanwhile are released.
+  void focusOutEvent(QFocusEvent* e) override {
+    if (e->reason() != Qt::PopupFocusReason) ReleaseHeldModifiers();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    if (e->reason() == Qt::PopupFocusReason)
+      ReleaseModifiersNotIn(QGuiApplication::queryKeyboardModifiers());
+  }
   // Tab and Backtab are keys of the program, not focus moves.
   bool focusNextPrevChild(bool) override { return false; }
   bool event(QEvent* e) override {

@@ -209,8 +209,16 @@ void HandleMouse(QMouseEvent* e) {
 
 // Keys held when the frame loses the keyboard would otherwise stay down.
 void ReleaseHeldModifiers() {
-  for (uint8_t key : {KEY_SHIFT, KEY_CONTROL, KEY_ALT}) {
-    if (window_internal::AsyncKeyDown(key)) InjectKey(key, 0, false, nullptr);
+  ReleaseModifiersNotIn(Qt::NoModifier);
+}
+
+void ReleaseModifiersNotIn(Qt::KeyboardModifiers held) {
+  const std::pair<uint8_t, Qt::KeyboardModifier> keys[] = {{KEY_SHIFT, Qt::ShiftModifier},
+                                                           {KEY_CONTROL, Qt::ControlModifier},
+                                                           {KEY_ALT, Qt::AltModifier}};
+  for (const auto& [key, modifier] : keys) {
+    if (!held.testFlag(modifier) && window_internal::AsyncKeyDown(key))
+      InjectKey(key, 0, false, nullptr);
   }
 }
 

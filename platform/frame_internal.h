@@ -76,6 +76,8 @@ uint8_t ScanCodeFor(uint32_t nativeScanCode);
 void HandleKey(QKeyEvent* event, bool down);
 void HandleMouse(QMouseEvent* event);
 void ReleaseHeldModifiers();
+// Releases the held Shift, Ctrl and Alt keys that are not in `held`.
+void ReleaseModifiersNotIn(Qt::KeyboardModifiers held);
 
 // --- frame.cpp
 // Windows-1252 bytes as the host shows them.

@@ -179,9 +179,18 @@ namespace {
 
 // A left-button press or release at `at` (in the coordinates of the top-level
 // widget `top`), sent to its host window as the host delivers input.
+// A user's click carries the modifier keys held at the time.
+Qt::KeyboardModifiers HeldModifiers() {
+  Qt::KeyboardModifiers mods;
+  if (window_internal::AsyncKeyDown(KEY_SHIFT)) mods |= Qt::ShiftModifier;
+  if (window_internal::AsyncKeyDown(KEY_CONTROL)) mods |= Qt::ControlModifier;
+  if (window_internal::AsyncKeyDown(KEY_ALT)) mods |= Qt::AltModifier;
+  return mods;
+}
+
 void SendHostButton(QWidget* top, QPoint at, QEvent::Type type) {
   Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent e(type, at, at, top->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  QMouseEvent e(type, at, at, top->mapToGlobal(at), Qt::LeftButton, held, HeldModifiers());
   QCoreApplication::sendEvent(top->windowHandle(), &e);
 }
 
