@@ -58,7 +58,7 @@ bool RawWrite(int fd, uint64_t offset, const uint8_t* p, uint32_t count) {
 // Empties a window (its bytes are not written back here).
 void ForgetWindow(CachedFile* f, size_t w) {
   FileWindow& win = f->windows[w];
-  if (win.start != kNotLoaded) f->index.erase(win.start);
+  if (win.start != kNotLoaded) f->index[win.start / FILE_WINDOW_BYTES] = -1;
   win = FileWindow{kNotLoaded, 0, 0, 0};
   if (f->lastHit == static_cast<int32_t>(w)) f->lastHit = -1;
 }
@@ -105,9 +105,10 @@ int Window(CachedFile* f, uint64_t start) {
     f->windows[f->lastHit].lastUse = ++f->clock;
     return f->lastHit;
   }
-  if (auto it = f->index.find(start); it != f->index.end()) {
-    f->windows[it->second].lastUse = ++f->clock;
-    f->lastHit = static_cast<int32_t>(it->second);
+  const uint64_t number = start / FILE_WINDOW_BYTES;
+  if (number < f->index.size() && f->index[number] >= 0) {
+    f->lastHit = f->index[number];
+    f->windows[static_cast<size_t>(f->lastHit)].lastUse = ++f->clock;
     return f->lastHit;
   }
   size_t victim = 0;
@@ -129,7 +130,8 @@ int Window(CachedFile* f, uint64_t start) {
   std::memset(bytes + present, 0, FILE_WINDOW_BYTES - present);  // beyond the end: zeros
   win.start = start;
   win.lastUse = ++f->clock;
-  f->index[start] = static_cast<uint32_t>(victim);
+  if (number >= f->index.size()) f->index.resize(number + 1, -1);
+  f->index[number] = static_cast<int32_t>(victim);
   f->lastHit = static_cast<int32_t>(victim);
   return static_cast<int>(victim);
 }

@@ -93,6 +93,8 @@ void EmptyCache() {
   for (int16_t b = 0; b < s.bucketCount; ++b)
     s.buckets[b] = SLOT_NONE;
   s.restoreFailed.assign(s.slotCount, 0);
+  s.asStored.assign(s.slotCount, StructureBlock{});
+  s.storedKnown.assign(s.slotCount, 0);
 }
 
 // --- Files -----------------------------------------------------------------------
@@ -129,6 +131,7 @@ bool CreateFiles(int32_t maximum) {
   }
   if (!caption) {
     s.handleDataEnd = 1;  // offset 0 means "nothing stored"
+    s.spaceCheckedAtEnd = 0;
     return true;
   }
   QueueStoreBox("No Room for temp file", caption);
@@ -142,7 +145,9 @@ bool SetUpPagedStore(int32_t maximum, int16_t slots) {
   s.slotCount = slots;
   s.freeSlots = slots;
   s.newest = s.oldest = SLOT_NONE;
-  s.bucketCount = static_cast<int16_t>(slots / 20);
+  // Twice as many chains as slots: a lookup compares one or two slots, also on the
+  // misses of a walk over a page larger than the cache.
+  s.bucketCount = static_cast<int16_t>(slots * 2);
   if (!CreateFiles(maximum)) return false;
   s.slots = static_cast<CacheSlot*>(AllocFixed(sizeof(CacheSlot) * slots));
   if (!s.slots) {
@@ -189,8 +194,10 @@ StructureBlock* PagedLookup(BlockNum block) {
     CacheSlot& old = Slot(i);
     if (old.block != 0) {
       SwapOut(i);
-      if (!CachedWrite(&s.records, static_cast<uint64_t>(old.block) * BLOCK_SIZE, &old.record,
-                       BLOCK_SIZE))
+      const bool unchanged =
+          s.storedKnown[i] && std::memcmp(&old.record, &s.asStored[i], BLOCK_SIZE) == 0;
+      if (!unchanged && !CachedWrite(&s.records, static_cast<uint64_t>(old.block) * BLOCK_SIZE,
+                                     &old.record, BLOCK_SIZE))
         ReportRecordFileError();
       UnlinkChain(i);
     }
@@ -199,8 +206,11 @@ StructureBlock* PagedLookup(BlockNum block) {
   CacheSlot& slot = Slot(i);
   PushChain(i, block);
   PushNewest(i);
-  if (!CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record,
-                  BLOCK_SIZE)) {
+  s.storedKnown[i] = 0;
+  if (CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record, BLOCK_SIZE)) {
+    s.asStored[i] = slot.record;
+    s.storedKnown[i] = 1;
+  } else {
     std::memset(&slot.record, 0, sizeof slot.record);
     ReportRecordFileError();
   }
@@ -333,6 +343,8 @@ void CloseObjectStore() {
     s.slots = nullptr;
     s.buckets = nullptr;
     s.restoreFailed.clear();
+    s.asStored.clear();
+    s.storedKnown.clear();
   } else {
     FreeFixed(s.memory);
     s.memory = nullptr;

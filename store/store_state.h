@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/tempfile.h"
@@ -60,8 +59,8 @@ struct CachedFile {
   uint64_t length = 0;                      // and with what waits in the windows
   uint64_t setAside = 0;                    // end of the room reserved beyond the file's end
   uint64_t clock = 0;
-  std::unordered_map<uint64_t, uint32_t> index;  // loaded windows by their start
-  int32_t lastHit = -1;                          // the window used last
+  std::vector<int32_t> index;  // by window number (start / window size): loaded window, -1
+  int32_t lastHit = -1;        // the window used last
 };
 
 // Windows for a file just made with `size` bytes.
@@ -127,12 +126,17 @@ struct ObjectStore {
   CachedFile records, handleData, handleTable;  // "SEB", "HAN", "TAB"
   uint64_t handleDataEnd = 0;
   uint32_t writeCount = 0;
-  uint64_t reqdTempSpace = 0;  // bytes
+  uint64_t spaceCheckedAtEnd = 0;  // the HAN file's end at the last space check
+  uint64_t reqdTempSpace = 0;      // bytes
   bool spaceWarned = false;
   bool recordErrorReported = false;
   bool handleWriteFailed = false;  // reported; reported again only after a good write
   // Slots whose objects could not be brought back in: their stored copies are kept.
   std::vector<uint8_t> restoreFailed;
+  // Each slot's record as its file holds it (when known: storedKnown), so that a
+  // record that leaves the cache unchanged is not written again.
+  std::vector<StructureBlock> asStored;
+  std::vector<uint8_t> storedKnown;
 };
 
 extern ObjectStore g_store;

@@ -22,6 +22,9 @@ constexpr StoredObject kNothing{0, 0, 0};
 void CheckTempSpace() {
   ObjectStore& s = g_store;
   if (s.spaceWarned) return;
+  // Writes in place take no new room; the drive is asked again once the file grew.
+  if (s.handleDataEnd <= s.spaceCheckedAtEnd) return;
+  s.spaceCheckedAtEnd = s.handleDataEnd;
   if (TempFileFreeSpace(s.handleData.file) >= s.reqdTempSpace) return;
   s.spaceWarned = true;
   QueueStoreAlert(

@@ -82,15 +82,15 @@ TEST_F(PagedTest, CacheSizeAndStrMaxSettings) {
     int16_t slots, buckets;
     int32_t maximum;
   } cases[] = {
-      {"", 140, 7, 1024},
+      {"", 140, 280, 1024},
       {"CacheSize=0\n", 0, 0, 96},
       {"CacheSize=0\nStrMax=10\n", 0, 0, 32},
       {"CacheSize=0\nStrMax=2000\n", 0, 0, 585},
-      {"CacheSize=35\n", 20, 1, 1024},
-      {"CacheSize=5\n", 20, 1, 1024},
-      {"CacheSize=-3\n", 20, 1, 1024},
-      {"CacheSize=159\n", 140, 7, 1024},
-      {"CacheSize=5000\n", 320, 16, 1024},
+      {"CacheSize=35\n", 20, 40, 1024},
+      {"CacheSize=5\n", 20, 40, 1024},
+      {"CacheSize=-3\n", 20, 40, 1024},
+      {"CacheSize=159\n", 140, 280, 1024},
+      {"CacheSize=5000\n", 320, 640, 1024},
   };
   for (auto c : cases) {
     Open(c.settings);
