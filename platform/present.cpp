@@ -85,9 +85,10 @@ QImage Compose() {
       DrawOutline(p, o, QPoint(origin.x, origin.y));
   }
   // The raster operations leave the alpha byte changed; the image is opaque.
-  for (int y = 0; y < out.height(); ++y) {
+  const int width = out.width(), height = out.height();
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
+    for (int x = 0; x < width; ++x)
       row[x] |= 0xFF000000u;
   }
   return out;

@@ -156,18 +156,27 @@ void ScaleOne(BlockNum object, Fixed factor) {
 }
 
 // The subtree in drawing order: the object, then each child's subtree in turn.
-// Iterative, so that a deep tree cannot exhaust the stack.
+// Iterative, so that a deep tree cannot exhaust the stack, and reading each block
+// once (on a page larger than the store's cache every read is a fetch).
 template <typename Visit>
 void Walk(BlockNum object, Visit visit) {
-  std::vector<BlockNum> pending = {object};
-  while (!pending.empty()) {
-    BlockNum b = pending.back();
-    pending.pop_back();
-    if (b == 0 || !visit(b)) continue;
-    const size_t mark = pending.size();
-    for (BlockNum c = FirstChild(b); c != 0; c = NextSibling(c))
-      pending.push_back(c);
-    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+  std::vector<BlockNum> resume;  // where the walk goes on after a subtree
+  BlockNum b = object;
+  while (b != 0 || !resume.empty()) {
+    if (b == 0) {
+      b = resume.back();
+      resume.pop_back();
+      continue;
+    }
+    const bool descend = visit(b);
+    const BlockNum next = b == object ? 0 : NextSibling(b);
+    const BlockNum child = descend ? FirstChild(b) : 0;
+    if (child == 0) {
+      b = next;
+    } else {
+      if (next != 0) resume.push_back(next);
+      b = child;
+    }
   }
 }
 

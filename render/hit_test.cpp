@@ -176,25 +176,37 @@ int32_t Score(BlockNum object, Point p) {
   }
 }
 
-// The candidates in drawing order, so the last one is the topmost.
+// The candidates in drawing order, so the last one is the topmost. The walk reads
+// each block once: on a page larger than the store's cache every read is a fetch.
 std::vector<Candidate> CollectCandidates(BlockNum page, int16_t kindMask, Point p) {
   std::vector<Candidate> found;
-  std::vector<BlockNum> pending = {page};
-  while (!pending.empty()) {
-    BlockNum b = pending.back();
-    pending.pop_back();
+  std::vector<BlockNum> resume;  // where the walk goes on after a subtree
+  BlockNum b = page;
+  while (b != 0 || !resume.empty()) {
+    if (b == 0) {
+      b = resume.back();
+      resume.pop_back();
+      continue;
+    }
     const int32_t flags = GetBlockField(b, SEL_FLAGS);
-    if (b == 0 || (flags & FLAG_MARKED)) continue;
+    const BlockNum next = b == page ? 0 : NextSibling(b);
+    if (flags & FLAG_MARKED) {
+      b = next;  // not drawn, nor anything below it
+      continue;
+    }
     const int32_t kind = GetBlockField(b, SEL_KIND);
     const bool wanted = kind != KIND_NONE && (kindMask <= 0 || (kind & kindMask) != 0);
     const bool hasGeometry =
         GetBlockField(b, SEL_GEOMETRY) != 0 || GetBlockField(b, SEL_GEOMETRY2) != 0;
     if (wanted && !(flags & FLAG_HIDDEN) && hasGeometry && Hits(b, kind, p))
       found.push_back({b, kind});
-    const size_t mark = pending.size();
-    for (BlockNum c = FirstChild(b); c != 0; c = NextSibling(c))
-      pending.push_back(c);
-    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+    const BlockNum child = FirstChild(b);
+    if (child == 0) {
+      b = next;
+    } else {
+      if (next != 0) resume.push_back(next);
+      b = child;
+    }
   }
   return found;
 }
