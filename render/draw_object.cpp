@@ -250,21 +250,38 @@ void DrawShape(int16_t frame, int32_t shape, const Rect& rect, int32_t paramA, i
 }
 
 void DrawObject(BlockNum object) {
-  if (object == 0 || (GetBlockField(object, SEL_FLAGS) & FLAG_MARKED)) return;
-  const int32_t kind = GetBlockField(object, SEL_KIND);
-  // Texts draw with the text engine; until then objects draw without them.
-  if (kind != KIND_NONE && !(GetBlockField(object, SEL_FLAGS) & FLAG_HIDDEN)) DrawOwnShape(object);
+  // Iterative, so that a deeply nested tree from a damaged file cannot exhaust the
+  // stack: each entry is a block to draw with its subtree, and whether its next
+  // siblings follow it.
+  struct Pending {
+    BlockNum block;
+    bool siblings;
+  };
+  std::vector<Pending> pending = {{object, false}};
+  while (!pending.empty()) {
+    const Pending p = pending.back();
+    pending.pop_back();
+    const BlockNum b = p.block;
+    if (b == 0) continue;
+    if (p.siblings) pending.push_back({NextSibling(b), true});
+    if (GetBlockField(b, SEL_FLAGS) & FLAG_MARKED) continue;  // with its subtree
+    const int32_t kind = GetBlockField(b, SEL_KIND);
+    // Texts draw with the text engine; until then objects draw without them.
+    if (kind != KIND_NONE && !(GetBlockField(b, SEL_FLAGS) & FLAG_HIDDEN)) DrawOwnShape(b);
 
-  // With connectors first, a page's node and connector stubs trade places.
-  const bool swapStubs = documentSettings.connectorsFirst && kind == KIND_PAGE;
-  int16_t index = 0;
-  for (BlockNum child = FirstChild(object); child; child = NextSibling(child), ++index) {
-    if (swapStubs && index == NODE_STUB)
-      DrawObject(PageStub(object, CONNECTOR_STUB));
-    else if (swapStubs && index == CONNECTOR_STUB)
-      DrawObject(PageStub(object, NODE_STUB));
-    else
-      DrawObject(child);
+    // With connectors first, a page's node and connector stubs trade places.
+    const BlockNum first = FirstChild(b);
+    if (documentSettings.connectorsFirst && kind == KIND_PAGE && first != 0) {
+      BlockNum stubs[4] = {first, 0, 0, 0};
+      for (int i = 1; i < 4 && stubs[i - 1]; ++i)
+        stubs[i] = NextSibling(stubs[i - 1]);
+      pending.push_back({stubs[3], true});  // the fourth and any after it
+      pending.push_back({stubs[NODE_STUB], false});
+      pending.push_back({stubs[CONNECTOR_STUB], false});
+      pending.push_back({stubs[0], false});
+    } else {
+      pending.push_back({first, true});
+    }
   }
 }
 

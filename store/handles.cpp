@@ -1,5 +1,6 @@
 // Movable memory handles in pools of 100 records, compaction every 1000 frees, and
 // the low-memory policy.
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,9 @@ constexpr uint16_t kGenerations = 2047;
 struct HandleState {
   std::vector<HandlePool*> pools;  // in the order made; the same order as the links
   uint32_t firstFree = 0;          // no record below this index is free
+  // One bit per record, set while it is free: the first free record is found a word
+  // of 64 at a time rather than record by record.
+  std::vector<uint64_t> freeBits;
   uint32_t quantum = 128 * 1024;
   int32_t frees = 0;
   int16_t error = MEM_ERR_NONE;
@@ -61,7 +65,11 @@ bool AddPool() {
   if (!pool) return false;
   std::memset(pool, 0, sizeof *pool);
   if (!g_handles.pools.empty()) g_handles.pools.back()->next = pool;
+  const auto first = static_cast<uint32_t>(g_handles.pools.size()) * HANDLES_PER_POOL;
   g_handles.pools.push_back(pool);
+  g_handles.freeBits.resize((first + HANDLES_PER_POOL + 63) / 64, 0);
+  for (uint32_t i = first; i < first + HANDLES_PER_POOL; ++i)
+    g_handles.freeBits[i / 64] |= uint64_t{1} << (i % 64);
   return true;
 }
 
@@ -69,16 +77,23 @@ bool AddPool() {
 // can be made.
 uint32_t TakeRecord() {
   uint32_t total = static_cast<uint32_t>(g_handles.pools.size()) * HANDLES_PER_POOL;
-  uint32_t i = g_handles.firstFree;
-  while (i < total && RecordAt(i)->mark == HANDLE_MARK)
-    ++i;
-  if (i == total) {
+  uint32_t i = total;
+  for (size_t w = g_handles.firstFree / 64; w < g_handles.freeBits.size(); ++w) {
+    if (g_handles.freeBits[w] != 0) {
+      i = static_cast<uint32_t>(w * 64 +
+                                static_cast<size_t>(std::countr_zero(g_handles.freeBits[w])));
+      break;
+    }
+  }
+  if (i >= total) {
+    i = total;
     if (!AddPool()) {
       QueueStoreAlert("Ouch! No more handles left!");
       return 0;
     }
   }
   g_handles.firstFree = i + 1;
+  g_handles.freeBits[i / 64] &= ~(uint64_t{1} << (i % 64));
   HandleRecord* r = RecordAt(i);
   uint16_t generation = static_cast<uint16_t>(r->generation % kGenerations + 1);
   *r = HandleRecord{nullptr, 0, 0, HANDLE_MARK, 0, generation};
@@ -89,6 +104,7 @@ void GiveBack(uint32_t index) {
   HandleRecord* r = RecordAt(index - 1);
   uint16_t generation = r->generation;
   *r = HandleRecord{nullptr, 0, 0, 0, 0, generation};
+  g_handles.freeBits[(index - 1) / 64] |= uint64_t{1} << ((index - 1) % 64);
   if (index - 1 < g_handles.firstFree) g_handles.firstFree = index - 1;
 }
 
