@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "graphics/fixed.h"
 #include "store/store.h"
+
+struct WindowRecord;
 
 // The pool of working block lists (start-up and shutdown).
 void InitBlockListPool();
@@ -20,8 +23,7 @@ void HighlightPaletteNode(BlockNum node, int16_t on);
 // Collects a node with what belongs to it and copies it into the object clipboard
 // as the picked object; gives the copy or 0.
 BlockNum PickUpPaletteNode(BlockNum node);
-// Handles for resizing: the handle of the current object under a local point, or -1.
-int16_t HandleAt(BlockNum object, Point local);
+// Resizing by a handle of the current object (AdjustObject).
 void ResizeByHandle(BlockNum object, int16_t handle);
 // Hit testing for a click: the object under a local point of the current page.
 BlockNum HitTestPage(BlockNum page, int16_t kindMask, Point local);
@@ -37,3 +39,50 @@ void AlignCommand(int16_t command, BlockNum object, const BlockNum* members, int
 void GetInfoCommand(BlockNum object);
 // A press on the page with a MakeUp or Group tool.
 void ToolClick(int16_t tool);
+
+// --- Tracking ------------------------------------------------------------------------
+// Moves the pointer to a point of the current page window (page coordinates): the
+// window scrolls first so that a 20 x 20 area around it is in view.
+void MovePointerTo(Point local);
+// Follows the pointer with the rect's outline (the shape's own, pictures as boxes) in
+// XOR until a button event (accepted: 1, the rect at least 2 x 2) or Escape or a
+// double click (cancelled: 0). `handle` 0 to 7 moves its corner or edge, -1 and -2
+// grow and shrink about the centre; Shift moves the rect, Ctrl keeps one axis, Caps
+// Lock or `proportional` keeps the height-to-width ratio.
+int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t proportional);
+// The handle of the object under a local point (within 5 units), or -1.
+int16_t HandleAt(BlockNum object, Point local);
+// Drags one handle of the object (-1: the whole object about its centre).
+void AdjustObject(BlockNum object, int16_t handle);
+// Polygon vertices (and later connector points): inserting, moving and deleting one.
+void EditVertices(BlockNum object, int16_t handle);
+// The one way the centre and size of a node or region change; `redraw` invalidates.
+void SetObjectGeometry(BlockNum object, Coord cx, Coord cy, Coord width, Coord height,
+                       int16_t redraw);
+// Moves a node or region (with its regions) so that its centre is at (x, y).
+void MoveObjectTo(BlockNum object, Coord x, Coord y);
+
+// --- Moving and picking ----------------------------------------------------------------
+// The displacement of the last move, in Coord (Displace repeats it).
+extern Coord lastDisplacementX;
+extern Coord lastDisplacementY;
+enum : int16_t {
+  MOVE_DRAG = 0,
+  MOVE_DISPLACE = 1,
+  MOVE_CLIPBOARD_COPY = 2,
+  MOVE_PASTE = 3,
+};
+// Drags, displaces or places a set of objects with their connectors; false on a
+// failure (its message shown).
+int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16_t duplicate,
+                    int16_t mode);
+// Moves objects to another page; false on a failure (its message shown).
+int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target);
+// The picking loop (kinds as for hit testing; `prompt` a message number shown in the
+// status bar): the object pressed on, or 0.
+BlockNum PickObject(int16_t kinds, BlockNum page, int16_t prompt);
+void NextObject();
+void PreviousObject();
+void BringForward();
+void HideSubstructure();
+void ShowSubstructure();

@@ -1,5 +1,5 @@
 // Editing operations as the shell calls them, before they are built: no group
-// ever forms, clicks are hit-tested and the menu handlers do nothing.
+// ever forms and the group and alignment handlers do nothing.
 #include "edit/edit.h"
 
 #include "render/render.h"
@@ -28,18 +28,6 @@ BlockNum PickUpPaletteNode(BlockNum) {
   return 0;
 }
 
-int16_t HandleAt(BlockNum, Point) {
-  return -1;
-}
-
-void ResizeByHandle(BlockNum, int16_t) {}
-
-BlockNum HitTestPage(BlockNum page, int16_t kindMask, Point local) {
-  BlockNum found = 0;
-  FindObjectAt(page, kindMask, local, &found, 0);
-  return found;
-}
-
 void AddToGroup(BlockNum) {}
 void RemoveFromGroup(BlockNum) {}
 
@@ -47,8 +35,6 @@ int16_t IsGroupMember(BlockNum) {
   return 0;
 }
 
-void MakeUpCommand(int16_t) {}
 void GroupCommand(int16_t) {}
 void AlignCommand(int16_t, BlockNum, const BlockNum*, int16_t) {}
 void GetInfoCommand(BlockNum) {}
-void ToolClick(int16_t) {}

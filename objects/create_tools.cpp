@@ -106,8 +106,11 @@ void CreateCommand(int16_t command) {
   }
 }
 
-// The mouse tools come with the mouse-driven editing: a press does nothing yet.
-void CreateWithTool(int16_t) {}
+// A press on the page with a creation tool: the tool's procedure, and what it made
+// becomes the current object.
+void CreateWithTool(int16_t tool) {
+  if (BlockNum made = CreateWithMouse(tool)) SetCurrentObject(made, 0);
+}
 
 void ChooseCreateTool(int16_t command) {
   if (ControlHeld() && MakesWithoutMouse(command)) {

@@ -20,6 +20,10 @@ void ChooseCreateTool(int16_t command);
 // Runs the tool on the current page without the mouse; the new object (current and
 // scrolled into view) or 0.
 BlockNum CreateWithoutMouse(int16_t tool);
+// Runs a tool's procedure with the mouse from the press just made on the current
+// page (box, rounded box, ellipse, wedge, polygon, regular polygon, picture); the new
+// node or 0.
+BlockNum CreateWithMouse(int16_t tool);
 // Places a template for creation without the mouse: below the last node, continuing
 // the line of the last two, or at the first offset on an empty page.
 void AutoPlace(const PageDefaults* model, BlockNum page, NodeTemplate* tmpl);

@@ -104,6 +104,9 @@ void JumpScroll(int16_t dh, int16_t dv);
 // the area's centre comes to the middle of the view, otherwise the view moves as
 // little as it can. Nothing happens when the area is in view already.
 void ScrollRectIntoView(WindowRecord* record, const Rect& area, bool centre);
+// While tracking: when `local` (page coordinates) lies outside the window's view,
+// scrolls the window towards it by the scroll rate; true when it scrolled.
+bool AutoScroll(WindowRecord* record, Point local);
 
 // --- Show Page, Print Preview and pictures of objects ----------------------------------
 // Set while the Show Page or Print Preview window is drawn: texts draw as grey bars.

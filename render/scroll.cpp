@@ -126,3 +126,7 @@ void ScrollRectIntoView(WindowRecord* record, const Rect& area, bool centre) {
   }
   ScrollPageWindow(record, ToAmount(dh), ToAmount(dv));
 }
+
+bool AutoScroll(WindowRecord*, Point) {
+  return false;
+}
