@@ -6,6 +6,7 @@
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "render/render.h"
+#include "render/walk.h"
 #include "shell/scrollbars.h"  // lineCompatibility
 
 bool outlineOnly = false;
@@ -155,31 +156,6 @@ void ScaleOne(BlockNum object, Fixed factor) {
   ScaleText(object, kind, factor);
 }
 
-// The subtree in drawing order: the object, then each child's subtree in turn.
-// Iterative, so that a deep tree cannot exhaust the stack, and reading each block
-// once (on a page larger than the store's cache every read is a fetch).
-template <typename Visit>
-void Walk(BlockNum object, Visit visit) {
-  std::vector<BlockNum> resume;  // where the walk goes on after a subtree
-  BlockNum b = object;
-  while (b != 0 || !resume.empty()) {
-    if (b == 0) {
-      b = resume.back();
-      resume.pop_back();
-      continue;
-    }
-    const bool descend = visit(b);
-    const BlockNum next = b == object ? 0 : NextSibling(b);
-    const BlockNum child = descend ? FirstChild(b) : 0;
-    if (child == 0) {
-      b = next;
-    } else {
-      if (next != 0) resume.push_back(next);
-      b = child;
-    }
-  }
-}
-
 }  // namespace
 
 int16_t ObjectBounds(BlockNum object, Rect* bounds) {
@@ -226,7 +202,7 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
 }
 
 void TreeBounds(BlockNum object, Rect* bounds) {
-  Walk(object, [bounds](BlockNum b) {
+  WalkSubtree(object, [bounds](BlockNum b) {
     const int32_t flags = GetBlockField(b, SEL_FLAGS);
     if (flags & (FLAG_MARKED | FLAG_HIDDEN)) return true;
     Rect r;
@@ -237,7 +213,7 @@ void TreeBounds(BlockNum object, Rect* bounds) {
 }
 
 void ScaleObjectTree(BlockNum object, Fixed factor) {
-  Walk(object, [factor](BlockNum b) {
+  WalkSubtree(object, [factor](BlockNum b) {
     ScaleOne(b, factor);
     return true;
   });

@@ -8,6 +8,7 @@
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "render/render.h"
+#include "render/walk.h"
 #include "shell/state.h"  // currentObject
 
 namespace {
@@ -176,38 +177,20 @@ int32_t Score(BlockNum object, Point p) {
   }
 }
 
-// The candidates in drawing order, so the last one is the topmost. The walk reads
-// each block once: on a page larger than the store's cache every read is a fetch.
+// The candidates in drawing order, so the last one is the topmost.
 std::vector<Candidate> CollectCandidates(BlockNum page, int16_t kindMask, Point p) {
   std::vector<Candidate> found;
-  std::vector<BlockNum> resume;  // where the walk goes on after a subtree
-  BlockNum b = page;
-  while (b != 0 || !resume.empty()) {
-    if (b == 0) {
-      b = resume.back();
-      resume.pop_back();
-      continue;
-    }
+  WalkSubtree(page, [&](BlockNum b) {
     const int32_t flags = GetBlockField(b, SEL_FLAGS);
-    const BlockNum next = b == page ? 0 : NextSibling(b);
-    if (flags & FLAG_MARKED) {
-      b = next;  // not drawn, nor anything below it
-      continue;
-    }
+    if (flags & FLAG_MARKED) return false;  // nor anything below it
     const int32_t kind = GetBlockField(b, SEL_KIND);
     const bool wanted = kind != KIND_NONE && (kindMask <= 0 || (kind & kindMask) != 0);
     const bool hasGeometry =
         GetBlockField(b, SEL_GEOMETRY) != 0 || GetBlockField(b, SEL_GEOMETRY2) != 0;
     if (wanted && !(flags & FLAG_HIDDEN) && hasGeometry && Hits(b, kind, p))
       found.push_back({b, kind});
-    const BlockNum child = FirstChild(b);
-    if (child == 0) {
-      b = next;
-    } else {
-      if (next != 0) resume.push_back(next);
-      b = child;
-    }
-  }
+    return true;
+  });
   return found;
 }
 
