@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/frame_internal.h"
 #include "platform/queue.h"
 
 namespace {
@@ -201,6 +202,21 @@ bool Known(const char* name) {
   return Cells(name, cells, &hx, &hy);
 }
 
+// Moves the host's pointer where the platform lets a program do so (X11 does;
+// Wayland and the offscreen platform do not), and tells whether it is there now:
+// a display can refuse silently.
+bool HostWarps(WinPoint screen) {
+  if (QCoreApplication::instance() == nullptr) return false;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
+      platform.startsWith(QLatin1String("wayland"))) {
+    return false;
+  }
+  const QPoint target(screen.x, screen.y);
+  QCursor::setPos(target);
+  return QCursor::pos() == target;
+}
+
 }  // namespace
 
 CursorHandle LoadNamedCursor(const char* name) {
@@ -238,10 +254,13 @@ const char* CursorName(CursorHandle cursor) {
 }
 
 void WarpCursor(WinPoint screen) {
-  SetCursorPos(screen);
-  if (QCoreApplication::instance() != nullptr && !IsOffscreen()) {
-    QCursor::setPos(screen.x, screen.y);
+  // The virtual pointer takes its offset from the queue's pointer before the warp.
+  if (HostWarps(screen)) {
+    frame_internal::EndVirtualPointer();
+  } else {
+    frame_internal::StartVirtualPointer(screen);
   }
+  SetCursorPos(screen);
 }
 
 bool OwnCursorImage(const char* name, uint8_t cells[32 * 32], int* hotX, int* hotY) {

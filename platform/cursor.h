@@ -21,7 +21,10 @@ CursorHandle GetCurrentCursor();
 const char* CursorName(CursorHandle cursor);  // "" for 0
 
 // Moves the pointer to a screen point: the queue's cursor position always, the
-// host's pointer where the platform lets a program move it.
+// host's pointer where the platform lets a program move it. Where it does not
+// (offscreen, Wayland), the host's later mouse positions are shifted so that they
+// go on from that point, up to the release of the button held at the warp (or,
+// warped with the button up, the next press).
 void WarpCursor(WinPoint screen);
 
 // --- Test support ----------------------------------------------------------------

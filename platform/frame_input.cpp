@@ -1,5 +1,6 @@
 // Qt's mouse and key events turned into the layer's input: virtual keys (the
-// punctuation keys by their physical position), scan codes and typed bytes.
+// punctuation keys by their physical position), scan codes and typed bytes; mouse
+// positions shifted after a warp the host could not make.
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/frame_internal.h"
 #include "platform/keyboard.h"
+#include "platform/queue.h"
 #include "platform/window_input.h"
 #include "platform/window_internal.h"
 
@@ -152,7 +154,88 @@ int16_t Clamp16(double v) {
   return static_cast<int16_t>(std::clamp(static_cast<int>(v), -32768, 32767));
 }
 
+// Where the host cannot move its pointer (offscreen, Wayland), a warp leaves the
+// host's pointer where it is; its later positions are shifted by the warp's
+// offset, so relative motion goes on from the warped point and a drag tracks the
+// same as where the warp is real.
+struct VirtualPointer {
+  bool active = false;
+  bool heldAtWarp = false;  // the button was down: its release ends the shift
+  int32_t dx = 0;
+  int32_t dy = 0;
+  WinPoint at{};  // where the shift put the queue's pointer last
+};
+VirtualPointer gVirtual;
+WinPoint gHostPointer{};  // in screen coordinates, as the host last reported it
+WinPoint gFromHost{};     // the point the last host event gave the queue
+
+bool SamePoint(WinPoint a, WinPoint b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+// Whether the shift still holds for this event. It ends unused when the drag it
+// served is over without its button event reaching us: the queue's pointer was
+// set by someone else (input given to the layer directly, a reset), the host
+// reports the button up, or a press comes while the button was held at the warp.
+bool VirtualPointerHolds(MouseAction action, Qt::MouseButtons buttons) {
+  if (!gVirtual.active) return false;
+  bool stale = !SamePoint(GetCursorPos(), gVirtual.at);
+  if (gVirtual.heldAtWarp) {
+    stale = stale || action == MOUSE_PRESS || (action == MOUSE_MOVE && !(buttons & Qt::LeftButton));
+  }
+  if (stale) gVirtual = {};
+  return gVirtual.active;
+}
+
+// Shifts a host position by the virtual pointer's offset. The button event that
+// ends the drag (the release, or the press after a warp with the button up) is
+// shifted too and ends the shift.
+void ApplyVirtualPointer(MouseAction action, Qt::MouseButtons buttons, WindowHandle frame,
+                         int16_t* x, int16_t* y) {
+  if (!VirtualPointerHolds(action, buttons)) return;
+  *x = Clamp16(*x + gVirtual.dx);
+  *y = Clamp16(*y + gVirtual.dy);
+  gVirtual.at = ClientToScreen(frame, {*x, *y});
+  if (action != MOUSE_MOVE) gVirtual = {};
+}
+
+MouseAction ActionOf(const QMouseEvent* e, bool* known) {
+  *known = true;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      *known = e->button() == Qt::LeftButton;
+      return MOUSE_PRESS;
+    case QEvent::MouseButtonRelease:
+      *known = e->button() == Qt::LeftButton;
+      return MOUSE_RELEASE;
+    case QEvent::MouseMove:
+      return MOUSE_MOVE;
+    default:
+      *known = false;
+      return MOUSE_MOVE;
+  }
+}
+
 }  // namespace
+
+void StartVirtualPointer(WinPoint screen) {
+  // The host's pointer is where it last reported it, unless the queue's pointer has
+  // been set since by other means (input given to the layer directly): then that
+  // stands for it.
+  WinPoint queue = GetCursorPos();
+  bool fromHost = SamePoint(queue, gFromHost) || (gVirtual.active && SamePoint(queue, gVirtual.at));
+  WinPoint host = fromHost ? gHostPointer : queue;
+  gVirtual.active = true;
+  gVirtual.heldAtWarp = window_internal::AsyncKeyDown(KEY_LBUTTON);
+  gVirtual.dx = int32_t{screen.x} - host.x;
+  gVirtual.dy = int32_t{screen.y} - host.y;
+  gVirtual.at = screen;
+}
+
+void EndVirtualPointer() {
+  gVirtual = {};
+}
 
 uint8_t VirtualKeyFor(int qtKey, uint32_t nativeScanCode) {
   if (uint8_t named = NamedKey(qtKey)) return named;
@@ -188,23 +271,16 @@ void HandleMouse(QMouseEvent* e) {
   FrameState& st = State();
   if (!st.window) return;
   int16_t x = Clamp16(e->position().x()), y = Clamp16(e->position().y());
+  gHostPointer = ClientToScreen(st.window, {x, y});
   // The event's modifiers count even when the keys' own events went elsewhere.
   Qt::KeyboardModifiers mods = e->modifiers();
   InjectModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      if (e->button() == Qt::LeftButton) InjectMouse(st.window, MOUSE_PRESS, x, y);
-      break;
-    case QEvent::MouseButtonRelease:
-      if (e->button() == Qt::LeftButton) InjectMouse(st.window, MOUSE_RELEASE, x, y);
-      break;
-    case QEvent::MouseMove:
-      InjectMouse(st.window, MOUSE_MOVE, x, y);
-      break;
-    default:
-      break;
-  }
+  bool known = false;
+  MouseAction action = ActionOf(e, &known);
+  if (!known) return;
+  ApplyVirtualPointer(action, e->buttons(), st.window, &x, &y);
+  gFromHost = ClientToScreen(st.window, {x, y});
+  InjectMouse(st.window, action, x, y);
 }
 
 // Keys held when the frame loses the keyboard would otherwise stay down.

@@ -75,6 +75,10 @@ uint8_t VirtualKeyFor(int qtKey, uint32_t nativeScanCode);
 uint8_t ScanCodeFor(uint32_t nativeScanCode);
 void HandleKey(QKeyEvent* event, bool down);
 void HandleMouse(QMouseEvent* event);
+// After a warp the host could not carry out: the host's mouse positions are shifted
+// so that they continue from `screen`, up to the button event that ends the drag.
+void StartVirtualPointer(WinPoint screen);
+void EndVirtualPointer();
 void ReleaseHeldModifiers();
 // Releases the held Shift, Ctrl and Alt keys that are not in `held`.
 void ReleaseModifiersNotIn(Qt::KeyboardModifiers held);

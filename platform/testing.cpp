@@ -2,6 +2,7 @@
 #include "platform/testing.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -307,4 +308,31 @@ const std::vector<HostMessageBox>& HostMessageBoxes() {
 void ClearHostMessageBoxes() {
   Boxes().shown.clear();
   Boxes().answers.clear();
+}
+
+namespace {
+
+// A zero-interval timer fires once in every round of the host's events, which the
+// queue's pump runs at every look at the queue.
+QTimer* gPumpTimer = nullptr;
+void (*gPumpAction)() = nullptr;
+
+}  // namespace
+
+void WhilePumping(void (*action)()) {
+  gPumpAction = action;
+  // Kept once made: the action may stop it from inside its own timeout.
+  if (!gPumpTimer && action) {
+    gPumpTimer = new QTimer;
+    gPumpTimer->setInterval(0);
+    QObject::connect(gPumpTimer, &QTimer::timeout, [] {
+      if (gPumpAction) gPumpAction();
+    });
+  }
+  if (!gPumpTimer) return;
+  if (action) {
+    gPumpTimer->start();
+  } else {
+    gPumpTimer->stop();
+  }
 }

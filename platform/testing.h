@@ -160,3 +160,8 @@ std::string TestDialogCaption();
 // dialog), 0xFFRRGGBB rows first. False when there is no such item.
 bool GrabTestDialogItem(uint16_t control, int* width, int* height, std::vector<uint32_t>* pixels);
 bool ReadTestDialogItem(uint16_t control, TestDialogItem* item);
+
+// Runs `action` every time the host is pumped (each time the queue is looked at or
+// waited on, as inside a tracking loop that polls), until called with nullptr. The
+// action may inject input.
+void WhilePumping(void (*action)());

@@ -127,6 +127,18 @@ void ScrollRectIntoView(WindowRecord* record, const Rect& area, bool centre) {
   ScrollPageWindow(record, ToAmount(dh), ToAmount(dv));
 }
 
-bool AutoScroll(WindowRecord*, Point) {
-  return false;
+bool AutoScroll(WindowRecord* record, Point local) {
+  if (!record || !record->window) return false;
+  const Rect view = record->port.portArea;
+  // A positive amount shows what lies left of or above the view.
+  auto amount = [](int16_t at, int16_t low, int16_t high) -> int16_t {
+    if (at < low) return scrollRate;
+    if (at >= high) return static_cast<int16_t>(-scrollRate);
+    return 0;
+  };
+  int16_t dh = amount(local.h, view.left, view.right);
+  int16_t dv = amount(local.v, view.top, view.bottom);
+  if (dh == 0 && dv == 0) return false;
+  ScrollPageWindow(record, dh, dv);
+  return !RectEqual(record->port.portArea, view);
 }

@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "platform/cursor.h"
 #include "platform/keyboard.h"
 #include "platform/queue.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "platform/window_input.h"
 
@@ -409,6 +411,105 @@ TEST_F(InputTest, SystemMenuBoxPostsCloseWhichDestroysByDefault) {
   DispatchAll();
   EXPECT_EQ(Received(MSG_CLOSE).size(), 1u);
   EXPECT_FALSE(IsWindow(page));
+}
+
+// Warping on a platform that cannot move the host's pointer (offscreen): the host's
+// later positions continue from the warped point until the drag's button event.
+class WarpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = StartTestFrame(nullptr, 400, 300);
+    ASSERT_NE(frame, 0);
+    RunUntilIdle();
+  }
+  void TearDown() override { StopTestFrame(); }
+
+  WindowHandle frame = 0;
+};
+
+TEST_F(WarpTest, HostMotionContinuesFromTheWarpedPoint) {
+  // Host input (x, y: where the host's pointer is) or a warp to (x, y); a host
+  // step expects the message it gives and its point, all in frame client pixels.
+  struct Step {
+    bool warp;
+    MouseAction action;
+    int x, y;
+    uint16_t message;
+    int ex, ey;
+  };
+  const bool W = true, H = false;
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"warped while held: moves and the release shift, then the shift ends",
+       {{H, MOUSE_PRESS, 50, 50, MSG_LBUTTON_DOWN, 50, 50},
+        {W, MOUSE_MOVE, 200, 120, 0, 0, 0},
+        {H, MOUSE_MOVE, 55, 53, MSG_MOUSE_MOVE, 205, 123},
+        {H, MOUSE_MOVE, 40, 60, MSG_MOUSE_MOVE, 190, 130},
+        {H, MOUSE_RELEASE, 60, 60, MSG_LBUTTON_UP, 210, 130},
+        {H, MOUSE_MOVE, 70, 70, MSG_MOUSE_MOVE, 70, 70}}},
+      {"two warps in one drag: the second counts from the host's pointer",
+       {{H, MOUSE_PRESS, 50, 50, MSG_LBUTTON_DOWN, 50, 50},
+        {W, MOUSE_MOVE, 200, 120, 0, 0, 0},
+        {W, MOUSE_MOVE, 300, 200, 0, 0, 0},
+        {H, MOUSE_MOVE, 51, 50, MSG_MOUSE_MOVE, 301, 200},
+        {W, MOUSE_MOVE, 100, 100, 0, 0, 0},
+        {H, MOUSE_RELEASE, 52, 51, MSG_LBUTTON_UP, 101, 101}}},
+      {"warped with the button up: the next press is the last shifted event",
+       {{H, MOUSE_MOVE, 50, 50, MSG_MOUSE_MOVE, 50, 50},
+        {W, MOUSE_MOVE, 100, 100, 0, 0, 0},
+        {H, MOUSE_MOVE, 52, 49, MSG_MOUSE_MOVE, 102, 99},
+        {H, MOUSE_PRESS, 52, 49, MSG_LBUTTON_DOWN, 102, 99},
+        {H, MOUSE_RELEASE, 52, 49, MSG_LBUTTON_UP, 52, 49}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Step& s : c.steps) {
+      WinPoint at = ClientToScreen(frame, {static_cast<int16_t>(s.x), static_cast<int16_t>(s.y)});
+      if (s.warp) {
+        WarpCursor(at);
+        EXPECT_EQ(GetCursorPos().x, at.x);
+        EXPECT_EQ(GetCursorPos().y, at.y);
+        continue;
+      }
+      SCOPED_TRACE(testing::Message() << "host at " << s.x << "," << s.y);
+      TestMouse(s.action, s.x, s.y);
+      QueuedMessage m;
+      ASSERT_TRUE(PeekMessage(&m, frame, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_REMOVE));
+      EXPECT_EQ(m.message, s.message);
+      EXPECT_EQ(LowWord(m.lParam), s.ex);
+      EXPECT_EQ(HighWord(m.lParam), s.ey);
+      WinPoint expected =
+          ClientToScreen(frame, {static_cast<int16_t>(s.ex), static_cast<int16_t>(s.ey)});
+      EXPECT_EQ(GetCursorPos().x, expected.x);
+      EXPECT_EQ(GetCursorPos().y, expected.y);
+      EXPECT_FALSE(PeekMessage(&m, frame, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_KEEP));
+    }
+  }
+}
+
+TEST_F(WarpTest, ShiftEndsWhenTheDragEndedElsewhere) {
+  // The release reached the layer by another road: the host's next positions are
+  // its own again, and so is a warp's offset taken from the layer's pointer.
+  TestMouse(MOUSE_PRESS, 50, 50);
+  WarpCursor(ClientToScreen(frame, {200, 120}));
+  InjectMouse(frame, MOUSE_RELEASE, 80, 80);
+  TestMouse(MOUSE_MOVE, 55, 55);
+  QueuedMessage m;
+  while (PeekMessage(&m, frame, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_REMOVE)) {
+  }
+  EXPECT_EQ(LowWord(m.lParam), 55);
+  EXPECT_EQ(HighWord(m.lParam), 55);
+  // A press while the button was held at the warp: that release went astray.
+  TestMouse(MOUSE_PRESS, 60, 60);
+  WarpCursor(ClientToScreen(frame, {10, 10}));
+  TestMouse(MOUSE_PRESS, 61, 61);
+  while (PeekMessage(&m, frame, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_REMOVE)) {
+  }
+  EXPECT_EQ(m.message, MSG_LBUTTON_DOWN);
+  EXPECT_EQ(LowWord(m.lParam), 61);
+  EXPECT_EQ(HighWord(m.lParam), 61);
 }
 
 }  // namespace

@@ -238,4 +238,56 @@ TEST_F(ScrollTest, RectIntoViewCentresOrMovesAsLittleAsItCan) {
   EXPECT_EQ((Area().left + Area().right) / 2, 2304);
 }
 
+class AutoScrollTest : public ScrollTest {};
+
+TEST_F(AutoScrollTest, PointerOutsideTheViewScrollsTowardsItByTheRate) {
+  const int16_t left = -288, top = -378;
+  const int16_t right = static_cast<int16_t>(left + Width());
+  const int16_t bottom = static_cast<int16_t>(top + Height());
+  struct Case {
+    const char* what;
+    Point local;  // v, h
+    int16_t rate;
+    int dh, dv;  // of the origin
+  };
+  const Case cases[] = {
+      {"inside", {0, 0}, 24, 0, 0},
+      {"on the first column and row", {top, left}, 24, 0, 0},
+      {"left of the view", {0, static_cast<int16_t>(left - 1)}, 24, -24, 0},
+      {"on the right edge (past the last column)", {0, right}, 24, 24, 0},
+      {"above", {static_cast<int16_t>(top - 300), 0}, 24, 0, -24},
+      {"below", {bottom, 0}, 24, 0, 24},
+      {"outside both",
+       {static_cast<int16_t>(bottom + 5), static_cast<int16_t>(left - 5)},
+       24,
+       -24,
+       24},
+      {"another rate", {0, static_cast<int16_t>(right + 40)}, 7, 7, 0},
+  };
+  const int16_t savedRate = scrollRate;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MoveOrigin(left, top);
+    scrollRate = c.rate;
+    EXPECT_EQ(AutoScroll(record_, c.local), c.dh != 0 || c.dv != 0);
+    EXPECT_EQ(Area().left - left, c.dh);
+    EXPECT_EQ(Area().top - top, c.dv);
+    EXPECT_EQ(Area().right - Area().left, Width());
+  }
+  scrollRate = savedRate;
+}
+
+TEST_F(AutoScrollTest, NothingAtThePageLimit) {
+  // The view's centre as far right as the page lets it go.
+  for (int i = 0; i < 10; ++i)
+    PressKey(kQtKeyEnd);
+  const Rect there = Area();
+  EXPECT_FALSE(AutoScroll(record_, {0, static_cast<int16_t>(there.right + 10)}));
+  EXPECT_TRUE(RectEqual(Area(), there));
+  // The other way is still open.
+  EXPECT_TRUE(AutoScroll(record_, {0, static_cast<int16_t>(there.left - 10)}));
+  EXPECT_EQ(Area().left, there.left - scrollRate);
+  EXPECT_FALSE(AutoScroll(nullptr, {0, 0}));
+}
+
 }  // namespace
