@@ -1,3 +1,359 @@
-// (being written)
+// Dragging one node across a page of 2,000 nodes and of 200, with the editor running
+// offscreen in a page window of 1280 x 1024 client pixels: the cost of one pointer
+// move step of the drag (the move taken from the queue, the outline erased and
+// drawn again in XOR; no repaint). Each drag makes 100 moves; every step is timed on
+// its own, and the summary after the run gives the medians and their ratio.
+//
+// DragMoveStep drives the editor's own drag (a press held on the node, the moves,
+// the release) through the host's input, one move per look of the tracking loop at
+// the queue. DragFeedbackStep times the same step done here: the move injected and
+// polled, the node's outline image erased, moved and drawn.
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_drive.h"
+#include "graphics/port.h"
+#include "objects/nodes.h"
+#include "pages/pages.h"
+#include "platform/cursor.h"
+#include "platform/queue.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "render/render.h"
+#include "shell/events.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 1024;
+constexpr int kColumns = 50, kRows = 40, kCells = kColumns * kRows;
+constexpr int kMargin = 20;  // from the window's edges to the outer cells' centres
+constexpr int kMoves = 100;  // pointer moves of one drag
+constexpr int kStep = 6;     // pixels per move, along the row of the dragged node
+constexpr int kDragWidth = 60, kDragHeight = 40;
+
+using Clock = std::chrono::steady_clock;
+
+bool RunEditor() {
+  int code = 0;
+  return RunEditorUntilIdle(&code);
+}
+
+// One page of grid nodes and the node that is dragged, drawn last (on top).
+struct Scene {
+  BlockNum page = 0;
+  WindowRecord* record = nullptr;
+  BlockNum dragged = 0;
+  int nodes = 0;  // grid nodes
+  std::string error;
+};
+
+const int32_t kFills[] = {FILL_BLACK, FILL_NONE,     FILL_GREY,     FILL_FORWARD,
+                          FILL_WHITE, FILL_VERTICAL, FILL_BACKWARD, FILL_DIAGONAL_CROSS};
+
+// Grid node i sits in cell (i mod 200) x 10 + i / 200: the first 200 are spread over
+// the whole window, so the drag crosses nodes at either count.
+BlockNum AddGridNode(BlockNum page, int i, const Rect& view) {
+  const int cell = (i % (kCells / 10)) * 10 + i / (kCells / 10);
+  const int col = cell % kColumns, row = cell / kColumns;
+  static const NodeTemplateKind kTemplates[] = {TEMPLATE_BOX, TEMPLATE_ROUNDED_BOX,
+                                                TEMPLATE_ELLIPSE};
+  NodeTemplate* t = PrepareNodeTemplate(kTemplates[(col + row) % 3]);
+  t->centerX = CoordFromInt(view.left + kMargin + col * (kWidth - 2 * kMargin) / (kColumns - 1));
+  t->centerY = CoordFromInt(view.top + kMargin + row * (kHeight - 2 * kMargin) / (kRows - 1));
+  t->width = CoordFromInt(14 + (i * 7) % 23);
+  t->height = CoordFromInt(12 + (i * 11) % 19);
+  t->attributes.linePattern = LINE_SOLID;
+  t->attributes.lineThickness = CoordFromInt(i % 7 == 3 ? 2 : 1);
+  t->attributes.fillPattern = kFills[(i / 3) % 8];
+  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+}
+
+// Starts the editor with a frame large enough for the page window and sizes the
+// window's client area to kWidth x kHeight.
+Scene MakeScene() {
+  Scene s;
+  const std::string root = TheDrive().root();
+  std::ofstream(root + "/WINDOWS/WIN.INI") << "[windows]\r\ndevice=PDF,PDF,FILE:\r\n";
+  bool second = false;
+  if (!StartEditor("", &second, true, kWidth + 120, kHeight + 160) || !RunEditor() || !startDone) {
+    s.error = "the editor did not start";
+    return s;
+  }
+  SetPrinterPageSize(CoordFromInt(kWidth), CoordFromInt(kHeight));
+  s.page = NewPageCommand();
+  if (!s.page || !RunEditor()) {
+    s.error = "no page";
+    return s;
+  }
+  s.record = &PageWindowTable[GetBlockField(s.page, SEL_PAGE_WINDOW) - 1];
+  WindowHandle window = s.record->window;
+  WinRect outer = GetWindowRectInParent(window);
+  WinRect client = GetClientRect(window);
+  MoveWindow(window, 0, STATUS_HEIGHT,
+             static_cast<int16_t>(outer.right - outer.left + kWidth - client.right),
+             static_cast<int16_t>(outer.bottom - outer.top + kHeight - client.bottom));
+  RunEditor();
+  client = GetClientRect(window);
+  if (client.right != kWidth || client.bottom != kHeight) {
+    s.error = "the page window's client area is " + std::to_string(client.right) + " x " +
+              std::to_string(client.bottom);
+    return s;
+  }
+  const Rect& view = s.record->port.portArea;
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  t->centerX = CoordFromInt(view.left + kWidth / 4);
+  t->centerY = CoordFromInt(view.top + kHeight / 2 + 7);  // between two rows of cells
+  t->width = CoordFromInt(kDragWidth);
+  t->height = CoordFromInt(kDragHeight);
+  t->attributes.linePattern = LINE_SOLID;
+  t->attributes.lineThickness = CoordFromInt(1);
+  t->attributes.fillPattern = FILL_GREY;
+  s.dragged = CreateNode(&pageDefaults, s.page, t, 0, 0, nullptr, 0);
+  if (!s.dragged) s.error = "the dragged node was not made";
+  return s;
+}
+
+Scene& TheScene() {
+  static Scene scene = MakeScene();
+  return scene;
+}
+
+// The scene with `count` grid nodes; it only ever grows, so the counts run in
+// rising order.
+bool Ready(benchmark::State& state, int count) {
+  Scene& s = TheScene();
+  if (s.error.empty() && s.nodes > count) s.error = "the node counts must run in rising order";
+  if (!s.error.empty()) {
+    state.SkipWithError(s.error.c_str());
+    return false;
+  }
+  if (s.nodes < count) {
+    const Rect view = s.record->port.portArea;
+    for (; s.nodes < count; ++s.nodes) {
+      if (!AddGridNode(s.page, s.nodes, view)) {
+        s.error = "node " + std::to_string(s.nodes) + " was not made";
+        state.SkipWithError(s.error.c_str());
+        return false;
+      }
+    }
+    MoveBlock(s.dragged, PageStub(s.page, NODE_STUB), POS_LAST);
+    InvalidateRect(s.record->window, nullptr, true);
+    RunEditor();
+  }
+  return true;
+}
+
+// Where the dragged node's centre is, in the frame's client pixels.
+WinPoint DraggedCentre(const Scene& s) {
+  const Rect& view = s.record->port.portArea;
+  const int x = CoordToInt(GetBlockField(s.dragged, SEL_CENTER_X)) - view.left;
+  const int y = CoordToInt(GetBlockField(s.dragged, SEL_CENTER_Y)) - view.top;
+  return ClientToParent(s.record->window, {static_cast<int16_t>(x), static_cast<int16_t>(y)});
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Every step's time in microseconds, by benchmark and node count.
+std::map<std::string, std::map<int, std::vector<double>>> gSteps;
+
+// --- The editor's drag ----------------------------------------------------------------
+
+struct DragRun {
+  WinPoint start;  // the press, in frame client pixels
+  int direction;   // +1 right, -1 left
+  int moved;
+  bool started;  // the tracking loop runs (its cursor is shown)
+  bool released;
+  Clock::time_point last;
+  std::vector<double> steps;
+};
+DragRun gRun;
+
+// At every look of the editor at the queue: once the last move has been taken, the
+// time since the one before is a step; then the next move, or the release.
+void NextDragInput() {
+  QueuedMessage m;
+  if (PeekMessage(&m, 0, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_KEEP | PEEK_NO_PUMP)) return;
+  if (!gRun.started) {
+    if (std::strcmp(CursorName(GetCurrentCursor()), "drag_cur") != 0) return;
+    gRun.started = true;
+  }
+  const Clock::time_point now = Clock::now();
+  if (gRun.moved > 0)
+    gRun.steps.push_back(std::chrono::duration<double, std::micro>(now - gRun.last).count());
+  gRun.last = now;
+  if (gRun.moved < kMoves) {
+    ++gRun.moved;
+    TestMouse(MOUSE_MOVE, gRun.start.x + gRun.direction * gRun.moved * kStep, gRun.start.y);
+    return;
+  }
+  TestMouse(MOUSE_RELEASE, gRun.start.x + gRun.direction * kMoves * kStep, gRun.start.y);
+  gRun.released = true;
+  WhilePumping(nullptr);
+}
+
+void BM_DragMoveStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  if (!Ready(state, count)) return;
+  const Scene& s = TheScene();
+  int direction = 1;
+  for (auto _ : state) {
+    const Coord before = GetBlockField(s.dragged, SEL_CENTER_X);
+    gRun = {};
+    gRun.start = DraggedCentre(s);
+    gRun.direction = direction;
+    TestMouse(MOUSE_PRESS, gRun.start.x, gRun.start.y);
+    WhilePumping(NextDragInput);
+    RunEditor();
+    WhilePumping(nullptr);
+    if (!gRun.released) {
+      TestMouse(MOUSE_RELEASE, gRun.start.x, gRun.start.y);
+      RunEditor();
+      state.SkipWithError("the press held on the node does not start a drag");
+      return;
+    }
+    const Coord travel = GetBlockField(s.dragged, SEL_CENTER_X) - before;
+    if (travel != CoordFromInt(direction * kMoves * kStep)) {
+      state.SkipWithError("the drag did not move the node by the pointer's travel");
+      return;
+    }
+    const double median = Median(gRun.steps);
+    state.SetIterationTime(median / 1e6);
+    auto& all = gSteps["DragMoveStep"][count];
+    all.insert(all.end(), gRun.steps.begin(), gRun.steps.end());
+    direction = -direction;
+  }
+}
+
+// --- The step done here ---------------------------------------------------------------
+
+// The node's full drawing recorded as outlines into the shape list.
+void RecordOutlineImage(BlockNum node) {
+  const bool outline = outlineOnly, text = skipText;
+  const Rect update = updateRect;
+  outlineOnly = true;
+  skipText = true;
+  updateRect = CurrentPort()->portArea;
+  ShapeListBegin();
+  DrawObject(node);
+  ShapeListEnd();
+  outlineOnly = outline;
+  skipText = text;
+  updateRect = update;
+}
+
+void BM_DragFeedbackStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  if (!Ready(state, count)) return;
+  const Scene& s = TheScene();
+  DrawPort* previous = CurrentPort();
+  SelectPort(&s.record->port);
+  RecordOutlineImage(s.dragged);
+  PenState pen;
+  SavePen(&pen);
+  SetPenSize(1, 1);
+  SetPenMode(PEN_XOR);
+  const WinPoint start = DraggedCentre(s);
+  const PixelBuffer shown = GrabWindowClient(s.record->window);
+  int direction = 1;
+  std::vector<double> steps;
+  for (auto _ : state) {
+    steps.clear();
+    TestMouse(MOUSE_MOVE, start.x, start.y);
+    InputEvent event;
+    PollEvent(MASK_MOUSE_DOWN | MASK_MOUSE_UP | MASK_KEY_DOWN, &event);
+    Point last;
+    MousePosition(&last);
+    ShapeListDraw();
+    for (int k = 1; k <= kMoves; ++k) {
+      const Clock::time_point t0 = Clock::now();
+      TestMouse(MOUSE_MOVE, start.x + direction * k * kStep, start.y);
+      PollEvent(MASK_MOUSE_DOWN | MASK_MOUSE_UP | MASK_KEY_DOWN, &event);
+      Point at;
+      MousePosition(&at);
+      ShapeListDraw();
+      ShapeListMove(static_cast<int16_t>(at.h - last.h), static_cast<int16_t>(at.v - last.v));
+      ShapeListDraw();
+      last = at;
+      steps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    ShapeListDraw();  // the outline erased
+    ShapeListMove(static_cast<int16_t>(-shapeList.dh), static_cast<int16_t>(-shapeList.dv));
+    state.SetIterationTime(Median(steps) / 1e6);
+    auto& all = gSteps["DragFeedbackStep"][count];
+    all.insert(all.end(), steps.begin(), steps.end());
+    direction = -direction;
+  }
+  RestorePen(pen);
+  ShapeListReset();
+  SelectPort(previous);
+  if (GrabWindowClient(s.record->window).pixels != shown.pixels)
+    state.SkipWithError("the XOR feedback did not leave the window as it was");
+}
+
+// The counts in rising order (the scene only grows).
+BENCHMARK(BM_DragMoveStep)
+    ->Arg(200)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFeedbackStep)
+    ->Arg(200)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragMoveStep)
+    ->Arg(2000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFeedbackStep)
+    ->Arg(2000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void PrintSummary() {
+  bool any = false;
+  for (const auto& [name, bySize] : gSteps) {
+    auto small = bySize.find(200), large = bySize.find(2000);
+    if (small == bySize.end() && large == bySize.end()) continue;
+    if (!any) std::printf("\nOne move step of a drag, median over every step of the run:\n");
+    any = true;
+    const double a = small != bySize.end() ? Median(small->second) : -1;
+    const double b = large != bySize.end() ? Median(large->second) : -1;
+    std::printf("  %-17s   200 nodes: %7.1f us   2,000 nodes: %7.1f us  (target: under 2,000 us)",
+                name.c_str(), a, b);
+    if (a > 0 && b > 0) std::printf("   2,000 / 200: %.2fx (target: 1.2x at most)", b / a);
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TheDrive();  // sets the offscreen platform and the drive before anything starts
+  // The offscreen platform warns at every mouse capture, which each drag takes.
+  setenv("QT_LOGGING_RULES", "default.warning=false", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  PrintSummary();
+  benchmark::Shutdown();
+  if (startDone) StopEditorForTests();
+  return 0;
+}

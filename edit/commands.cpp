@@ -1,5 +1,131 @@
 // The MakeUp menu and the tools it chooses.
-#include "edit/edit.h"
+#include <vector>
 
-void MakeUpCommand(int16_t) {}
-void ToolClick(int16_t) {}
+#include "edit/edit.h"
+#include "objects/nodes.h"
+#include "pages/pages.h"
+#include "platform/keyboard.h"
+#include "render/render.h"
+#include "shell/events.h"
+
+namespace {
+
+constexpr int16_t kPickAnything = 0x1C;  // nodes, connectors and regions
+constexpr int16_t kDragTool = 504;
+
+bool IsNodeOrRegion(BlockNum object) {
+  const int32_t kind = GetBlockField(object, SEL_KIND);
+  return object && (kind == KIND_NODE || kind == KIND_REGION);
+}
+
+// What the moving commands take: the group's members in group mode, else the
+// current node or region.
+std::vector<BlockNum> ObjectsToMove() {
+  std::vector<BlockNum> objects;
+  if (groupMode) {
+    for (int16_t i = 0; i < GroupMemberCount(); ++i)
+      objects.push_back(GroupMember(i));
+  } else if (IsNodeOrRegion(currentObject)) {
+    objects.push_back(currentObject);
+  }
+  return objects;
+}
+
+void MoveSelection(int16_t mode) {
+  std::vector<BlockNum> objects = ObjectsToMove();
+  if (objects.empty()) return;
+  ShowSelection(currentObject, 0);
+  MoveObjects(currentPage, objects.data(), static_cast<int16_t>(objects.size()), 0, mode);
+}
+
+void SelectCommand() {
+  ShowSelection(currentObject, 0);
+  const BlockNum picked = PickObject(kPickAnything, currentPage, 178);
+  if (!picked) return;
+  SetCurrentObject(picked, 0);
+  RecordInHistory(ParentOf(picked), picked);
+}
+
+void AdjustCommand() {
+  // A group is adjusted as a whole by the group operations.
+  if (groupMode || !IsNodeOrRegion(currentObject)) return;
+  ShowSelection(currentObject, 0);
+  AdjustObject(currentObject, -1);
+}
+
+// Dragging with the tool moves the edited text instead once the text engine can.
+void DragCommand() {
+  SetMode(kDragTool);
+}
+
+void DisplaceCommand() {
+  // Shift turns the displacement round, and it stays so for the next Displace.
+  if (GetKeyState(KEY_SHIFT) & KEY_STATE_DOWN) {
+    lastDisplacementX = -lastDisplacementX;
+    lastDisplacementY = -lastDisplacementY;
+  }
+  MoveSelection(MOVE_DISPLACE);
+}
+
+// The receiving page is clicked in the page structure window, which gives none
+// until it exists; Move To with text being edited moves the text (text engine).
+void MoveToCommand() {
+  if (textEditing) return;
+  const BlockNum target = ChoosePage(1, 196);
+  if (!target || target == currentPage) return;
+  std::vector<BlockNum> objects;
+  if (groupMode) {
+    objects = ObjectsToMove();
+  } else if (GetBlockField(currentObject, SEL_KIND) == KIND_NODE) {
+    objects.push_back(currentObject);
+  }
+  if (objects.empty()) return;
+  ShowSelection(currentObject, 0);
+  MoveToPage(currentPage, objects.data(), static_cast<int16_t>(objects.size()), target);
+  if (groupMode && GroupMemberCount() == 0) ClearGroup();
+}
+
+}  // namespace
+
+void MakeUpCommand(int16_t command) {
+  switch (command) {
+    case 501:
+      SelectCommand();
+      break;
+    case 502:
+      AdjustCommand();
+      break;
+    case 504:
+      DragCommand();
+      break;
+    case 505:
+      DisplaceCommand();
+      break;
+    case 506:
+      MoveToCommand();
+      break;
+    case 508:
+      HideSubstructure();
+      break;
+    case 509:
+      ShowSubstructure();
+      break;
+    case 510:
+      NextObject();
+      break;
+    case 511:
+      PreviousObject();
+      break;
+    case 512:
+      BringForward();
+      break;
+    default:
+      break;  // 503, 514 and 515: changing shape and merging
+  }
+}
+
+void ToolClick(int16_t tool) {
+  // The group tools 702 to 704 come with groups.
+  if (tool != kDragTool || textEditing) return;
+  MoveSelection(MOVE_DRAG);
+}

@@ -1,12 +1,405 @@
 // Moving objects: dragging, displacing, placing, and moving them to another page.
+#include <algorithm>
+#include <vector>
+
 #include "edit/edit.h"
+#include "objects/nodes.h"
+#include "pages/pages.h"
+#include "render/render.h"
+#include "shell/cursors.h"
+#include "shell/events.h"
+#include "shell/status.h"
+#include "shell/windows.h"
 
 Coord lastDisplacementX = 0;
 Coord lastDisplacementY = 0;
 
-int16_t MoveObjects(BlockNum, const BlockNum*, int16_t, int16_t, int16_t) {
-  return 0;
+namespace {
+
+constexpr int16_t kDragCursor = 504;
+constexpr int16_t kSubpageDepthLimit = 1000;  // a damaged hierarchy cannot loop forever
+
+// The connectors of a page taken against a set of objects: internal ones have both
+// ends among the objects (or their regions), crossing ones a single end.
+struct ConnectorSets {
+  std::vector<BlockNum> internal;
+  std::vector<BlockNum> crossing;
+};
+
+// Connectors are classified, copied, moved and updated along with their ends once
+// connectors exist; until then a page has none to take along.
+int16_t ClassifyConnectors(BlockNum, const BlockNum*, int16_t, ConnectorSets* sets) {
+  sets->internal.clear();
+  sets->crossing.clear();
+  return 1;
 }
-int16_t MoveToPage(BlockNum, const BlockNum*, int16_t, BlockNum) {
-  return 0;
+
+bool IsMovable(BlockNum object) {
+  const int32_t kind = GetBlockField(object, SEL_KIND);
+  return object && (kind == KIND_NODE || kind == KIND_REGION);
+}
+
+WindowRecord* WindowOfPage(BlockNum page) {
+  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
+  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return nullptr;
+  WindowRecord* record = &PageWindowTable[slot - 1];
+  return record->window ? record : nullptr;
+}
+
+// The regions of an object and theirs, depth first.
+void CollectRegions(BlockNum object, std::vector<BlockNum>* regions) {
+  const BlockNum list = FirstChild(object);
+  for (BlockNum r = list ? FirstChild(list) : 0; r; r = NextSibling(r)) {
+    if (GetBlockField(r, SEL_KIND) != KIND_REGION) continue;
+    regions->push_back(r);
+    CollectRegions(r, regions);
+  }
+}
+
+// Moves a node or region with its regions by (dx, dy) and derives their geometry
+// anew; the old and new areas are invalidated on the way.
+int16_t MoveOne(BlockNum object, Coord dx, Coord dy) {
+  if (!IsMovable(object)) return 0;
+  std::vector<BlockNum> moving = {object};
+  CollectRegions(object, &moving);
+  for (BlockNum b : moving) {
+    SetBlockField(b, SEL_CENTER_X, GetBlockField(b, SEL_CENTER_X) + dx);
+    SetBlockField(b, SEL_CENTER_Y, GetBlockField(b, SEL_CENTER_Y) + dy);
+  }
+  for (BlockNum b : moving)
+    RederiveGeometry(b);
+  return 1;
+}
+
+// --- The drag image -------------------------------------------------------------------
+
+Rect ImageBounds(const BlockNum* objects, int16_t count) {
+  Rect all = {0, 0, 0, 0};
+  for (int16_t i = 0; i < count; ++i) {
+    Rect r;
+    if (!ObjectBounds(objects[i], &r)) continue;
+    if (RectIsEmpty(all))
+      all = r;
+    else
+      RectUnion(all, r, &all);
+  }
+  return all;
+}
+
+// Records the outlines that follow the pointer: one object's whole drawing, or the
+// bounding rectangles of several.
+void RecordImage(const BlockNum* objects, int16_t count) {
+  const bool wasOutline = outlineOnly, wasSkip = skipText;
+  const Rect wasUpdate = updateRect;
+  outlineOnly = true;
+  skipText = true;
+  updateRect = {-32000, -32000, 32000, 32000};
+  ShapeListBegin();
+  if (count == 1) {
+    DrawObject(objects[0]);
+  } else {
+    for (int16_t i = 0; i < count; ++i) {
+      Rect r;
+      if (ObjectBounds(objects[i], &r)) FrameRectShape(r);
+    }
+  }
+  ShapeListEnd();
+  shapeList.dh = shapeList.dv = 0;
+  outlineOnly = wasOutline;
+  skipText = wasSkip;
+  updateRect = wasUpdate;
+}
+
+void DrawImage() {
+  SetPenMode(PEN_XOR);
+  SetPenSize(1, 1);
+  SetPenPattern(kPatternNames[PAT_BLACK]);
+  ShapeListDraw();
+}
+
+// Frees the polygon copies the image holds.
+void DropImage() {
+  ShapeListBegin();
+  ShapeListEnd();
+  ShapeListReset();
+}
+
+Point LocalOf(const InputEvent& event) {
+  Point p = event.pos;
+  GlobalToPort(&p);
+  return p;
+}
+
+bool IsCancel(const InputEvent& event) {
+  return event.type == EV_KEY_DOWN && (event.detail & 0xFF) == '.' && (event.mods & MOD_ALT);
+}
+
+// The pointer's travel from `start`; with Ctrl only its larger component.
+void Travel(Point start, Point at, bool oneAxis, int16_t* dh, int16_t* dv) {
+  *dh = static_cast<int16_t>(at.h - start.h);
+  *dv = static_cast<int16_t>(at.v - start.v);
+  if (!oneAxis) return;
+  if (std::abs(*dh) >= std::abs(*dv))
+    *dv = 0;
+  else
+    *dh = 0;
+}
+
+// Follows the pointer with the objects' outlines in XOR until a button event
+// (accepted: the travel in *dh, *dv) or Escape or a double click (cancelled: 0).
+// A press on the image starts from the press; otherwise the pointer is first moved
+// to the image's centre.
+bool DragImage(WindowRecord* record, const BlockNum* objects, int16_t count, int16_t* dh,
+               int16_t* dv) {
+  *dh = *dv = 0;
+  DrawPort* previous = CurrentPort();
+  SelectPort(&record->port);
+  PenState pen;
+  SavePen(&pen);
+  const int16_t cursor = SetCursorShape(kDragCursor);
+
+  const Rect bounds = ImageBounds(objects, count);
+  Point start = LocalOf(inputEvent);
+  if (inputEvent.type != EV_MOUSE_DOWN || !RectContainsPoint(start, bounds)) {
+    start = {static_cast<int16_t>((bounds.top + bounds.bottom) / 2),
+             static_cast<int16_t>((bounds.left + bounds.right) / 2)};
+    MovePointerTo(start);
+  }
+  RecordImage(objects, count);
+  DrawImage();
+
+  bool accepted = false;
+  for (;;) {
+    InputEvent event;
+    const int16_t got = PollEvent(MASK_MOUSE_DOWN | MASK_MOUSE_UP | MASK_KEY_DOWN, &event);
+    if (got && event.type == EV_KEY_DOWN) {
+      if (IsCancel(event)) break;
+      continue;
+    }
+    const Point at = LocalOf(event);
+    if (!RectContainsPoint(at, record->port.portArea)) {
+      // Scrolling moves the pixels: the image is taken off first and put back after.
+      DrawImage();
+      AutoScroll(record, at);
+      DrawImage();
+    }
+    int16_t th = 0, tv = 0;
+    Travel(start, at, (event.mods & MOD_CONTROL) != 0, &th, &tv);
+    if (th != shapeList.dh || tv != shapeList.dv) {
+      DrawImage();
+      ShapeListMove(static_cast<int16_t>(th - shapeList.dh),
+                    static_cast<int16_t>(tv - shapeList.dv));
+      DrawImage();
+    }
+    if (got && (event.type == EV_MOUSE_DOWN || event.type == EV_MOUSE_UP)) {
+      accepted = !(event.type == EV_MOUSE_DOWN && doubleClick);
+      break;
+    }
+  }
+  if (accepted) {
+    *dh = shapeList.dh;
+    *dv = shapeList.dv;
+  }
+  DrawImage();
+  DropImage();
+  SetCursorShape(cursor);
+  RestorePen(pen);
+  SetPenMode(pen.mode);
+  SelectPort(previous);
+  return accepted;
+}
+
+// Drags the objects' image; the pointer's travel in Coord, (0, 0) when cancelled.
+void DragObjects(BlockNum page, const BlockNum* objects, int16_t count,
+                 const ConnectorSets& connectors, Coord* dx, Coord* dy) {
+  *dx = *dy = 0;
+  WindowRecord* record = WindowOfPage(page);
+  if (!record) return;
+  // Objects being worked on are not drawn: take the marks off for the image and
+  // put them back afterwards.
+  std::vector<BlockNum> unmarked(objects, objects + count);
+  unmarked.insert(unmarked.end(), connectors.internal.begin(), connectors.internal.end());
+  std::vector<int32_t> marks;
+  for (BlockNum b : unmarked) {
+    marks.push_back(GetBlockField(b, SEL_FLAGS) & FLAG_MARKED);
+    SetBlockFlag(b, FLAG_MARKED, 0);
+  }
+  int16_t dh = 0, dv = 0;
+  if (DragImage(record, objects, count, &dh, &dv)) {
+    *dx = CoordFromInt(dh);
+    *dy = CoordFromInt(dv);
+  }
+  for (size_t i = 0; i < unmarked.size(); ++i)
+    SetBlockFlag(unmarked[i], FLAG_MARKED, marks[i] != 0);
+}
+
+// --- Duplicating -----------------------------------------------------------------------
+
+// Copies a block with its subtree as the last child of `parent`; the copies of nodes
+// and regions get their own handles. 0 on failure (what was made is destroyed).
+BlockNum CopySubtree(BlockNum source, BlockNum parent) {
+  BlockNum copy = NewBlock(parent, POS_LAST);
+  if (!copy) return 0;
+  StructureBlock image;
+  ReadBlockSlots(source, SLOTS_ALL, image.slots);
+  WriteBlockSlots(copy, SLOTS_ALL, image.slots);
+  SetBlockField(copy, SEL_FIRST_CHILD, 0);
+  SetBlockField(copy, SEL_PARENT, parent);
+  SetBlockField(copy, SEL_NEXT_SIBLING, 0);
+  const int32_t kind = GetBlockField(source, SEL_KIND);
+  if (kind == KIND_NODE || kind == KIND_REGION) {
+    if (!CopyNodeResources(source, copy)) {
+      // Nothing the copy still holds belongs to the source: it can go with its own.
+      DestroyBlock(copy);
+      return 0;
+    }
+  } else {
+    // A list stub: its history starts empty.
+    SetBlockField(copy, SEL_TEXT, 0);
+    for (int16_t i = 0; i < 4; ++i)
+      SetBlockField(copy, static_cast<int16_t>(SEL_HISTORY + i), BLOCK_ROOT);
+  }
+  for (BlockNum c = FirstChild(source); c; c = NextSibling(c)) {
+    if (!CopySubtree(c, copy)) {
+      DestroyBlock(copy);
+      return 0;
+    }
+  }
+  return copy;
+}
+
+// Replaces the objects by copies of them in the page's node list. The copies of the
+// connectors and the re-pointing of their ends come with connectors.
+bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects) {
+  const BlockNum list = PageStub(page, NODE_STUB);
+  std::vector<BlockNum> copies;
+  for (BlockNum o : *objects) {
+    BlockNum copy = CopySubtree(o, list);
+    if (!copy) return false;
+    copies.push_back(copy);
+  }
+  *objects = copies;
+  return true;
+}
+
+// --- Moving to another page ----------------------------------------------------------
+
+// Whether `page` is `top` or lies below it in the page hierarchy (a subpage of a
+// node on it, and so on).
+bool InPageTree(BlockNum page, BlockNum top) {
+  for (int16_t depth = 0; page && depth < kSubpageDepthLimit; ++depth) {
+    if (page == top) return true;
+    page = PageOf(GetBlockField(page, SEL_COARSE_NODE));
+  }
+  return false;
+}
+
+// Takes the object out of its list's history; the later entries close up.
+void RemoveFromHistory(BlockNum stub, BlockNum object) {
+  BlockNum h[4];
+  int16_t n = 0;
+  for (int16_t i = 0; i < 4; ++i) {
+    const BlockNum entry = GetBlockField(stub, static_cast<int16_t>(SEL_HISTORY + i));
+    if (entry != object) h[n++] = entry;
+  }
+  while (n < 4)
+    h[n++] = BLOCK_ROOT;
+  for (int16_t i = 0; i < 4; ++i)
+    SetBlockField(stub, static_cast<int16_t>(SEL_HISTORY + i), h[i]);
+}
+
+}  // namespace
+
+int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16_t duplicate,
+                    int16_t mode) {
+  if (!objects || count <= 0) return 0;
+  ConnectorSets connectors;
+  if (!ClassifyConnectors(page, objects, count, &connectors)) {
+    ShowAlert(121);
+    return 0;
+  }
+  if (mode == MOVE_CLIPBOARD_COPY || mode == MOVE_PASTE) connectors.crossing.clear();
+
+  Coord dx = 0, dy = 0;
+  if (mode == MOVE_DRAG) {
+    DragObjects(page, objects, count, connectors, &dx, &dy);
+    if (dx != 0 || dy != 0) {
+      lastDisplacementX = dx;
+      lastDisplacementY = dy;
+    }
+  } else if (mode == MOVE_DISPLACE) {
+    dx = lastDisplacementX;
+    dy = lastDisplacementY;
+  }
+  // The clipboard's placements (scaled by the page's scale and put at the pointer)
+  // come with the clipboard; until then they move nothing.
+
+  std::vector<BlockNum> moving(objects, objects + count);
+  if (duplicate && !DuplicateObjects(page, &moving)) {
+    ShowAlert(170);
+    return 0;
+  }
+  if (dx == 0 && dy == 0) {
+    for (BlockNum o : moving)
+      EraseObject(o);
+    return 1;
+  }
+  for (BlockNum o : moving) {
+    if (!MoveOne(o, dx, dy)) {
+      ShowAlert(126);
+      return 0;
+    }
+  }
+  // The internal connectors' bends move by the displacement and every connector at
+  // a moved object is updated once connectors exist (messages 127 and 128).
+  return 1;
+}
+
+int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target) {
+  if (!objects || count <= 0 || !target) return 0;
+  for (int16_t i = 0; i < count; ++i) {
+    if (GetBlockField(objects[i], SEL_PORT_OF) != 0) {
+      ShowAlert(129);
+      return 0;
+    }
+  }
+  for (int16_t i = 0; i < count; ++i) {
+    const BlockNum subpage = GetBlockField(objects[i], SEL_SUBPAGE);
+    if (subpage && InPageTree(target, subpage)) {
+      ShowAlert(130);
+      return 0;
+    }
+  }
+  ConnectorSets connectors;
+  if (!ClassifyConnectors(source, objects, count, &connectors)) {
+    ShowAlert(121);
+    return 0;
+  }
+  for (int16_t i = 0; i < count; ++i)
+    RemoveFromHistory(ParentOf(objects[i]), objects[i]);
+
+  const BlockNum list = PageStub(target, NODE_STUB);
+  const int32_t fromScale = GetBlockField(source, SEL_SCALE_X);
+  const int32_t toScale = GetBlockField(target, SEL_SCALE_X);
+  bool coarse = false;
+  for (int16_t i = 0; i < count; ++i) {
+    const BlockNum o = objects[i];
+    EraseObject(o);
+    if (!list || !MoveBlock(o, list, POS_LAST)) {
+      ShowAlert(133);
+      return 0;
+    }
+    if (fromScale != toScale && fromScale > 0) {
+      ScaleObjectTree(o, FixedDiv(toScale << 16, fromScale << 16));
+      RederiveGeometry(o);
+    }
+    EraseObject(o);
+    coarse = coarse || GetBlockField(o, SEL_SUBPAGE) != 0;
+    if (IsGroupMember(o)) RemoveFromGroup(o);
+  }
+  // The internal connectors follow into the target's connector list (message 134)
+  // and the crossing ones are deleted once connectors exist; a moved coarse node
+  // makes the page structure window draw its tree anew once that window exists.
+  (void)coarse;
+  return 1;
 }

@@ -1,4 +1,348 @@
 // Editing the vertices of a polygon: inserting, moving and deleting one.
-#include "edit/edit.h"
+//
+// The point being edited follows the pointer between two rubber-band lines to its
+// neighbours, drawn in XOR; the polygon's own edges next to it are XORed off while
+// the drag lasts and XORed back before anything else is drawn, so the screen is
+// restored whatever the drag ends with.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
-void EditVertices(BlockNum, int16_t) {}
+#include "edit/edit.h"
+#include "graphics/port.h"
+#include "objects/nodes.h"
+#include "pages/pages.h"
+#include "platform/window.h"
+#include "render/render.h"
+#include "shell/cursors.h"
+#include "shell/events.h"
+#include "shell/status.h"
+#include "shell/windows.h"
+
+namespace {
+
+constexpr int16_t kMsgTooFewVertices = 74;
+constexpr int16_t kMsgTooManyVertices = 75;
+// A point list holding more points than this (a polygon's closing one counted)
+// takes no further vertex.
+constexpr size_t kMaxPointsForInsert = 60;
+constexpr int16_t kMinVertices = 3;
+constexpr int16_t kFingersCursor = 500;
+constexpr uint16_t kTrackMask = MASK_MOUSE_DOWN | MASK_MOUSE_UP | MASK_KEY_DOWN;
+
+int16_t Narrow(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+
+Point Drawn(const NodeVertex& v) {
+  return {Narrow(CoordToInt(v.y)), Narrow(CoordToInt(v.x))};
+}
+
+// The n vertices of a polygon (its array without the closing copy); empty when the
+// array is missing or too short to be a polygon.
+std::vector<NodeVertex> ReadVertices(BlockNum object) {
+  Handle array = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY2));
+  if (!IsLiveHandle(array)) return {};
+  const size_t points = HandleSize(array) / sizeof(NodeVertex);
+  if (points < kMinVertices + 1u) return {};
+  const auto* v = static_cast<const NodeVertex*>(HandleAddress(array));
+  return std::vector<NodeVertex>(v, v + points - 1);
+}
+
+// The page window showing the object's page, or nullptr.
+WindowRecord* WindowOf(BlockNum object) {
+  const BlockNum page = PageOf(object);
+  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
+  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return nullptr;
+  WindowRecord* record = &PageWindowTable[slot - 1];
+  return record->window ? record : nullptr;
+}
+
+void XorPen() {
+  SetPenMode(PEN_XOR);
+  SetPenSize(1, 1);
+  SetPenPattern(kPatternNames[PAT_BLACK]);
+}
+
+// a to p to b; each line leaves out its last pixel, so p is drawn once and b not
+// at all, and drawing the same path again restores every pixel.
+void XorPath(Point a, Point p, Point b) {
+  XorPen();
+  PenMoveTo(a.h, a.v);
+  PenLineTo(p.h, p.v);
+  PenLineTo(b.h, b.v);
+}
+
+struct VertexDrag {
+  WindowRecord* record;
+  bool inserting;
+  NodeVertex a, b;        // the neighbours, exact
+  NodeVertex startExact;  // the point before the drag (the edge's midpoint when inserting)
+  Point start;            // the handle: where the point was drawn
+  Point pointerStart;     // where the pointer pressed
+  NodeVertex exact;       // the point now
+  Point shown;            // where its rubber band is drawn
+  bool moved;             // the point has been away from where it started
+  bool scrolled;
+};
+
+// Of the two corners of a right angle with the neighbours, the nearer to p.
+NodeVertex NearerCorner(const NodeVertex& a, const NodeVertex& b, const NodeVertex& p) {
+  const NodeVertex c1 = {a.x, b.y}, c2 = {b.x, a.y};
+  auto distance = [&](const NodeVertex& c) {
+    const int64_t dx = int64_t{c.x} - p.x, dy = int64_t{c.y} - p.y;
+    return dx * dx + dy * dy;
+  };
+  return distance(c2) < distance(c1) ? c2 : c1;
+}
+
+// A coordinate that rounds to a neighbour's takes the neighbour's exact value, so
+// that the points line up exactly.
+Coord Snap(Coord c, Coord a, Coord b) {
+  if (CoordToInt(c) == CoordToInt(a)) return a;
+  if (CoordToInt(c) == CoordToInt(b)) return b;
+  return c;
+}
+
+// The point for a pointer position: the pointer's travel since the press moves it
+// (Ctrl: only the larger component of the travel); Alt puts it on the nearer
+// right-angle corner. An axis without travel keeps the exact starting value.
+NodeVertex Follow(const VertexDrag& d, Point local, uint16_t mods) {
+  int32_t dh = local.h - d.pointerStart.h, dv = local.v - d.pointerStart.v;
+  if (mods & MOD_CONTROL) {
+    if (std::abs(dh) >= std::abs(dv)) {
+      dv = 0;
+    } else {
+      dh = 0;
+    }
+  }
+  NodeVertex p = d.startExact;
+  if (dh) p.x = CoordFromInt(Narrow(d.start.h + dh));
+  if (dv) p.y = CoordFromInt(Narrow(d.start.v + dv));
+  if (mods & MOD_ALT) p = NearerCorner(d.a, d.b, p);
+  p.x = Snap(p.x, d.a.x, d.b.x);
+  p.y = Snap(p.y, d.a.y, d.b.y);
+  return p;
+}
+
+void MoveRubberBand(VertexDrag* d, const NodeVertex& p) {
+  const Point shown = Drawn(p);
+  d->exact = p;
+  d->moved = d->moved || p.x != d->startExact.x || p.y != d->startExact.y;
+  if (PointEqual(shown, d->shown)) return;
+  const Point a = Drawn(d->a), b = Drawn(d->b);
+  XorPath(a, d->shown, b);
+  d->shown = shown;
+  XorPath(a, d->shown, b);
+}
+
+// The polygon's edges next to the point, drawn (or removed) in XOR: the two edges
+// of a vertex, or the one edge a new vertex splits.
+void XorOwnEdges(const VertexDrag& d) {
+  const Point a = Drawn(d.a), b = Drawn(d.b);
+  if (d.inserting) {
+    XorPen();
+    PenMoveTo(a.h, a.v);
+    PenLineTo(b.h, b.v);
+  } else {
+    XorPath(a, d.start, b);
+  }
+}
+
+// Near an edge of the window, the window scrolls towards the pointer; the rubber
+// band is taken off the screen while the pixels move.
+void ScrollTowards(VertexDrag* d, const InputEvent& e, Point* local) {
+  if (RectContainsPoint(*local, d->record->port.portArea)) return;
+  const Point a = Drawn(d->a), b = Drawn(d->b);
+  XorPath(a, d->shown, b);
+  if (AutoScroll(d->record, *local)) d->scrolled = true;
+  *local = e.pos;
+  GlobalToPort(local);
+  XorPath(a, d->shown, b);
+}
+
+enum DragEnd { DRAG_CANCELLED, DRAG_ACCEPTED, DRAG_DELETE };
+
+// Follows the pointer until the drag ends. A press ends it (a double click
+// cancels); the release of the starting press ends it too once the point has
+// moved, so that both a drag and a click, move, click work. Escape cancels; Space
+// deletes a vertex being moved.
+DragEnd TrackPoint(VertexDrag* d) {
+  for (;;) {
+    InputEvent e;
+    const int16_t got = PollEvent(kTrackMask, &e);
+    Point local = e.pos;
+    GlobalToPort(&local);
+    if (got && (e.type == EV_KEY_DOWN || e.type == EV_AUTO_KEY)) {
+      const char c = static_cast<char>(e.detail & 0xFF);
+      if (c == '.' && (e.mods & MOD_ALT)) return DRAG_CANCELLED;
+      // A key comes ahead of the moves waiting with it, and a modifier key changes
+      // the point by itself: the point catches up with the pointer first.
+      MousePosition(&local);
+      MoveRubberBand(d, Follow(*d, local, e.mods));
+      if (c == ' ' && !d->inserting) return DRAG_DELETE;
+      continue;
+    }
+    // The message the press was made from tells a double click even when further
+    // button messages were waiting behind it (the flag follows the last one seen).
+    if (got && e.type == EV_MOUSE_DOWN &&
+        (doubleClick || currentMessage.message == MSG_LBUTTON_DOUBLE))
+      return DRAG_CANCELLED;
+    ScrollTowards(d, e, &local);
+    MoveRubberBand(d, Follow(*d, local, e.mods));
+    if (got && (e.type == EV_MOUSE_DOWN || (e.type == EV_MOUSE_UP && d->moved)))
+      return DRAG_ACCEPTED;
+  }
+}
+
+// Erases the polygon's area (its outline's bounds, grown by the line) in the window
+// and marks it for repainting. Done here rather than left to EraseObject, whose
+// guard reads slots 4-5 as a rect and so passes over a polygon, depending on the
+// numbers of the handles they hold.
+void InvalidatePolygon(WindowRecord* record, BlockNum object) {
+  Rect r;
+  if (!ObjectBounds(object, &r) || RectIsEmpty(r)) return;
+  const int16_t grow =
+      Narrow(std::max<int32_t>(CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS)), 1) + 2);
+  RectInset(&r, Narrow(-grow), Narrow(-grow));
+  EraseRectShape(r);
+  const Rect& area = record->port.portArea;
+  WinRect client = {Narrow(r.left - area.left), Narrow(r.top - area.top),
+                    Narrow(r.right - area.left), Narrow(r.bottom - area.top)};
+  InvalidateRect(record->window, &client, false);
+}
+
+// Replaces the polygon's vertex array; centre and size follow the vertices'
+// bounding box, and the geometry is derived again; the old and the new areas are
+// repainted.
+void ReplaceVertices(WindowRecord* record, BlockNum object, const std::vector<NodeVertex>& v) {
+  const size_t n = v.size();
+  Handle array = AllocHandle(static_cast<uint32_t>(sizeof(NodeVertex) * (n + 1)));
+  if (!array) {
+    Beep(0);
+    return;
+  }
+  auto* out = static_cast<NodeVertex*>(HandleAddress(array));
+  std::copy(v.begin(), v.end(), out);
+  out[n] = v[0];
+  Coord minX = v[0].x, maxX = minX, minY = v[0].y, maxY = minY;
+  for (const NodeVertex& p : v) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  Handle old = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY2));
+  SetBlockField(object, SEL_GEOMETRY2, static_cast<int32_t>(array));
+  if (old) FreeHandle(old);
+  SetBlockField(object, SEL_CENTER_X, (minX + maxX) / 2);
+  SetBlockField(object, SEL_CENTER_Y, (minY + maxY) / 2);
+  SetBlockField(object, SEL_WIDTH, maxX - minX);
+  SetBlockField(object, SEL_HEIGHT, maxY - minY);
+  InvalidatePolygon(record, object);
+  RederiveGeometry(object);
+  InvalidatePolygon(record, object);
+  DiagramChanged = true;
+  // The connectors attached to the polygon are updated here once connectors exist.
+}
+
+void EditPolygonVertex(BlockNum object, int16_t handle) {
+  std::vector<NodeVertex> v = ReadVertices(object);
+  const int32_t n = static_cast<int32_t>(v.size());
+  if (n == 0 || handle < 0 || handle > 2 * n) return;
+  const bool inserting = handle & 1;
+  // Handle 2n is the closing copy of vertex 0.
+  const int32_t k = (handle / 2) % n;
+  if (inserting && v.size() + 1 > kMaxPointsForInsert) {
+    ShowAlert(kMsgTooManyVertices);
+    return;
+  }
+  WindowRecord* record = WindowOf(object);
+  if (!record) return;
+
+  VertexDrag d = {};
+  d.record = record;
+  d.inserting = inserting;
+  if (inserting) {
+    d.a = v[k];
+    d.b = v[(k + 1) % n];
+    d.startExact = {static_cast<Coord>((int64_t{d.a.x} + d.b.x) >> 1),
+                    static_cast<Coord>((int64_t{d.a.y} + d.b.y) >> 1)};
+    const Point a = Drawn(d.a), b = Drawn(d.b);
+    d.start = {Narrow((a.v + b.v) >> 1), Narrow((a.h + b.h) >> 1)};
+  } else {
+    d.a = v[(k + n - 1) % n];
+    d.b = v[(k + 1) % n];
+    d.startExact = v[k];
+    d.start = Drawn(v[k]);
+  }
+  d.exact = d.startExact;
+  d.shown = d.start;
+
+  ShowSelection(object, 0);
+  DrawPort* previousPort = CurrentPort();
+  SelectPort(&record->port);
+  // The press that started the edit says where the pointer was; without one the
+  // pointer is taken to be there now.
+  if (inputEvent.type == EV_MOUSE_DOWN) {
+    d.pointerStart = inputEvent.pos;
+    GlobalToPort(&d.pointerStart);
+  } else {
+    MousePosition(&d.pointerStart);
+  }
+  const int16_t previousCursor = SetCursorShape(kFingersCursor);
+  PenState pen;
+  SavePen(&pen);
+
+  XorOwnEdges(d);
+  XorPath(Drawn(d.a), d.shown, Drawn(d.b));
+  const DragEnd end = TrackPoint(&d);
+  XorPath(Drawn(d.a), d.shown, Drawn(d.b));
+  XorOwnEdges(d);
+
+  RestorePen(pen);
+  SetPenMode(pen.mode);
+  SetCursorShape(previousCursor);
+
+  bool changed = false;
+  if (end == DRAG_DELETE) {
+    if (n <= kMinVertices) {
+      ShowAlert(kMsgTooFewVertices);
+    } else {
+      v.erase(v.begin() + k);
+      changed = true;
+    }
+  } else if (end == DRAG_ACCEPTED) {
+    if (inserting) {
+      v.insert(v.begin() + k + 1, d.exact);
+      changed = true;
+    } else if (d.exact.x != v[k].x || d.exact.y != v[k].y) {
+      v[k] = d.exact;
+      changed = true;
+    }
+  }
+  if (changed) {
+    ReplaceVertices(record, object, v);
+  } else if (d.scrolled) {
+    // Pixels scrolled under the feedback: repaint the polygon's area to be sure.
+    InvalidatePolygon(record, object);
+  }
+  SelectPort(previousPort);
+}
+
+}  // namespace
+
+void EditVertices(BlockNum object, int16_t handle) {
+  switch (GetBlockField(object, SEL_KIND)) {
+    case KIND_NODE:
+    case KIND_REGION:
+      if (GetBlockField(object, SEL_SHAPE) == SHAPE_POLYGON) EditPolygonVertex(object, handle);
+      break;
+    case KIND_CONNECTOR:
+      // Connector points come with connectors: their end handles go to
+      // ReconnectEnd, the others move, insert and delete bends as for polygons.
+      break;
+    default:
+      break;
+  }
+}

@@ -1,8 +1,428 @@
 // The creation tools with the mouse: rectangles dragged out from the press, polygons
 // clicked vertex by vertex, regular polygons placed and sized, and pictures of what
 // lies in a drawn frame.
-#include "objects/objects.h"
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
-BlockNum CreateWithMouse(int16_t) {
-  return 0;
+#include "edit/edit.h"
+#include "objects/objects.h"
+#include "platform/metafile.h"
+#include "render/render.h"
+#include "shell/events.h"
+#include "shell/status.h"
+#include "shell/windows.h"
+
+namespace {
+
+constexpr int16_t kBoxTool = 402;
+constexpr int16_t kRoundedBoxTool = 403;
+constexpr int16_t kEllipseTool = 404;
+constexpr int16_t kPolygonTool = 405;
+constexpr int16_t kRegularPolygonTool = 406;
+constexpr int16_t kWedgeTool = 407;
+constexpr int16_t kPictureTool = 408;
+
+constexpr int16_t kMaxPolygonVertices = 60;
+constexpr int16_t kMaxSides = 60;
+constexpr int16_t kBottomRight = 4;
+constexpr int16_t kAboutCentre = -1;
+
+constexpr int16_t kPolygonPrompt = 182;
+constexpr int16_t kNoObjectsInFrame = 52;
+constexpr int16_t kTooFewVertices = 53;
+constexpr int16_t kPictureTooBig = 252;
+
+// A picture's stored size (its metafile plus 18 bytes) is a signed 16-bit count.
+constexpr uint32_t kPictureSizeLimit = 32767;
+constexpr uint32_t kPictureHeaderBytes = 18;
+
+constexpr int32_t kPictureFill = 2;
+
+// ---------------------------------------------------------------------------------
+// The page and its window
+
+WindowRecord* WindowOfPage(BlockNum page) {
+  const int32_t slot = GetBlockField(page, SEL_PAGE_WINDOW);
+  if (slot < 1 || slot > MAX_PAGE_WINDOWS) return nullptr;
+  WindowRecord* record = &PageWindowTable[slot - 1];
+  return record->window && record->page == page ? record : nullptr;
+}
+
+Fixed ScaleX(BlockNum page) {
+  return GetBlockField(page, SEL_SCALE_X) * 256;
+}
+Fixed ScaleY(BlockNum page) {
+  return GetBlockField(page, SEL_SCALE_Y) * 256;
+}
+
+// A page size back at 100 %, exact at 100 % where FixedDiv's rounding is not.
+Coord Unscaled(Coord size, int32_t scale) {
+  return scale > 0 ? static_cast<Coord>(int64_t{size} * 256 / scale) : size;
+}
+
+// Template sizes measured on the page are kept at 100 %: creating scales them once.
+void UnscaleSize(NodeTemplate* t, BlockNum page) {
+  t->width = Unscaled(t->width, GetBlockField(page, SEL_SCALE_X));
+  t->height = Unscaled(t->height, GetBlockField(page, SEL_SCALE_Y));
+}
+
+int16_t Narrow(int32_t v) {
+  return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+// The Rect a centre and size cover, rounded as node geometry rounds it.
+Rect CentredRect(Coord cx, Coord cy, Coord w, Coord h) {
+  return {Narrow(CoordToInt(cy - (h >> 1))), Narrow(CoordToInt(cx - (w >> 1))),
+          Narrow(CoordToInt(cy + (h >> 1))), Narrow(CoordToInt(cx + (w >> 1)))};
+}
+
+Point LocalOf(Point global) {
+  GlobalToPort(&global);
+  return global;
+}
+
+// Puts the pointer on a corner of the rect about to be tracked. The press that
+// started the tool now stands where the pointer went, so that tracking measures
+// the motion from there.
+void MovePointerToCorner(Point corner) {
+  MovePointerTo(corner);
+  Point p;
+  MousePosition(&p);
+  PortToGlobal(&p);
+  inputEvent.pos = p;
+}
+
+bool IsEscape(const InputEvent& e) {
+  return e.type == EV_KEY_DOWN && (e.detail & 0xFF) == '.' && (e.mods & MOD_ALT) != 0;
+}
+
+// ---------------------------------------------------------------------------------
+// Deleting a node the tool made, without asking
+
+void ForgetInHistory(BlockNum list, BlockNum node) {
+  BlockNum h[4];
+  int16_t kept = 0;
+  for (int16_t i = 0; i < 4; ++i) {
+    const BlockNum entry = GetBlockField(list, static_cast<int16_t>(SEL_HISTORY + i));
+    if (entry != node) h[kept++] = entry;
+  }
+  while (kept < 4)
+    h[kept++] = BLOCK_ROOT;  // an empty entry
+  for (int16_t i = 0; i < 4; ++i)
+    SetBlockField(list, static_cast<int16_t>(SEL_HISTORY + i), h[i]);
+}
+
+void DeleteWithoutAsking(BlockNum node) {
+  EraseObject(node);
+  ForgetInHistory(ParentOf(node), node);
+  if (currentObject == node) SetCurrentObject(0, -1);
+  DestroyBlock(node);
+}
+
+// ---------------------------------------------------------------------------------
+// Rectangles dragged out from the press
+
+// Fills the template's size from the page and puts its top-left at the press, then
+// lets the user drag its bottom-right corner. False when the drag was cancelled.
+bool DragOutRect(BlockNum page, Point press, NodeTemplate* t) {
+  t->width = FixedScale(ScaleX(page), t->width);
+  t->height = FixedScale(ScaleY(page), t->height);
+  t->centerX = CoordFromInt(press.h) + (t->width >> 1);
+  t->centerY = CoordFromInt(press.v) + (t->height >> 1);
+  const Rect start = CentredRect(t->centerX, t->centerY, t->width, t->height);
+  Rect r = start;
+  MovePointerToCorner({r.bottom, r.right});
+  int16_t handle = kBottomRight;
+  if (!TrackRectangle(&r, t->shape, &handle, 0)) return false;
+  // An untouched rect keeps the exact size, which rounding to drawing units may not.
+  if (!RectEqual(r, start)) {
+    t->width = CoordFromInt(r.right - r.left);
+    t->height = CoordFromInt(r.bottom - r.top);
+    t->centerX = CoordFromInt(r.left) + (t->width >> 1);
+    t->centerY = CoordFromInt(r.top) + (t->height >> 1);
+  }
+  UnscaleSize(t, page);
+  return true;
+}
+
+BlockNum CreateRectNode(BlockNum page, Point press, NodeTemplateKind kind) {
+  NodeTemplate* t = PrepareNodeTemplate(kind);
+  if (!DragOutRect(page, press, t)) return 0;
+  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+}
+
+// ---------------------------------------------------------------------------------
+// Polygons clicked vertex by vertex
+
+struct PolygonEntry {
+  Point vertices[kMaxPolygonVertices];
+  int16_t count;
+  Point end;  // where the rubber band ends now
+  bool controlHeld;
+  Point controlOrigin;
+};
+
+// The placed edges and the rubber band (from the third vertex on also back to the
+// first), in XOR: drawing it again removes it.
+void DrawPolygonFeedback(const PolygonEntry& e) {
+  PenState saved;
+  SavePen(&saved);
+  ResetPen();
+  SetPenMode(PEN_XOR);
+  SetPenPattern(kPatternNames[PAT_BLACK]);
+  SetPenSize(1, 1);
+  PenMoveTo(e.vertices[0].h, e.vertices[0].v);
+  for (int16_t i = 1; i < e.count; ++i)
+    PenLineTo(e.vertices[i].h, e.vertices[i].v);
+  PenLineTo(e.end.h, e.end.v);
+  if (e.count >= 2) PenLineTo(e.vertices[0].h, e.vertices[0].v);
+  RestorePen(saved);
+}
+
+int32_t DistanceSquared(Point a, Point b) {
+  const int32_t dh = a.h - b.h, dv = a.v - b.v;
+  return dh * dh + dv * dv;
+}
+
+// Where the band ends for the pointer: Ctrl drops the smaller offset from where it
+// was pressed; Alt takes the nearer corner of the right angle on the last and the
+// first vertex.
+Point ConstrainedEnd(PolygonEntry* e, Point pointer, uint16_t mods) {
+  Point p = pointer;
+  if (mods & MOD_CONTROL) {
+    if (!e->controlHeld) {
+      e->controlHeld = true;
+      e->controlOrigin = pointer;
+    }
+    const Point o = e->controlOrigin;
+    if (std::abs(pointer.h - o.h) >= std::abs(pointer.v - o.v)) {
+      p.v = o.v;
+    } else {
+      p.h = o.h;
+    }
+  } else {
+    e->controlHeld = false;
+  }
+  if ((mods & MOD_ALT) && e->count >= 2) {
+    const Point first = e->vertices[0], last = e->vertices[e->count - 1];
+    const Point a = {first.v, last.h}, b = {last.v, first.h};
+    p = DistanceSquared(a, pointer) <= DistanceSquared(b, pointer) ? a : b;
+  }
+  return p;
+}
+
+// Collects the clicks; false when the entry was cancelled before its second vertex.
+bool EnterPolygon(WindowRecord* record, PolygonEntry* e) {
+  DrawPolygonFeedback(*e);
+  for (;;) {
+    InputEvent ev;
+    const int16_t got = PollEvent(MASK_MOUSE_DOWN | MASK_KEY_DOWN, &ev);
+    if (got && IsEscape(ev)) break;
+    const bool press = got && ev.type == EV_MOUSE_DOWN;
+    // A double click ends the entry; its point is not added.
+    if (press && currentMessage.message == MSG_LBUTTON_DOUBLE) break;
+    Point pointer;
+    if (press) {
+      pointer = LocalOf(ev.pos);
+    } else {
+      MousePosition(&pointer);
+    }
+    const Point end = ConstrainedEnd(e, pointer, ev.mods);
+    const bool outside = record && !RectContainsPoint(pointer, record->port.portArea);
+    if (!PointEqual(end, e->end) || outside) {
+      // Off the screen first, so that a scroll moves no feedback with the pixels.
+      DrawPolygonFeedback(*e);
+      if (outside) AutoScroll(record, pointer);
+      e->end = end;
+      DrawPolygonFeedback(*e);
+    }
+    if (!press || PointEqual(end, e->vertices[e->count - 1])) continue;
+    DrawPolygonFeedback(*e);
+    e->vertices[e->count++] = end;
+    if (e->count == kMaxPolygonVertices) return true;
+    DrawPolygonFeedback(*e);
+  }
+  DrawPolygonFeedback(*e);
+  return e->count >= 2;
+}
+
+// Merges consecutive equal vertices, the last and the first included.
+int16_t MergeEqualVertices(Point* v, int16_t count) {
+  int16_t n = 0;
+  for (int16_t i = 0; i < count; ++i)
+    if (n == 0 || !PointEqual(v[i], v[n - 1])) v[n++] = v[i];
+  while (n > 1 && PointEqual(v[n - 1], v[0]))
+    --n;
+  return n;
+}
+
+BlockNum CreatePolygon(BlockNum page, WindowRecord* record, Point press) {
+  PolygonEntry e = {};
+  e.vertices[0] = press;
+  e.count = 1;
+  e.end = press;
+  ShowStatusMessage(kPolygonPrompt);
+  const bool entered = EnterPolygon(record, &e);
+  RestoreStatus();
+  if (!entered) return 0;
+  const int16_t n = MergeEqualVertices(e.vertices, e.count);
+  if (n < 3) {
+    ShowAlert(kTooFewVertices);
+    return 0;
+  }
+  NodeVertex vertices[kMaxPolygonVertices + 1];
+  for (int16_t i = 0; i < n; ++i)
+    vertices[i] = {CoordFromInt(e.vertices[i].h), CoordFromInt(e.vertices[i].v)};
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, n, vertices);
+  UnscaleSize(t, page);
+  return CreateNode(&pageDefaults, page, t, 0, n, vertices, 2);
+}
+
+// ---------------------------------------------------------------------------------
+// Regular polygons: placed at the press, then sized about their centre
+
+BlockNum CreateRegularPolygon(BlockNum page, Point press) {
+  NodeVertex vertices[kMaxSides + 1];
+  const Coord radius = FixedScale(ScaleX(page), pageDefaults.boxHeight) / 2;
+  const int16_t n =
+      RegularPolygonVertices(CoordFromInt(press.h), CoordFromInt(press.v), radius, vertices);
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, n, vertices);
+  UnscaleSize(t, page);
+  const BlockNum node = CreateNode(&pageDefaults, page, t, 0, n, vertices, 2);
+  if (!node) return 0;
+
+  const Rect start = NodeRect(node);
+  Rect r = start;
+  MovePointerToCorner({r.bottom, r.right});
+  int16_t handle = kAboutCentre;
+  // A cancelled sizing keeps the polygon as it was placed.
+  if (TrackRectangle(&r, SHAPE_POLYGON, &handle, 0) && !RectEqual(r, start)) {
+    SetBlockField(node, SEL_WIDTH, CoordFromInt(r.right - r.left));
+    SetBlockField(node, SEL_HEIGHT, CoordFromInt(r.bottom - r.top));
+    RederiveGeometry(node);
+  }
+  return node;
+}
+
+// ---------------------------------------------------------------------------------
+// Pictures of the nodes within a drawn frame
+
+std::vector<BlockNum> NodesWithin(BlockNum page, BlockNum frame) {
+  NodeTemplate container, candidate;
+  ReadBlockSlots(frame, SLOTS_6_27, &container);
+  std::vector<BlockNum> found;
+  for (BlockNum n = FirstChild(PageStub(page, NODE_STUB)); n; n = NextSibling(n)) {
+    if (n == frame || GetBlockField(n, SEL_KIND) != KIND_NODE) continue;
+    ReadBlockSlots(n, SLOTS_6_27, &candidate);
+    if (ShapeContains(container, candidate)) found.push_back(n);
+  }
+  return found;
+}
+
+// Records the nodes into a picture of the frame's rect; 0 when there is no memory
+// for it or it outgrows the size a picture can store.
+Handle RecordPicture(WindowRecord* record, const Rect& frame, const std::vector<BlockNum>& nodes) {
+  DrawPort* previous = CurrentPort();
+  if (record) SelectPort(&record->port);
+  Handle picture = PictureOpen(frame);
+  if (picture) {
+    const Rect previousUpdate = updateRect;
+    updateRect = {-30000, -30000, 30000, 30000};
+    for (BlockNum n : nodes)
+      DrawObject(n);
+    // Connectors whose two ends are both among the nodes are drawn here once
+    // connectors exist.
+    updateRect = previousUpdate;
+    PictureClose();
+  }
+  SelectPort(previous);
+  if (!picture) return 0;
+  const auto* p = static_cast<const PictureRecord*>(HandleAddress(picture));
+  fprintf(stderr, "DBG picture %u bytes of %zu nodes\n",
+          p && p->metafile ? MetafileByteSize(p->metafile) : 0, nodes.size());
+  if (!p || !p->metafile ||
+      MetafileByteSize(p->metafile) + kPictureHeaderBytes > kPictureSizeLimit) {
+    PictureKill(picture);
+    return 0;
+  }
+  return picture;
+}
+
+// The frame, 2 points larger about its centre, becomes the picture node.
+void MakePictureNode(BlockNum frame, Handle picture) {
+  EraseObject(frame);
+  const Coord w = GetBlockField(frame, SEL_WIDTH) + CoordFromInt(2);
+  const Coord h = GetBlockField(frame, SEL_HEIGHT) + CoordFromInt(2);
+  Rect r;
+  GetBlockRect(frame, &r);
+  r = {Narrow(r.top - 1), Narrow(r.left - 1), Narrow(r.bottom + 1), Narrow(r.right + 1)};
+  auto* p = static_cast<PictureRecord*>(HandleAddress(picture));
+  p->frame = r;
+  p->width = Narrow(r.right - r.left);
+  p->height = Narrow(r.bottom - r.top);
+  SetBlockField(frame, SEL_WIDTH, w);
+  SetBlockField(frame, SEL_HEIGHT, h);
+  SetBlockField(frame, SEL_SHAPE, SHAPE_PICTURE);
+  SetBlockField(frame, SEL_LINE_PATTERN, LINE_NONE);
+  SetBlockField(frame, SEL_FILL_PATTERN, kPictureFill);
+  SetBlockField(frame, SEL_LINE_THICKNESS, CoordFromInt(1));
+  SetBlockField(frame, SEL_GEOMETRY, static_cast<int32_t>(picture));
+  SetBlockField(frame, SEL_GEOMETRY2, 0);
+  SetBlockField(frame, SEL_RECT_OUTLINE, GetBlockField(frame, SEL_RECT_OUTLINE) | RECT_OUTLINE_BIT);
+  EraseObject(frame);
+}
+
+BlockNum CreatePicture(BlockNum page, WindowRecord* record, Point press) {
+  // The frame is a box with the start attributes, whatever the defaults are now.
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  t->attributes = InitialAttributes();
+  if (!DragOutRect(page, press, t)) return 0;
+  const BlockNum frame = CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+  if (!frame) return 0;
+  const std::vector<BlockNum> nodes = NodesWithin(page, frame);
+  if (nodes.empty()) {
+    ShowAlert(kNoObjectsInFrame);
+    DeleteWithoutAsking(frame);
+    return 0;
+  }
+  Rect r;
+  GetBlockRect(frame, &r);
+  const Handle picture = RecordPicture(record, r, nodes);
+  if (!picture) {
+    ShowAlert(kPictureTooBig);
+    DeleteWithoutAsking(frame);
+    return 0;
+  }
+  MakePictureNode(frame, picture);
+  return frame;
+}
+
+}  // namespace
+
+BlockNum CreateWithMouse(int16_t tool) {
+  const BlockNum page = currentPage;
+  if (page == 0 || GetBlockField(page, SEL_KIND) != KIND_PAGE) return 0;
+  WindowRecord* record = WindowOfPage(page);
+  if (record) SelectPort(&record->port);
+  const Point press = LocalOf(inputEvent.pos);
+  switch (tool) {
+    case kBoxTool:
+      return CreateRectNode(page, press, TEMPLATE_BOX);
+    case kRoundedBoxTool:
+      return CreateRectNode(page, press, TEMPLATE_ROUNDED_BOX);
+    case kEllipseTool:
+      return CreateRectNode(page, press, TEMPLATE_ELLIPSE);
+    case kWedgeTool:
+      return CreateRectNode(page, press, TEMPLATE_WEDGE);
+    case kPolygonTool:
+      return CreatePolygon(page, record, press);
+    case kRegularPolygonTool:
+      return CreateRegularPolygon(page, press);
+    case kPictureTool:
+      return CreatePicture(page, record, press);
+    default:
+      // The Connector and Label tools come with connectors and the text engine.
+      return 0;
+  }
 }

@@ -1,1 +1,385 @@
-// (being written)
+// Adjusting nodes by their handles through the mouse and the MakeUp menu: the
+// rubber-band tracker with its modifiers, turning over, the minimum size and
+// cancelling; resizing about the centre; moving the pointer; the geometry setters.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "edit/edit.h"
+#include "objects/nodes.h"
+#include "platform/keyboard.h"
+#include "platform/queue.h"
+#include "platform/window_input.h"
+#include "render/render.h"
+#include "shell/cursors.h"
+#include "shell/windows.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr int kHostKeyF12 = 0x0100003B;  // Adjust's accelerator
+constexpr int16_t kAdjustingCursor = 500;
+
+// A user acting while the tracker follows the mouse: each step runs from the
+// queue's clock once the tracker has taken everything before it and polled a few
+// times since, so that it saw the pointer where the step before put it.
+std::vector<std::function<void()>> g_steps;
+size_t g_next = 0;
+bool g_acting = false;
+uint32_t g_pause = 0;  // added to the clock: presses apart in time are no double click
+int g_quietPolls = 0;
+uint32_t g_lastStep = 0;  // real time of the last step, or of the track's start
+bool g_wasTracking = false;
+constexpr int kPollsBetweenSteps = 40;
+constexpr uint32_t kGiveUpMs = 3000;  // a track left waiting this long is cancelled
+
+uint32_t ScriptClock() {
+  static const auto start = std::chrono::steady_clock::now();
+  const auto real = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count());
+  const uint32_t now = real + g_pause;
+  const bool tracking = CurrentCursorShape() == kAdjustingCursor;
+  if (g_acting) return now;
+  if (!tracking) {
+    g_wasTracking = false;
+    return now;
+  }
+  if (!g_wasTracking) g_lastStep = real;
+  g_wasTracking = true;
+  g_acting = true;
+  if (g_next < g_steps.size() && QueuedMessageCount() == 0 && ++g_quietPolls > kPollsBetweenSteps) {
+    g_quietPolls = 0;
+    g_lastStep = real;
+    g_steps[g_next++]();
+  } else if (real - g_lastStep > kGiveUpMs) {
+    g_lastStep = real;
+    TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
+  }
+  g_acting = false;
+  return now;
+}
+
+struct Geometry {
+  int cx, cy, w, h;  // whole units
+};
+
+class AdjustFixture : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
+    page_ = NewPageCommand();
+    ASSERT_NE(page_, 0);
+    ASSERT_TRUE(Run());
+    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
+    g_steps.clear();
+    g_next = 0;
+    g_quietPolls = 0;
+    SetQueueClock(ScriptClock);
+  }
+
+  void TearDown() override {
+    SetQueueClock(nullptr);
+    g_steps.clear();
+    SetKeyToggled(KEY_CAPS_LOCK, false);
+    ShellTest::TearDown();
+  }
+
+  // A node centred at (x, y), w x h, made current.
+  BlockNum AddNode(NodeTemplateKind kind, int x, int y, int w, int h) {
+    NodeTemplate* t = PrepareNodeTemplate(kind);
+    t->centerX = CoordFromInt(x);
+    t->centerY = CoordFromInt(y);
+    t->width = CoordFromInt(w);
+    t->height = CoordFromInt(h);
+    t->attributes.linePattern = LINE_SOLID;
+    BlockNum node = CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+    SetCurrentObject(node, 0);
+    EXPECT_TRUE(Run());
+    return node;
+  }
+
+  // The frame client point of a page point (h, v).
+  WinPoint At(int h, int v) const {
+    const Rect& area = record_->port.portArea;
+    return ClientToParent(
+        record_->window, {static_cast<int16_t>(h - area.left), static_cast<int16_t>(v - area.top)});
+  }
+  void Mouse(MouseAction action, int h, int v, uint32_t mods = 0) {
+    const WinPoint p = At(h, v);
+    TestMouse(action, p.x, p.y, mods);
+  }
+  // A press at `from` and a release at `to`, with the modifiers held throughout.
+  void Drag(int fromH, int fromV, int toH, int toV, uint32_t mods = 0) {
+    Mouse(MOUSE_PRESS, fromH, fromV, mods);
+    Mouse(MOUSE_MOVE, toH, toV, mods);
+    Mouse(MOUSE_RELEASE, toH, toV, mods);
+    ASSERT_TRUE(Run());
+  }
+
+  static void ExpectGeometry(BlockNum node, Geometry g) {
+    EXPECT_EQ(GetBlockField(node, SEL_CENTER_X), CoordFromInt(g.cx));
+    EXPECT_EQ(GetBlockField(node, SEL_CENTER_Y), CoordFromInt(g.cy));
+    EXPECT_EQ(GetBlockField(node, SEL_WIDTH), CoordFromInt(g.w));
+    EXPECT_EQ(GetBlockField(node, SEL_HEIGHT), CoordFromInt(g.h));
+    // The drawable rect follows the stored centre and size.
+    Rect r;
+    GetBlockRect(node, &r);
+    EXPECT_EQ(r.left, g.cx - g.w / 2);
+    EXPECT_EQ(r.right, g.cx + g.w / 2);
+    EXPECT_EQ(r.top, g.cy - g.h / 2);
+    EXPECT_EQ(r.bottom, g.cy + g.h / 2);
+  }
+
+  // Lets the double-click time pass, so that the next press is a single one.
+  static void Pause() { g_pause += 2000; }
+
+  void Script(std::vector<std::function<void()>> steps) {
+    g_steps = std::move(steps);
+    g_next = 0;
+    g_quietPolls = 0;
+  }
+
+  BlockNum page_ = 0;
+  WindowRecord* record_ = nullptr;
+};
+
+using AdjustTest = AdjustFixture;
+using TrackTest = AdjustFixture;
+
+// A 40 x 20 box centred on (0, 0): left -20, top -10, right 20, bottom 10.
+constexpr int kHandleH[8] = {-20, 0, 20, 20, 20, 0, -20, -20};
+constexpr int kHandleV[8] = {-10, -10, -10, 0, 10, 10, 10, 0};
+
+TEST_F(AdjustTest, EachHandleMovesItsOwnEdges) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  // Every handle dragged by (6, 4): corners move two edges, mid-edge handles one.
+  const Geometry after[8] = {
+      {3, 2, 34, 16}, {0, 2, 40, 16}, {3, 2, 46, 16}, {3, 0, 46, 20},
+      {3, 2, 46, 24}, {0, 2, 40, 24}, {3, 2, 34, 24}, {3, 0, 34, 20},
+  };
+  for (int handle = 0; handle < 8; ++handle) {
+    SCOPED_TRACE(handle);
+    SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
+    ASSERT_TRUE(Run());
+    Pause();
+    EXPECT_EQ(HandleAt(box, {static_cast<int16_t>(kHandleV[handle]),
+                             static_cast<int16_t>(kHandleH[handle])}),
+              handle);
+    Drag(kHandleH[handle], kHandleV[handle], kHandleH[handle] + 6, kHandleV[handle] + 4);
+    ExpectGeometry(box, after[handle]);
+    EXPECT_EQ(currentObject, box);
+    EXPECT_FALSE(TestBlockFlag(box, FLAG_MARKED));
+  }
+}
+
+TEST_F(AdjustTest, HandlesAreHitWithinFiveUnitsOutsideGroupMode) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  struct Case {
+    int dh, dv, handle;
+  };
+  for (Case c : {Case{5, 5, 4}, Case{-5, 0, 4}, Case{6, 0, -1}, Case{0, 6, -1}}) {
+    SCOPED_TRACE(c.dh * 100 + c.dv);
+    EXPECT_EQ(HandleAt(box, {static_cast<int16_t>(10 + c.dv), static_cast<int16_t>(20 + c.dh)}),
+              c.handle);
+  }
+  groupMode = true;
+  EXPECT_EQ(HandleAt(box, {10, 20}), -1);
+  groupMode = false;
+}
+
+TEST_F(TrackTest, TopLeftDraggedPastBottomRightTurnsOverAndGoesOnWithHandle4) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  // Past the opposite corner, then further: the edges that follow the pointer
+  // now are the right and bottom ones.
+  Script({[this] { Mouse(MOUSE_MOVE, 30, 16); }, [this] { Mouse(MOUSE_MOVE, 40, 24); },
+          [this] { Mouse(MOUSE_RELEASE, 40, 24); }});
+  Mouse(MOUSE_PRESS, -20, -10);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(g_next, 3u);
+  ExpectGeometry(box, {30, 17, 20, 14});
+}
+
+TEST_F(TrackTest, ACollapsedRectIsWidenedToTwoUnits) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  struct Case {
+    int toH;
+    Geometry after;
+  };
+  // The right edge onto the left one, and to one unit beside it.
+  for (Case c : {Case{-20, {-20, 0, 2, 20}}, Case{-19, {-19, 0, 2, 20}}}) {
+    SCOPED_TRACE(c.toH);
+    SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
+    ASSERT_TRUE(Run());
+    Pause();
+    Drag(20, 0, c.toH, 0);
+    ExpectGeometry(box, c.after);
+  }
+}
+
+TEST_F(TrackTest, CapsLockKeepsTheRatioAndHoldsMidEdgeHandles) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  SetKeyToggled(KEY_CAPS_LOCK, true);
+  // Handle 4 to make it 80 wide: the height follows the width, 80 x 40.
+  Drag(20, 10, 60, 12);
+  ExpectGeometry(box, {20, 10, 80, 40});
+  // The right edge's handle does nothing while the ratio is kept.
+  Drag(60, 10, 90, 10);
+  ExpectGeometry(box, {20, 10, 80, 40});
+}
+
+TEST_F(TrackTest, ShiftMovesTheRectAndCtrlKeepsOneAxis) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  struct Case {
+    uint32_t mods;
+    Geometry after;
+  };
+  for (Case c :
+       {Case{HOST_SHIFT, {16, 7, 40, 20}}, Case{HOST_SHIFT | HOST_CONTROL, {16, 0, 40, 20}},
+        Case{HOST_CONTROL, {8, 0, 56, 20}}}) {
+    SCOPED_TRACE(c.mods);
+    SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
+    ASSERT_TRUE(Run());
+    Pause();
+    Drag(20, 10, 36, 17, c.mods);
+    ExpectGeometry(box, c.after);
+  }
+}
+
+TEST_F(TrackTest, CtrlMeasuresTheMotionFromWhereItWasPressed) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  // Free to (30, 20); with Ctrl from there by (3, 12): only the vertical part.
+  Script({[this] { Mouse(MOUSE_MOVE, 30, 20); },
+          [] { TestHostKey(HOST_KEY_CONTROL, HOST_CONTROL, 0, nullptr, true); },
+          [this] { Mouse(MOUSE_MOVE, 33, 32, HOST_CONTROL); },
+          [this] { Mouse(MOUSE_RELEASE, 33, 32, HOST_CONTROL); }});
+  Mouse(MOUSE_PRESS, 20, 10);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(g_next, 4u);
+  ExpectGeometry(box, {5, 11, 50, 42});
+}
+
+TEST_F(TrackTest, EscapeOrADoubleClickCancelsAndTheScreenIsAsBefore) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  Mouse(MOUSE_MOVE, 100, 100);
+  ASSERT_TRUE(Run());
+  const PixelBuffer before = GrabWindowClient(record_->window);
+  static PixelBuffer during;
+  static WindowHandle window;
+  window = record_->window;
+
+  // Escape while dragging handle 4 far out, the outline on the screen.
+  Script({[this] { Mouse(MOUSE_MOVE, 60, 50); }, [] { during = GrabWindowClient(window); },
+          [this] {
+            TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
+            Mouse(MOUSE_RELEASE, 60, 50);
+          }});
+  Mouse(MOUSE_PRESS, 20, 10);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(g_next, 3u);
+  ExpectGeometry(box, {0, 0, 40, 20});
+  EXPECT_NE(during.pixels, before.pixels);
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
+
+  // A double click on the handle: the second press's track ends at once, and the
+  // drag after it changes nothing.
+  Pause();
+  Mouse(MOUSE_MOVE, 20, 10);
+  Mouse(MOUSE_PRESS, 20, 10);
+  Mouse(MOUSE_RELEASE, 20, 10);
+  ASSERT_TRUE(Run());
+  Mouse(MOUSE_PRESS, 20, 10);
+  Mouse(MOUSE_MOVE, 60, 50);
+  Mouse(MOUSE_RELEASE, 60, 50);
+  ASSERT_TRUE(Run());
+  ExpectGeometry(box, {0, 0, 40, 20});
+  Mouse(MOUSE_MOVE, 100, 100);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
+}
+
+TEST_F(AdjustTest, AdjustGrowsAboutTheCentreFromTheBottomRightCorner) {
+  BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
+  static WinPoint warped;
+  static WinPoint host;
+  host = At(100, 100);
+  Mouse(MOUSE_MOVE, 100, 100);
+  ASSERT_TRUE(Run());
+  // The pointer stands on the corner (20, 10); moved from there by (10, 6) the
+  // rect grows by as much on every side.
+  Script({[] {
+    warped = GetCursorPos();
+    TestMouse(MOUSE_MOVE, host.x + 10, host.y + 6);
+    TestMouse(MOUSE_PRESS, host.x + 10, host.y + 6);
+  }});
+  TestHostKey(kHostKeyF12, 0, 0, nullptr, true);
+  TestHostKey(kHostKeyF12, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(g_next, 1u);
+  Mouse(MOUSE_RELEASE, 100, 100);
+  ASSERT_TRUE(Run());
+  const WinPoint corner = ClientToScreen(frameWindow, At(20, 10));
+  EXPECT_EQ(warped.x, corner.x);
+  EXPECT_EQ(warped.y, corner.y);
+  ExpectGeometry(box, {0, 0, 60, 32});
+}
+
+TEST_F(AdjustTest, MovePointerToBringsThePointIntoViewFirst) {
+  const Rect view = record_->port.portArea;
+  const Point far = {static_cast<int16_t>(view.bottom + 200), static_cast<int16_t>(view.left + 50)};
+  MovePointerTo(far);
+  const Rect& now = record_->port.portArea;
+  EXPECT_GE(far.v + 10, now.top);
+  EXPECT_LE(far.v + 10, now.bottom);
+  const WinPoint client = {static_cast<int16_t>(far.h - now.left),
+                           static_cast<int16_t>(far.v - now.top)};
+  const WinPoint screen = ClientToScreen(record_->window, client);
+  EXPECT_EQ(GetCursorPos().x, screen.x);
+  EXPECT_EQ(GetCursorPos().y, screen.y);
+}
+
+TEST_F(AdjustTest, LabelsAreNotAdjusted) {
+  BlockNum label = AddNode(TEMPLATE_LABEL, 0, 0, 40, 20);
+  SetBlockFlag(label, FLAG_LABEL, 1);
+  Drag(20, 10, 50, 30);
+  Pause();
+  ExpectGeometry(label, {0, 0, 40, 20});
+  const WinPoint pointer = GetCursorPos();
+  AdjustObject(label, -1);
+  EXPECT_EQ(GetCursorPos().x, pointer.x);  // not even the pointer moved
+  ExpectGeometry(label, {0, 0, 40, 20});
+}
+
+TEST_F(AdjustTest, MoveObjectToCarriesAPolygonsVerticesAndSetsTheDisplacement) {
+  NodeVertex v[3] = {{CoordFromInt(0), CoordFromInt(-10)},
+                     {CoordFromInt(10), CoordFromInt(10)},
+                     {CoordFromInt(-10), CoordFromInt(10)}};
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, 3, v);
+  BlockNum polygon = CreateNode(&pageDefaults, page_, t, 0, 3, v, 2);
+  ASSERT_NE(polygon, 0);
+  MoveObjectTo(polygon, CoordFromInt(30), CoordFromInt(5));
+  EXPECT_EQ(lastDisplacementX, CoordFromInt(30));
+  EXPECT_EQ(lastDisplacementY, CoordFromInt(5));
+  const auto* moved =
+      static_cast<const NodeVertex*>(HandleAddress(GetBlockField(polygon, SEL_GEOMETRY2)));
+  ASSERT_NE(moved, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(moved[i].x, v[i % 3].x + CoordFromInt(30));
+    EXPECT_EQ(moved[i].y, v[i % 3].y + CoordFromInt(5));
+  }
+  const Rect outline = NodeRect(polygon);
+  EXPECT_EQ(outline.left, 20);
+  EXPECT_EQ(outline.bottom, 15);
+  // Setting what is there already moves nothing.
+  SetObjectGeometry(polygon, GetBlockField(polygon, SEL_CENTER_X),
+                    GetBlockField(polygon, SEL_CENTER_Y), GetBlockField(polygon, SEL_WIDTH),
+                    GetBlockField(polygon, SEL_HEIGHT), 1);
+  EXPECT_EQ(lastDisplacementX, 0);
+  EXPECT_EQ(lastDisplacementY, 0);
+}
+
+}  // namespace

@@ -1,1 +1,311 @@
-// (being written)
+// Dragging and displacing nodes through the mouse and the MakeUp menu, duplicating
+// while moving, and moving nodes to another page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "edit/edit.h"
+#include "objects/nodes.h"
+#include "platform/keyboard.h"
+#include "platform/queue.h"
+#include "platform/window_input.h"
+#include "render/render.h"
+#include "shell/cursors.h"
+#include "shell/windows.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr int16_t kMakeUpMenu = 3;
+
+// A user acting while the editor tracks the mouse: each step runs from the queue's
+// clock once everything before it has been taken and its condition holds.
+struct Step {
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+std::vector<Step> g_steps;
+size_t g_next = 0;
+bool g_acting = false;
+uint32_t g_lastStep = 0;
+constexpr uint32_t kGiveUpMs = 3000;  // a drag that never ends is cancelled
+
+bool Dragging() {
+  return CurrentCursorShape() == 504;
+}
+
+uint32_t ScriptClock() {
+  static const auto start = std::chrono::steady_clock::now();
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  if (!g_acting && g_next < g_steps.size() && QueuedMessageCount() == 0 &&
+      g_steps[g_next].ready()) {
+    g_acting = true;
+    const std::function<void()> act = g_steps[g_next++].act;
+    act();
+    g_acting = false;
+    g_lastStep = static_cast<uint32_t>(now.count());
+  } else if (!g_acting && g_next == g_steps.size() && Dragging() &&
+             now.count() - g_lastStep > kGiveUpMs) {
+    g_acting = true;
+    TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
+    g_acting = false;
+    g_lastStep = static_cast<uint32_t>(now.count());
+  }
+  return static_cast<uint32_t>(now.count());
+}
+
+class MoveTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
+    page_ = NewPageCommand();
+    ASSERT_NE(page_, 0);
+    ASSERT_TRUE(Run());
+    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
+    g_steps.clear();
+    g_next = 0;
+    lastDisplacementX = lastDisplacementY = 0;  // the editor keeps it for its whole run
+    SetQueueClock(ScriptClock);
+  }
+
+  void TearDown() override {
+    SetQueueClock(nullptr);
+    g_steps.clear();
+    ShellTest::TearDown();
+  }
+
+  BlockNum AddBox(int x, int y, int w = 60, int h = 40) {
+    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+    t->centerX = CoordFromInt(x);
+    t->centerY = CoordFromInt(y);
+    t->width = CoordFromInt(w);
+    t->height = CoordFromInt(h);
+    t->attributes.linePattern = LINE_SOLID;
+    t->attributes.lineThickness = CoordFromInt(1);
+    t->attributes.fillPattern = FILL_BLACK;
+    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+  }
+
+  void Select(BlockNum node) {
+    SetCurrentObject(node, 0);
+    ASSERT_TRUE(Run());
+  }
+
+  // A page point in the frame's client coordinates, where TestMouse takes it.
+  WinPoint At(int h, int v) const {
+    const Rect& a = record_->port.portArea;
+    return ClientToParent(record_->window,
+                          {static_cast<int16_t>(h - a.left), static_cast<int16_t>(v - a.top)});
+  }
+  void Mouse(MouseAction action, int h, int v, uint32_t mods = 0) const {
+    const WinPoint p = At(h, v);
+    TestMouse(action, p.x, p.y, mods);
+  }
+
+  void Then(std::function<bool()> ready, std::function<void()> act) {
+    g_steps.push_back({std::move(ready), std::move(act)});
+  }
+  // Press on (h, v) and hold; once the drag runs, move to (h2, v2) and release.
+  void PressDragRelease(int h, int v, int h2, int v2, uint32_t mods = 0) {
+    Then(Dragging, [=, this] { Mouse(MOUSE_MOVE, h2, v2, mods); });
+    Then(Dragging, [=, this] { Mouse(MOUSE_RELEASE, h2, v2, mods); });
+    Mouse(MOUSE_PRESS, h, v, mods);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(g_next, g_steps.size());
+  }
+
+  static std::pair<int, int> Centre(BlockNum node) {
+    return {CoordToInt(GetBlockField(node, SEL_CENTER_X)),
+            CoordToInt(GetBlockField(node, SEL_CENTER_Y))};
+  }
+  PixelBuffer Screen() {
+    EXPECT_TRUE(Run());
+    return GrabWindowClient(record_->window);
+  }
+  bool BlackAt(const PixelBuffer& b, int h, int v) const {
+    const Rect& a = record_->port.portArea;
+    return (b.At(h - a.left, v - a.top) & 0xFFFFFF) == 0;
+  }
+
+  BlockNum page_ = 0;
+  WindowRecord* record_ = nullptr;
+};
+
+TEST_F(MoveTest, PressAndDragMovesTheNodeByThePointersTravel) {
+  BlockNum box = AddBox(0, 0);
+  ASSERT_TRUE(Run());
+  PressDragRelease(5, 5, 35, -15);
+  EXPECT_EQ(currentObject, box);
+  EXPECT_EQ(Centre(box), std::make_pair(30, -20));
+  Rect r;
+  GetBlockRect(box, &r);
+  EXPECT_TRUE(RectEqual(r, Rect{-40, 0, 0, 60}));
+  EXPECT_EQ(lastDisplacementX, CoordFromInt(30));
+  EXPECT_EQ(lastDisplacementY, CoordFromInt(-20));
+  const PixelBuffer b = Screen();
+  EXPECT_TRUE(BlackAt(b, 50, -10));
+  EXPECT_FALSE(BlackAt(b, -20, 10));  // where it was
+  EXPECT_EQ(CurrentCursorShape() == 504, false);
+}
+
+TEST_F(MoveTest, ControlKeepsTheLargerComponentOfTheMotion) {
+  struct Case {
+    int x, h, v, cx, cy;  // the box's centre x, the pointer's travel, the centre after
+  };
+  // The boxes lie apart so that the second press is not taken for a double click.
+  for (Case c : {Case{-100, 30, 10, -70, 0}, Case{100, -8, 25, 100, 25}}) {
+    SCOPED_TRACE(c.x);
+    BlockNum box = AddBox(c.x, 0);
+    ASSERT_TRUE(Run());
+    PressDragRelease(c.x, 0, c.x + c.h, c.v, HOST_CONTROL);
+    EXPECT_EQ(Centre(box), std::make_pair(c.cx, c.cy));
+    g_steps.clear();
+    g_next = 0;
+  }
+}
+
+TEST_F(MoveTest, EscapeAndDoubleClickPutTheImageBackAndChangeNothing) {
+  // Presses far apart still count as a double click.
+  SetDoubleClickLimits(60000, 1000);
+  BlockNum box = AddBox(0, 0);
+  Select(box);
+  const PixelBuffer before = Screen();
+  // The double click first: the press after it starts a new click, not a double one.
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape);
+    g_steps.clear();
+    g_next = 0;
+    Then(Dragging, [this] { Mouse(MOUSE_MOVE, 40, 30); });
+    if (escape) {
+      Then(Dragging, [] { TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true); });
+      Then([] { return true; }, [this] { Mouse(MOUSE_RELEASE, 40, 30); });
+    } else {
+      Then(Dragging, [this] { Mouse(MOUSE_PRESS, 40, 30); });
+      Then([] { return true; }, [this] { Mouse(MOUSE_RELEASE, 40, 30); });
+    }
+    Mouse(MOUSE_PRESS, 0, 0);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(g_next, g_steps.size());
+    EXPECT_EQ(Centre(box), std::make_pair(0, 0));
+    EXPECT_EQ(lastDisplacementX, 0);
+    EXPECT_EQ(lastDisplacementY, 0);
+    const PixelBuffer after = Screen();
+    EXPECT_EQ(after.pixels, before.pixels);
+    if (escape) TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", false);
+  }
+}
+
+TEST_F(MoveTest, DisplaceRepeatsTheLastDragAndShiftReversesIt) {
+  BlockNum box = AddBox(0, 0);
+  ASSERT_TRUE(Run());
+  PressDragRelease(0, 0, 10, 5);
+  ASSERT_EQ(Centre(box), std::make_pair(10, 5));
+
+  ASSERT_TRUE(ChooseMenuItem(kMakeUpMenu, "Displace"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Centre(box), std::make_pair(20, 10));
+
+  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(GetKeyState(KEY_SHIFT) & KEY_STATE_DOWN);
+  MakeUpCommand(505);
+  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Centre(box), std::make_pair(10, 5));
+  // It stays reversed.
+  ASSERT_TRUE(ChooseMenuItem(kMakeUpMenu, "Displace"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Centre(box), std::make_pair(0, 0));
+}
+
+TEST_F(MoveTest, DragToolMovesThePointerToTheImageCentreFirst) {
+  BlockNum box = AddBox(-100, -50);
+  Select(box);
+  ASSERT_TRUE(ChooseMenuItem(kMakeUpMenu, "Drag"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GetMode(), 504);
+  static WinPoint pointer;
+  pointer = {};
+  // Pressed away from the node: the pointer jumps to its centre. Offscreen the jump
+  // is virtual, so the host's later positions are taken relative to the press.
+  Then(Dragging, [] { pointer = GetCursorPos(); });
+  Then([] { return true; }, [this] { Mouse(MOUSE_RELEASE, 70, 70); });
+  Mouse(MOUSE_PRESS, 50, 60);
+  ASSERT_TRUE(Run());
+  const WinPoint centre = ClientToScreen(frameWindow, At(-100, -50));
+  EXPECT_EQ(pointer.x, centre.x);
+  EXPECT_EQ(pointer.y, centre.y);
+  // The travel is measured from the centre: 20 right and 10 down.
+  EXPECT_EQ(Centre(box), std::make_pair(-80, -40));
+  EXPECT_EQ(GetMode(), 504);  // the tool stays
+}
+
+TEST_F(MoveTest, DuplicateMovesACopyAndLeavesTheOriginal) {
+  NodeVertex v[3] = {{CoordFromInt(0), CoordFromInt(0)},
+                     {CoordFromInt(40), CoordFromInt(0)},
+                     {CoordFromInt(20), CoordFromInt(30)}};
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, 3, v);
+  BlockNum polygon = CreateNode(&pageDefaults, page_, t, 0, 3, v, 0);
+  ASSERT_NE(polygon, 0);
+  lastDisplacementX = CoordFromInt(12);
+  lastDisplacementY = CoordFromInt(12);
+  ASSERT_TRUE(MoveObjects(page_, &polygon, 1, 1, MOVE_DISPLACE));
+  BlockNum copy = NextSibling(polygon);
+  ASSERT_NE(copy, 0);
+  EXPECT_EQ(Centre(polygon), std::make_pair(20, 15));
+  EXPECT_EQ(Centre(copy), std::make_pair(32, 27));
+  EXPECT_NE(GetBlockField(copy, SEL_GEOMETRY2), GetBlockField(polygon, SEL_GEOMETRY2));
+  auto* moved = static_cast<const NodeVertex*>(HandleAddress(GetBlockField(copy, SEL_GEOMETRY2)));
+  EXPECT_EQ(moved[2].y, CoordFromInt(42));
+  // Releasing the copy leaves the original whole.
+  DestroyBlock(copy);
+  auto* kept = static_cast<const NodeVertex*>(HandleAddress(GetBlockField(polygon, SEL_GEOMETRY2)));
+  EXPECT_EQ(kept[2].y, CoordFromInt(30));
+}
+
+TEST_F(MoveTest, MoveToPageRefusesPortNodesAndOwnRefinements) {
+  BlockNum other = NewPage(2);
+  BlockNum deeper = NewPage(3);
+  BlockNum coarse = AddBox(0, 0);
+  BlockNum inner =
+      CreateNode(&pageDefaults, other, PrepareNodeTemplate(TEMPLATE_BOX), 0, 0, nullptr, 0);
+  SetBlockField(coarse, SEL_SUBPAGE, other);
+  SetBlockField(other, SEL_COARSE_NODE, coarse);
+  SetBlockField(inner, SEL_SUBPAGE, deeper);
+  SetBlockField(deeper, SEL_COARSE_NODE, inner);
+  BlockNum port = AddBox(100, 0);
+  SetBlockField(port, SEL_PORT_OF, coarse);
+  struct Case {
+    BlockNum node, target;
+    const char* message;
+  };
+  for (Case c : {Case{port, other, "Cannot move a port node."},
+                 Case{coarse, other, "Cannot make a page contain its own refinement."},
+                 Case{coarse, deeper, "Cannot make a page contain its own refinement."}}) {
+    ClearHostMessageBoxes();
+    EXPECT_FALSE(MoveToPage(page_, &c.node, 1, c.target));
+    ASSERT_EQ(HostMessageBoxes().size(), 1u);
+    EXPECT_EQ(HostMessageBoxes()[0].text, c.message);
+    EXPECT_EQ(ParentOf(c.node), PageStub(page_, NODE_STUB));
+  }
+}
+
+TEST_F(MoveTest, MoveToPageRescalesByThePagesScales) {
+  BlockNum other = NewPage(2);
+  SetBlockField(other, SEL_SCALE_X, 512);
+  BlockNum box = AddBox(10, -20, 60, 40);
+  const BlockNum list = PageStub(page_, NODE_STUB);
+  ASSERT_EQ(GetBlockField(list, SEL_HISTORY), box);
+  ASSERT_TRUE(MoveToPage(page_, &box, 1, other));
+  EXPECT_EQ(ParentOf(box), PageStub(other, NODE_STUB));
+  EXPECT_EQ(FirstChild(list), 0);
+  EXPECT_EQ(GetBlockField(list, SEL_HISTORY), BLOCK_ROOT);
+  EXPECT_EQ(Centre(box), std::make_pair(20, -40));
+  EXPECT_EQ(CoordToInt(GetBlockField(box, SEL_WIDTH)), 120);
+}
+
+}  // namespace
