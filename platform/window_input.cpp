@@ -26,6 +26,11 @@ struct LastPress {
   WinPoint screen;
 };
 LastPress gLastPress{};
+// The window the held button was pressed in. The host keeps sending a held
+// button's events to the frame wherever the pointer goes; a release outside the
+// frame before anyone took the capture still ends the press where it began, so a
+// tracking loop that starts late sees its button come up.
+WindowHandle gPressWindow = 0;
 
 // The front visible window at a point in `top`'s client coordinates, descending
 // into children. A disabled window's input goes to its parent.
@@ -74,6 +79,7 @@ void ResetInput() {
   gDoubleClickTime = kDefaultDoubleClickTime;
   gDoubleClickDistance = kDefaultDoubleClickDistance;
   gLastPress = {};
+  gPressWindow = 0;
 }
 
 }  // namespace window_internal
@@ -86,8 +92,13 @@ void InjectMouse(WindowHandle topLevel, MouseAction action, int16_t x, int16_t y
 
   WindowHandle target = GetCapture();
   int16_t hit = HIT_CLIENT;
+  const bool outside = !RectContains(GetClientRect(topLevel), {x, y});
+  if (!target && action == MOUSE_RELEASE && outside && IsWindow(gPressWindow)) {
+    target = gPressWindow;
+  }
+  if (action == MOUSE_RELEASE) gPressWindow = 0;
   if (!target) {
-    if (!RectContains(GetClientRect(topLevel), {x, y}) || !IsWindowEnabled(topLevel)) return;
+    if (outside || !IsWindowEnabled(topLevel)) return;
     target = InputWindowAt(topLevel, {x, y});
     hit = HitTestWindow(target, screen);
   }
@@ -109,6 +120,7 @@ void InjectMouse(WindowHandle topLevel, MouseAction action, int16_t x, int16_t y
         message = client ? MSG_LBUTTON_DOWN : MSG_NC_LBUTTON_DOWN;
         gLastPress = {target, hit, now, screen};
       }
+      gPressWindow = hit == HIT_CLIENT ? target : 0;
       break;
     }
   }

@@ -201,7 +201,7 @@ int32_t PAGEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int3
     case MSG_LBUTTON_DOWN:
     case MSG_LBUTTON_DOUBLE:
       if (pageClicksBlocked) return 0;
-      if (message == MSG_LBUTTON_DOUBLE) doubleClick = true;
+      doubleClick = message == MSG_LBUTTON_DOUBLE;  // the flag tells of the last press
       buttonDown = true;
       MakeEvent(window, message, wParam, lParam);
       // Tools that follow the mouse poll while the press is dispatched.

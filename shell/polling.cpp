@@ -137,6 +137,7 @@ int16_t Poll(uint16_t mask, InputEvent* out, bool remove) {
     if (m.message == MSG_QUIT) {
       if (remove) RepostMessage(m);
     } else if (InMask(m.message, mask)) {
+      if (remove) NoteButton(m.message);  // the button taken is the one noted
       MakeEvent(tracking, m.message, m.wParam, m.lParam);
       if (remove) PostMessage(tracking, MSG_MOUSE_MOVE, 0, notedLong);
       return Finish(1, out);

@@ -203,6 +203,20 @@ TEST_F(InputTest, CaptureTakesInputWaitingBehindThePress) {
   EXPECT_EQ(got[2].wParam, MOUSE_KEY_SHIFT);
 }
 
+// The host sends a held button's release to the frame even beyond its edges; one
+// that comes before the press took the capture still ends the press.
+TEST_F(InputTest, AReleaseBeyondTheFrameEndsThePressWhereItBegan) {
+  AtClient(MOUSE_PRESS, 5, 6);
+  InjectMouse(frame, MOUSE_MOVE, 3000, 400);     // dropped: nobody holds the mouse
+  InjectMouse(frame, MOUSE_RELEASE, 3000, 400);  // kept for the pressed window
+  InjectMouse(frame, MOUSE_RELEASE, 3000, 400);  // a second one has no press left
+  std::vector<QueuedMessage> got = TakeAll();
+  ASSERT_EQ(Numbers(got), (std::vector<uint16_t>{MSG_LBUTTON_DOWN, MSG_LBUTTON_UP}));
+  EXPECT_EQ(got[1].window, page);
+  WinPoint release = ScreenToClient(page, ClientToScreen(frame, {3000, 400}));
+  EXPECT_EQ(LowWord(got[1].lParam), release.x);
+}
+
 std::vector<WinRect> gOutlines;
 int gOutlineBalance = 0;
 WindowHandle gOutlineParent = 0;
