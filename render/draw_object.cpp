@@ -223,8 +223,19 @@ Rect EraseArea(BlockNum object) {
   }
 }
 
+// Whether the object covers an area to erase. A polygon's block Rect slots hold
+// its geometry handles, not a Rect, so its outline's bounds decide for it;
+// otherwise whether a new polygon showed would hang on its handles' numbers.
+bool HasArea(BlockNum object) {
+  const int32_t shape = GetBlockField(object, SEL_SHAPE);
+  if (shape == SHAPE_POLYGON || shape == SHAPE_STRAIGHT) {
+    return PolyOf(object) != nullptr;  // a flat one still has an outline to erase
+  }
+  return !RectIsEmpty(BlockRectOf(object));
+}
+
 void EraseOne(BlockNum object, WindowRecord* record) {
-  if (!RectIsEmpty(BlockRectOf(object))) {
+  if (HasArea(object)) {
     Rect r = Grown(EraseArea(object), 1);
     EraseRectShape(r);
     const Rect& area = record->port.portArea;

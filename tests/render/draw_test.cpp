@@ -210,4 +210,25 @@ TEST_F(DrawTest, EraseObjectInvalidatesOnlyItsArea) {
   EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
 }
 
+TEST_F(DrawTest, ANewPolygonIsErasedByItsOutlineAndShows) {
+  NodeVertex v[3] = {{CoordFromInt(-100), CoordFromInt(-100)},
+                     {CoordFromInt(0), CoordFromInt(-100)},
+                     {CoordFromInt(-50), CoordFromInt(-20)}};
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, 3, v);
+  t->attributes.linePattern = LINE_SOLID;
+  t->attributes.lineThickness = CoordFromInt(1);
+  ASSERT_TRUE(Run());
+  // Drawn at once: its area is invalidated, whatever its geometry handles' numbers.
+  BlockNum polygon = CreateNode(&pageDefaults, page_, t, 0, 3, v, 2);
+  ASSERT_NE(polygon, 0);
+  WinRect invalid;
+  ASSERT_TRUE(GetUpdateRect(record_->window, &invalid));
+  EXPECT_LE(invalid.left, X(-100));
+  EXPECT_GE(invalid.right, X(0));
+  ASSERT_TRUE(Run());
+  const PixelBuffer shown = GrabWindowClient(record_->window);
+  EXPECT_TRUE(Black(shown, X(-50), Y(-100)));  // the top edge
+  EXPECT_EQ(shown.pixels, Repaint().pixels);
+}
+
 }  // namespace
