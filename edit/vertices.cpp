@@ -195,27 +195,10 @@ DragEnd TrackPoint(VertexDrag* d) {
   }
 }
 
-// Erases the polygon's area (its outline's bounds, grown by the line) in the window
-// and marks it for repainting. Done here rather than left to EraseObject, whose
-// guard reads slots 4-5 as a rect and so passes over a polygon, depending on the
-// numbers of the handles they hold.
-void InvalidatePolygon(WindowRecord* record, BlockNum object) {
-  Rect r;
-  if (!ObjectBounds(object, &r) || RectIsEmpty(r)) return;
-  const int16_t grow =
-      Narrow(std::max<int32_t>(CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS)), 1) + 2);
-  RectInset(&r, Narrow(-grow), Narrow(-grow));
-  EraseRectShape(r);
-  const Rect& area = record->port.portArea;
-  WinRect client = {Narrow(r.left - area.left), Narrow(r.top - area.top),
-                    Narrow(r.right - area.left), Narrow(r.bottom - area.top)};
-  InvalidateRect(record->window, &client, false);
-}
-
 // Replaces the polygon's vertex array; centre and size follow the vertices'
 // bounding box, and the geometry is derived again; the old and the new areas are
 // repainted.
-void ReplaceVertices(WindowRecord* record, BlockNum object, const std::vector<NodeVertex>& v) {
+void ReplaceVertices(BlockNum object, const std::vector<NodeVertex>& v) {
   const size_t n = v.size();
   Handle array = AllocHandle(static_cast<uint32_t>(sizeof(NodeVertex) * (n + 1)));
   if (!array) {
@@ -239,9 +222,9 @@ void ReplaceVertices(WindowRecord* record, BlockNum object, const std::vector<No
   SetBlockField(object, SEL_CENTER_Y, (minY + maxY) / 2);
   SetBlockField(object, SEL_WIDTH, maxX - minX);
   SetBlockField(object, SEL_HEIGHT, maxY - minY);
-  InvalidatePolygon(record, object);
+  EraseObject(object);
   RederiveGeometry(object);
-  InvalidatePolygon(record, object);
+  EraseObject(object);
   DiagramChanged = true;
   // The connectors attached to the polygon are updated here once connectors exist.
 }
@@ -322,10 +305,13 @@ void EditPolygonVertex(BlockNum object, int16_t handle) {
     }
   }
   if (changed) {
-    ReplaceVertices(record, object, v);
+    ReplaceVertices(object, v);
   } else if (d.scrolled) {
-    // Pixels scrolled under the feedback: repaint the polygon's area to be sure.
-    InvalidatePolygon(record, object);
+    // Pixels scrolled under the feedback: repaint the polygon's area to be sure;
+    // the diagram itself is as it was.
+    const bool wasChanged = DiagramChanged;
+    EraseObject(object);
+    DiagramChanged = wasChanged;
   }
   SelectPort(previousPort);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "pages/pages_internal.h"
@@ -94,8 +95,13 @@ void FormatPageTitle(BlockNum page, char* title, int16_t size) {
   PageName(page, name, sizeof name);
   char letter[8];
   std::snprintf(letter, sizeof letter, "%s", MessageText(37));
-  std::snprintf(title, static_cast<size_t>(size), "%s  %s. %d", name, letter,
-                static_cast<int>(static_cast<int16_t>(NumberOf(page))));
+  // Cut to the caller's size: a long page name leaves the number out.
+  const std::string full = std::string(name) + "  " + letter + ". " +
+                           std::to_string(static_cast<int16_t>(NumberOf(page)));
+  if (size <= 0) return;
+  const size_t kept = std::min(full.size(), static_cast<size_t>(size - 1));
+  std::memcpy(title, full.data(), kept);
+  title[kept] = 0;
 }
 
 void SetPageNameAndNumber(BlockNum page, const char* name, int16_t number) {

@@ -76,7 +76,6 @@ class VertexTest : public PagesTest {
     BlockNum node =
         CreateNode(&pageDefaults, page_, t, 0, static_cast<int16_t>(v.size()), v.data(), 2);
     SetCurrentObject(node, 0);
-    // Painted whole: the new node's own invalidation does not reach a polygon yet.
     Repainted();
     return node;
   }
