@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "store/store.h"
 

@@ -1,0 +1,4 @@
+// The Connector Attributes dialog (Set Conn Attributes...).
+#include "objects/connectors.h"
+
+void ConnectorAttributesCommand() {}

@@ -1,0 +1,2 @@
+// Placeholder: filled in with its tests.
+#include <gtest/gtest.h>
