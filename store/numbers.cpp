@@ -109,7 +109,11 @@ int16_t CountFreeBlocks() {
 }
 
 int16_t IsValidBlock(BlockNum block) {
-  if (block < 1 || block >= g_store.maximum) return 0;
+  ObjectStore& s = g_store;
+  if (block < 1 || block >= s.maximum) return 0;
+  // A destroyed block keeps its parent link, but its number is free: a number
+  // stored elsewhere (a connector's end, a cross link) may still name it.
+  if (s.freeMap && (FreeMapWords()[block / 16] & (1u << (block % 16)))) return 0;
   return block == BLOCK_ROOT || ParentOf(block) != 0;
 }
 

@@ -141,6 +141,8 @@ using BlockVisitor = void (*)(BlockNum block, void* context);
 void WalkSubtree(BlockNum object, int16_t includeFirst, BlockVisitor visit, void* context);
 int32_t CountPageObjects(BlockNum page);
 int16_t RecordInHistory(BlockNum stub, BlockNum object);
+// Takes the object out of the stub's history; the later entries close up.
+void RemoveFromHistory(BlockNum stub, BlockNum object);
 // The root's four stubs, appended to a root that has none, with the page list's
 // history empty (every entry the root's number). 0 when a stub cannot be made.
 int16_t MakeRootStubs();

@@ -212,6 +212,19 @@ int16_t RecordInHistory(BlockNum stub, BlockNum object) {
   return 1;
 }
 
+void RemoveFromHistory(BlockNum stub, BlockNum object) {
+  BlockNum h[4];
+  int16_t n = 0;
+  for (int16_t i = 0; i < 4; ++i) {
+    const BlockNum entry = GetBlockField(stub, static_cast<int16_t>(SEL_HISTORY + i));
+    if (entry != object) h[n++] = entry;
+  }
+  while (n < 4)
+    h[n++] = BLOCK_ROOT;  // an empty entry
+  for (int16_t i = 0; i < 4; ++i)
+    SetBlockField(stub, static_cast<int16_t>(SEL_HISTORY + i), h[i]);
+}
+
 int16_t MakeRootStubs() {
   for (int i = 0; i < 4; ++i)
     if (NewBlock(BLOCK_ROOT, POS_LAST) == 0) return 0;

@@ -179,6 +179,11 @@ TEST_F(BlocksTest, ValidityAndHeldForUndo) {
   EXPECT_FALSE(IsValidBlock(loose)) << "no parent";
   EXPECT_FALSE(IsValidBlock(0));
   EXPECT_FALSE(IsValidBlock(BlockMaximum()));
+  // A destroyed block keeps its parent link; its freed number is still not valid.
+  BlockNum gone = NewNode(RootStub(PAGE_LIST));
+  ASSERT_TRUE(IsValidBlock(gone));
+  DestroyBlock(gone);
+  EXPECT_FALSE(IsValidBlock(gone));
   EXPECT_TRUE(IsHeldForUndo(deleted));
   EXPECT_TRUE(IsHeldForUndo(node));
   EXPECT_TRUE(IsHeldForUndo(region)) << "a region counts as its container";
