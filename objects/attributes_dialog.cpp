@@ -62,12 +62,7 @@ std::vector<DialogItemTemplate> AttributesItems() {
   std::vector<DialogItemTemplate> items;
   auto add = [&items](int control, DialogItemKind kind, const char* text, int left, int top,
                       int right, int bottom, uint32_t style = 0) {
-    items.push_back({static_cast<uint16_t>(control),
-                     kind,
-                     text,
-                     {static_cast<int16_t>(left), static_cast<int16_t>(top),
-                      static_cast<int16_t>(right), static_cast<int16_t>(bottom)},
-                     style});
+    AddDialogItem(&items, control, kind, text, left, top, right, bottom, style);
   };
   add(kChangeCurrent, DITEM_THREE_STATE, "Change Current Object", 8, 6, 116, 16);
   add(kFuture, DITEM_CHECK_BOX, "Use For Future Objects", 122, 6, 240, 16);

@@ -63,6 +63,18 @@ struct DialogItemTemplate {
   uint32_t style;
 };
 
+// Appends an item, its rectangle given as left, top, right, bottom in dialog units.
+inline void AddDialogItem(std::vector<DialogItemTemplate>* items, int control, DialogItemKind kind,
+                          const char* text, int left, int top, int right, int bottom,
+                          uint32_t style = 0) {
+  items->push_back({static_cast<uint16_t>(control),
+                    kind,
+                    text,
+                    {static_cast<int16_t>(left), static_cast<int16_t>(top),
+                     static_cast<int16_t>(right), static_cast<int16_t>(bottom)},
+                    style});
+}
+
 struct DialogTemplate {
   const char* caption;
   WinRect rect;  // dialog units: position on the owner's client area, client size

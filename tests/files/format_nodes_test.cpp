@@ -77,13 +77,14 @@ class FormatNodesTest : public FormatTest {
     PaintRectShape({static_cast<int16_t>(top + 5), static_cast<int16_t>(left + 5),
                     static_cast<int16_t>(top + 15), static_cast<int16_t>(left + 15)});
     PictureClose();
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->shape = SHAPE_PICTURE;
-    t->centerX = CoordFromInt(left + 20);
-    t->centerY = CoordFromInt(top + 15);
-    t->width = CoordFromInt(40);
-    t->height = CoordFromInt(30);
-    BlockNum node = CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+    // A copy: the box template itself is shared by every later box.
+    NodeTemplate t = *PrepareNodeTemplate(TEMPLATE_BOX);
+    t.shape = SHAPE_PICTURE;
+    t.centerX = CoordFromInt(left + 20);
+    t.centerY = CoordFromInt(top + 15);
+    t.width = CoordFromInt(40);
+    t.height = CoordFromInt(30);
+    BlockNum node = CreateNode(&pageDefaults, page, &t, 0, 0, nullptr, 0);
     SetBlockField(node, SEL_GEOMETRY, static_cast<int32_t>(picture));
     return node;
   }
