@@ -125,6 +125,10 @@ void UpdateConnectors(BlockNum page, const BlockNum* objects, int16_t count);
 // as stored, rounding not applied); a curved one's start, middle of the arc, end.
 // Used for handles and hit testing.
 std::vector<Point> ConnectorPathPoints(BlockNum connector);
+// The text-box ratio (as SEL_SCALE_X, SEL_SCALE_Y) that gives a side of `size` with
+// the arrowhead half-width `arrowWidth`: 64 x size / width, saturated. A width of 0
+// (or less) counts as 1 point, here and when the box is sized from the ratio.
+int16_t ConnectorTextRatio(Coord size, Coord arrowWidth);
 
 // --- Making ------------------------------------------------------------------------------
 // The Connector tool with the mouse from the press just made on `page`.
