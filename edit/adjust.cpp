@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "edit/edit.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "pages/pages.h"
 #include "render/render.h"
 #include "shell/cursors.h"
 #include "shell/state.h"
@@ -68,9 +70,10 @@ bool DragsBottom(int16_t h) {
 // code, which moves them when it comes; until then no object has any.
 void MoveRegions(BlockNum, Coord, Coord, Fixed, Fixed) {}
 
-// Seam: the object's connectors are rebuilt to its new outline once connectors
-// exist.
-void UpdateConnectorsOf(BlockNum) {}
+// The object's connectors are rebuilt to its new outline.
+void UpdateConnectorsOf(BlockNum object) {
+  UpdateConnectors(PageOf(object), &object, 1);
+}
 
 }  // namespace
 

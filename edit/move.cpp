@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "render/render.h"
@@ -26,12 +27,65 @@ struct ConnectorSets {
   std::vector<BlockNum> crossing;
 };
 
-// Connectors are classified, copied, moved and updated along with their ends once
-// connectors exist; until then a page has none to take along.
-int16_t ClassifyConnectors(BlockNum, const BlockNum*, int16_t, ConnectorSets* sets) {
+bool IsKindOf(BlockNum object, int32_t kind) {
+  return object > BLOCK_ROOT && IsValidBlock(object) && GetBlockField(object, SEL_KIND) == kind;
+}
+
+void CollectRegions(BlockNum object, std::vector<BlockNum>* regions);
+
+// Sorts the page's connectors (hidden cross links left out) by how many of their
+// ends, as picked, are among the objects or their regions.
+int16_t ClassifyConnectors(BlockNum page, const BlockNum* objects, int16_t count,
+                           ConnectorSets* sets) {
   sets->internal.clear();
   sets->crossing.clear();
+  std::vector<BlockNum> members(objects, objects + count);
+  for (int16_t i = 0; i < count; ++i)
+    CollectRegions(objects[i], &members);
+  auto among = [&members](BlockNum b) {
+    return b != 0 && std::find(members.begin(), members.end(), b) != members.end();
+  };
+  for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
+    if (!IsKindOf(c, KIND_CONNECTOR) || (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)) continue;
+    const int ends = (among(GetBlockField(c, SEL_SOURCE_END)) ? 1 : 0) +
+                     (among(GetBlockField(c, SEL_DEST_END)) ? 1 : 0);
+    if (ends == 2) sets->internal.push_back(c);
+    if (ends == 1) sets->crossing.push_back(c);
+  }
   return 1;
+}
+
+// Rebuilds a connector after its ends moved, its bends moved by (dx, dy) first; the
+// old and new areas are invalidated. False when the rebuild failed.
+bool RebuildMoved(BlockNum connector, Coord dx, Coord dy) {
+  if (!IsKindOf(connector, KIND_CONNECTOR)) return false;
+  ConnectorTemplate t;
+  std::vector<ConnectorPoint> points;
+  ReadConnector(connector, &t, &points);
+  for (size_t i = 1; i + 1 < points.size(); ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  EraseObject(connector);
+  FreeConnectorGeometry(connector);
+  if (!BuildConnectorGeometry(t, connector, static_cast<int16_t>(points.size()), points.data()))
+    return false;
+  RecordInHistory(ParentOf(connector), connector);
+  EraseObject(connector);
+  return true;
+}
+
+// Deletes a connector without asking: its area, its place in the history and as
+// the current object, its hidden cross link, and the block with what it holds.
+void DeleteConnectorQuietly(BlockNum connector) {
+  if (!IsKindOf(connector, KIND_CONNECTOR)) return;
+  EraseObject(connector);
+  const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
+  if (IsKindOf(link, KIND_CONNECTOR) && (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK))
+    DestroyBlock(link);
+  RemoveFromHistory(ParentOf(connector), connector);
+  if (currentObject == connector) SetCurrentObject(0, -1);
+  DestroyBlock(connector);
 }
 
 bool IsMovable(BlockNum object) {
@@ -268,17 +322,57 @@ BlockNum CopySubtree(BlockNum source, BlockNum parent) {
   return copy;
 }
 
-// Replaces the objects by copies of them in the page's node list. The copies of the
-// connectors and the re-pointing of their ends come with connectors.
-bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects) {
+// A connector copied into the page's connector list, its ends still the source's.
+BlockNum CopyConnector(BlockNum source, BlockNum list) {
+  BlockNum copy = list ? NewBlock(list, POS_LAST) : 0;
+  if (!copy) return 0;
+  StructureBlock image;
+  ReadBlockSlots(source, SLOTS_ALL, image.slots);
+  WriteBlockSlots(copy, SLOTS_ALL, image.slots);
+  SetBlockField(copy, SEL_FIRST_CHILD, 0);
+  SetBlockField(copy, SEL_PARENT, list);
+  SetBlockField(copy, SEL_NEXT_SIBLING, 0);
+  // The hidden cross link stays the source's alone.
+  SetBlockField(copy, SEL_CROSS_LINK, 0);
+  if (!CopyConnectorResources(source, copy)) {
+    DestroyBlock(copy);
+    return 0;
+  }
+  return copy;
+}
+
+// Replaces the objects by copies of them in the page's node list, and the
+// connectors by copies whose ends that were among the objects (or their regions)
+// are the corresponding copies.
+bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects, ConnectorSets* connectors) {
   const BlockNum list = PageStub(page, NODE_STUB);
-  std::vector<BlockNum> copies;
-  for (BlockNum o : *objects) {
+  std::vector<BlockNum> originals, copies;
+  for (BlockNum& o : *objects) {
     BlockNum copy = CopySubtree(o, list);
     if (!copy) return false;
-    copies.push_back(copy);
+    // The copy's regions lie in the same order below it as the source's.
+    std::vector<BlockNum> from = {o}, to = {copy};
+    CollectRegions(o, &from);
+    CollectRegions(copy, &to);
+    if (from.size() != to.size()) return false;
+    originals.insert(originals.end(), from.begin(), from.end());
+    copies.insert(copies.end(), to.begin(), to.end());
+    o = copy;
   }
-  *objects = copies;
+  auto copyOf = [&](BlockNum b) {
+    const auto at = std::find(originals.begin(), originals.end(), b);
+    return at == originals.end() ? b : copies[at - originals.begin()];
+  };
+  const BlockNum connectorList = PageStub(page, CONNECTOR_STUB);
+  for (std::vector<BlockNum>* set : {&connectors->internal, &connectors->crossing}) {
+    for (BlockNum& c : *set) {
+      const BlockNum copy = CopyConnector(c, connectorList);
+      if (!copy) return false;
+      for (int16_t selector : {SEL_SOURCE, SEL_SOURCE_END, SEL_DEST, SEL_DEST_END})
+        SetBlockField(copy, selector, copyOf(GetBlockField(c, selector)));
+      c = copy;
+    }
+  }
   return true;
 }
 
@@ -292,20 +386,6 @@ bool InPageTree(BlockNum page, BlockNum top) {
     page = PageOf(GetBlockField(page, SEL_COARSE_NODE));
   }
   return false;
-}
-
-// Takes the object out of its list's history; the later entries close up.
-void RemoveFromHistory(BlockNum stub, BlockNum object) {
-  BlockNum h[4];
-  int16_t n = 0;
-  for (int16_t i = 0; i < 4; ++i) {
-    const BlockNum entry = GetBlockField(stub, static_cast<int16_t>(SEL_HISTORY + i));
-    if (entry != object) h[n++] = entry;
-  }
-  while (n < 4)
-    h[n++] = BLOCK_ROOT;
-  for (int16_t i = 0; i < 4; ++i)
-    SetBlockField(stub, static_cast<int16_t>(SEL_HISTORY + i), h[i]);
 }
 
 }  // namespace
@@ -335,13 +415,15 @@ int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16
   // come with the clipboard; until then they move nothing.
 
   std::vector<BlockNum> moving(objects, objects + count);
-  if (duplicate && !DuplicateObjects(page, &moving)) {
+  if (duplicate && !DuplicateObjects(page, &moving, &connectors)) {
     ShowAlert(170);
     return 0;
   }
   if (dx == 0 && dy == 0) {
     for (BlockNum o : moving)
       EraseObject(o);
+    for (BlockNum c : connectors.internal)
+      EraseObject(c);
     return 1;
   }
   for (BlockNum o : moving) {
@@ -350,8 +432,26 @@ int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16
       return 0;
     }
   }
-  // The internal connectors' bends move by the displacement and every connector at
-  // a moved object is updated once connectors exist (messages 127 and 128).
+  // The internal connectors move whole, bends included; those attached to them
+  // follow, then the connectors of the regions' owners, then the crossing ones.
+  for (BlockNum c : connectors.internal) {
+    if (!RebuildMoved(c, dx, dy)) {
+      ShowAlert(127);
+      return 0;
+    }
+  }
+  UpdateConnectors(page, connectors.internal.data(),
+                   static_cast<int16_t>(connectors.internal.size()));
+  std::vector<BlockNum> owners;
+  for (BlockNum o : moving)
+    if (GetBlockField(o, SEL_KIND) == KIND_REGION) owners.push_back(OwnerOf(o));
+  UpdateConnectors(page, owners.data(), static_cast<int16_t>(owners.size()));
+  for (BlockNum c : connectors.crossing) {
+    if (!RebuildMoved(c, 0, 0)) {
+      ShowAlert(128);
+      return 0;
+    }
+  }
   return 1;
 }
 
@@ -377,10 +477,14 @@ int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, Bloc
   }
   for (int16_t i = 0; i < count; ++i)
     RemoveFromHistory(ParentOf(objects[i]), objects[i]);
+  for (BlockNum c : connectors.internal)
+    RemoveFromHistory(ParentOf(c), c);
 
   const BlockNum list = PageStub(target, NODE_STUB);
   const int32_t fromScale = GetBlockField(source, SEL_SCALE_X);
   const int32_t toScale = GetBlockField(target, SEL_SCALE_X);
+  const bool rescale = fromScale != toScale && fromScale > 0;
+  const Fixed factor = rescale ? FixedDiv(toScale << 16, fromScale << 16) : FIXED_ONE;
   bool coarse = false;
   for (int16_t i = 0; i < count; ++i) {
     const BlockNum o = objects[i];
@@ -389,17 +493,30 @@ int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, Bloc
       ShowAlert(133);
       return 0;
     }
-    if (fromScale != toScale && fromScale > 0) {
-      ScaleObjectTree(o, FixedDiv(toScale << 16, fromScale << 16));
+    if (rescale) {
+      ScaleObjectTree(o, factor);
       RederiveGeometry(o);
     }
     EraseObject(o);
     coarse = coarse || GetBlockField(o, SEL_SUBPAGE) != 0;
     if (IsGroupMember(o)) RemoveFromGroup(o);
   }
-  // The internal connectors follow into the target's connector list (message 134)
-  // and the crossing ones are deleted once connectors exist; a moved coarse node
-  // makes the page structure window draw its tree anew once that window exists.
+  const BlockNum connectorList = PageStub(target, CONNECTOR_STUB);
+  for (BlockNum c : connectors.internal) {
+    EraseObject(c);
+    if (!connectorList || !MoveBlock(c, connectorList, POS_LAST)) {
+      ShowAlert(134);
+      return 0;
+    }
+    if (rescale) ScaleObjectTree(c, factor);
+    // Built again on the target, where its ends now are.
+    if (!RebuildMoved(c, 0, 0)) ShowAlert(103);
+    RemoveFromHistory(connectorList, c);
+  }
+  for (BlockNum c : connectors.crossing)
+    DeleteConnectorQuietly(c);
+  // A moved coarse node makes the page structure window draw its tree anew once
+  // that window exists.
   (void)coarse;
   return 1;
 }

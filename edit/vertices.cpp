@@ -1,4 +1,5 @@
-// Editing the vertices of a polygon: inserting, moving and deleting one.
+// Editing the vertices of a polygon and the points of a connector: inserting,
+// moving and deleting one.
 //
 // The point being edited follows the pointer between two rubber-band lines to its
 // neighbours, drawn in XOR; the polygon's own edges next to it are XORed off while
@@ -10,6 +11,7 @@
 
 #include "edit/edit.h"
 #include "graphics/port.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/window.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int16_t kMsgTooFewVertices = 74;
 constexpr int16_t kMsgTooManyVertices = 75;
+constexpr int16_t kMsgCannotUpdate = 103;
 // A point list holding more points than this (a polygon's closing one counted)
 // takes no further vertex.
 constexpr size_t kMaxPointsForInsert = 60;
@@ -226,7 +229,54 @@ void ReplaceVertices(BlockNum object, const std::vector<NodeVertex>& v) {
   RederiveGeometry(object);
   EraseObject(object);
   DiagramChanged = true;
-  // The connectors attached to the polygon are updated here once connectors exist.
+  UpdateConnectors(PageOf(object), &object, 1);
+}
+
+// Drags the point with its rubber band from the press that started the edit; the
+// object's window is the current port afterwards.
+DragEnd RunDrag(BlockNum object, VertexDrag* d) {
+  ShowSelection(object, 0);
+  SelectPort(&d->record->port);
+  // The press that started the edit says where the pointer was; without one the
+  // pointer is taken to be there now.
+  if (inputEvent.type == EV_MOUSE_DOWN) {
+    d->pointerStart = inputEvent.pos;
+    GlobalToPort(&d->pointerStart);
+  } else {
+    MousePosition(&d->pointerStart);
+  }
+  const int16_t previousCursor = SetCursorShape(kFingersCursor);
+  PenState pen;
+  SavePen(&pen);
+
+  XorOwnEdges(*d);
+  XorPath(Drawn(d->a), d->shown, Drawn(d->b));
+  const DragEnd end = TrackPoint(d);
+  XorPath(Drawn(d->a), d->shown, Drawn(d->b));
+  XorOwnEdges(*d);
+
+  RestorePen(pen);
+  SetPenMode(pen.mode);
+  SetCursorShape(previousCursor);
+  return end;
+}
+
+// Sets the drag up for the point between `a` and `b`: a new one at their midpoint
+// when inserting, else `point` itself.
+void StartDrag(VertexDrag* d, const NodeVertex& a, const NodeVertex& b, const NodeVertex& point) {
+  d->a = a;
+  d->b = b;
+  if (d->inserting) {
+    d->startExact = {static_cast<Coord>((int64_t{a.x} + b.x) >> 1),
+                     static_cast<Coord>((int64_t{a.y} + b.y) >> 1)};
+    const Point pa = Drawn(a), pb = Drawn(b);
+    d->start = {Narrow((pa.v + pb.v) >> 1), Narrow((pa.h + pb.h) >> 1)};
+  } else {
+    d->startExact = point;
+    d->start = Drawn(point);
+  }
+  d->exact = d->startExact;
+  d->shown = d->start;
 }
 
 void EditPolygonVertex(BlockNum object, int16_t handle) {
@@ -246,46 +296,12 @@ void EditPolygonVertex(BlockNum object, int16_t handle) {
   VertexDrag d = {};
   d.record = record;
   d.inserting = inserting;
-  if (inserting) {
-    d.a = v[k];
-    d.b = v[(k + 1) % n];
-    d.startExact = {static_cast<Coord>((int64_t{d.a.x} + d.b.x) >> 1),
-                    static_cast<Coord>((int64_t{d.a.y} + d.b.y) >> 1)};
-    const Point a = Drawn(d.a), b = Drawn(d.b);
-    d.start = {Narrow((a.v + b.v) >> 1), Narrow((a.h + b.h) >> 1)};
-  } else {
-    d.a = v[(k + n - 1) % n];
-    d.b = v[(k + 1) % n];
-    d.startExact = v[k];
-    d.start = Drawn(v[k]);
-  }
-  d.exact = d.startExact;
-  d.shown = d.start;
-
-  ShowSelection(object, 0);
+  if (inserting)
+    StartDrag(&d, v[k], v[(k + 1) % n], v[k]);
+  else
+    StartDrag(&d, v[(k + n - 1) % n], v[(k + 1) % n], v[k]);
   DrawPort* previousPort = CurrentPort();
-  SelectPort(&record->port);
-  // The press that started the edit says where the pointer was; without one the
-  // pointer is taken to be there now.
-  if (inputEvent.type == EV_MOUSE_DOWN) {
-    d.pointerStart = inputEvent.pos;
-    GlobalToPort(&d.pointerStart);
-  } else {
-    MousePosition(&d.pointerStart);
-  }
-  const int16_t previousCursor = SetCursorShape(kFingersCursor);
-  PenState pen;
-  SavePen(&pen);
-
-  XorOwnEdges(d);
-  XorPath(Drawn(d.a), d.shown, Drawn(d.b));
-  const DragEnd end = TrackPoint(&d);
-  XorPath(Drawn(d.a), d.shown, Drawn(d.b));
-  XorOwnEdges(d);
-
-  RestorePen(pen);
-  SetPenMode(pen.mode);
-  SetCursorShape(previousCursor);
+  const DragEnd end = RunDrag(object, &d);
 
   bool changed = false;
   if (end == DRAG_DELETE) {
@@ -316,6 +332,76 @@ void EditPolygonVertex(BlockNum object, int16_t handle) {
   SelectPort(previousPort);
 }
 
+// A connector's points: the end handles reconnect, the others move, insert or
+// delete a bend; the connector is built again afterwards.
+void EditConnectorPoint(BlockNum connector, int16_t handle) {
+  if (handle < 0) return;
+  const int32_t shape = GetBlockField(connector, SEL_SHAPE);
+  if (shape != SHAPE_STRAIGHT) {
+    // A curve has its two ends and a middle handle that does nothing.
+    if (handle == 0 || handle == 2) ReconnectEnd(connector, handle == 0 ? 0 : 1);
+    return;
+  }
+  ConnectorTemplate t;
+  std::vector<ConnectorPoint> points;
+  ReadConnector(connector, &t, &points);
+  const std::vector<Point> path = ConnectorPathPoints(connector);
+  const int32_t n = static_cast<int32_t>(points.size());
+  if (n < 2 || path.size() != points.size() || handle > 2 * (n - 1)) return;
+  if (handle == 0 || handle == 2 * (n - 1)) {
+    ReconnectEnd(connector, handle == 0 ? 0 : 1);
+    return;
+  }
+  // The ends stand where they were clipped to their objects' outlines.
+  points.front() = {CoordFromInt(path.front().h), CoordFromInt(path.front().v)};
+  points.back() = {CoordFromInt(path.back().h), CoordFromInt(path.back().v)};
+  const bool inserting = handle & 1;
+  const int32_t k = handle / 2;
+  if (inserting && points.size() > kMaxPointsForInsert) {
+    ShowAlert(kMsgTooManyVertices);
+    return;
+  }
+  WindowRecord* record = WindowOf(connector);
+  if (!record) return;
+  VertexDrag d = {};
+  d.record = record;
+  d.inserting = inserting;
+  if (inserting)
+    StartDrag(&d, points[k], points[k + 1], points[k]);
+  else
+    StartDrag(&d, points[k - 1], points[k + 1], points[k]);
+  DrawPort* previousPort = CurrentPort();
+  const DragEnd end = RunDrag(connector, &d);
+
+  bool changed = false;
+  if (end == DRAG_DELETE) {
+    points.erase(points.begin() + k);  // down to the two ends
+    changed = true;
+  } else if (end == DRAG_ACCEPTED) {
+    if (inserting) {
+      points.insert(points.begin() + k + 1, d.exact);
+      changed = true;
+    } else if (d.exact.x != points[k].x || d.exact.y != points[k].y) {
+      points[k] = d.exact;
+      changed = true;
+    }
+  }
+  if (changed) {
+    EraseObject(connector);
+    FreeConnectorGeometry(connector);
+    if (!BuildConnectorGeometry(t, connector, static_cast<int16_t>(points.size()), points.data()))
+      ShowAlert(kMsgCannotUpdate);
+    RecordInHistory(ParentOf(connector), connector);
+    EraseObject(connector);
+    DiagramChanged = true;
+  } else if (d.scrolled) {
+    const bool wasChanged = DiagramChanged;
+    EraseObject(connector);
+    DiagramChanged = wasChanged;
+  }
+  SelectPort(previousPort);
+}
+
 }  // namespace
 
 void EditVertices(BlockNum object, int16_t handle) {
@@ -325,8 +411,7 @@ void EditVertices(BlockNum object, int16_t handle) {
       if (GetBlockField(object, SEL_SHAPE) == SHAPE_POLYGON) EditPolygonVertex(object, handle);
       break;
     case KIND_CONNECTOR:
-      // Connector points come with connectors: their end handles go to
-      // ReconnectEnd, the others move, insert and delete bends as for polygons.
+      EditConnectorPoint(object, handle);
       break;
     default:
       break;

@@ -44,8 +44,8 @@ bool ControlHeld() {
   return (GetKeyState(KEY_CONTROL) & KEY_STATE_DOWN) != 0;
 }
 
-// Tools that make their object at once when Ctrl is held. Polygon and Picture
-// need the mouse; Label and Connector wait for texts and connectors.
+// Tools that make their object at once when Ctrl is held (the Connector joins the
+// last two nodes). Polygon and Picture need the mouse; Label waits for texts.
 bool MakesWithoutMouse(int16_t tool) {
   switch (tool) {
     case kBoxTool:
@@ -53,8 +53,8 @@ bool MakesWithoutMouse(int16_t tool) {
     case kEllipseTool:
     case kRegularPolygonTool:
     case kWedgeTool:
-      return true;
     case kConnectorTool:
+      return true;
     case kPolygonTool:
     case kPictureTool:
     case kLabelTool:
@@ -94,6 +94,9 @@ void CreateCommand(int16_t command) {
     case 413:
       SetAttributesCommand();
       break;
+    case 414:
+      ConnectorAttributesCommand();
+      break;
     case 415:
       WedgeAnglesCommand();
       break;
@@ -124,6 +127,11 @@ void ChooseCreateTool(int16_t command) {
 BlockNum CreateWithoutMouse(int16_t tool) {
   const BlockNum page = currentPage;
   if (page == 0 || GetBlockField(page, SEL_KIND) != KIND_PAGE) return 0;
+  if (tool == kConnectorTool) {
+    const BlockNum connector = ConnectLastTwo(page);
+    if (connector) SetCurrentObject(connector, 0);
+    return connector;
+  }
   NodeVertex vertices[kMaxSides + 1];
   int16_t count = 0;
   NodeTemplate* t = nullptr;

@@ -1,11 +1,12 @@
 // The creation tools with the mouse: rectangles dragged out from the press, polygons
 // clicked vertex by vertex, regular polygons placed and sized, and pictures of what
 // lies in a drawn frame.
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "edit/edit.h"
+#include "objects/connector_internal.h"
 #include "objects/objects.h"
 #include "platform/metafile.h"
 #include "render/render.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+constexpr int16_t kConnectorTool = 401;
 constexpr int16_t kBoxTool = 402;
 constexpr int16_t kRoundedBoxTool = 403;
 constexpr int16_t kEllipseTool = 404;
@@ -100,22 +102,9 @@ bool IsEscape(const InputEvent& e) {
 // ---------------------------------------------------------------------------------
 // Deleting a node the tool made, without asking
 
-void ForgetInHistory(BlockNum list, BlockNum node) {
-  BlockNum h[4];
-  int16_t kept = 0;
-  for (int16_t i = 0; i < 4; ++i) {
-    const BlockNum entry = GetBlockField(list, static_cast<int16_t>(SEL_HISTORY + i));
-    if (entry != node) h[kept++] = entry;
-  }
-  while (kept < 4)
-    h[kept++] = BLOCK_ROOT;  // an empty entry
-  for (int16_t i = 0; i < 4; ++i)
-    SetBlockField(list, static_cast<int16_t>(SEL_HISTORY + i), h[i]);
-}
-
 void DeleteWithoutAsking(BlockNum node) {
   EraseObject(node);
-  ForgetInHistory(ParentOf(node), node);
+  RemoveFromHistory(ParentOf(node), node);
   if (currentObject == node) SetCurrentObject(0, -1);
   DestroyBlock(node);
 }
@@ -180,35 +169,11 @@ void DrawPolygonFeedback(const PolygonEntry& e) {
   RestorePen(saved);
 }
 
-int32_t DistanceSquared(Point a, Point b) {
-  const int32_t dh = a.h - b.h, dv = a.v - b.v;
-  return dh * dh + dv * dv;
-}
-
-// Where the band ends for the pointer: Ctrl drops the smaller offset from where it
-// was pressed; Alt takes the nearer corner of the right angle on the last and the
-// first vertex.
 Point ConstrainedEnd(PolygonEntry* e, Point pointer, uint16_t mods) {
-  Point p = pointer;
-  if (mods & MOD_CONTROL) {
-    if (!e->controlHeld) {
-      e->controlHeld = true;
-      e->controlOrigin = pointer;
-    }
-    const Point o = e->controlOrigin;
-    if (std::abs(pointer.h - o.h) >= std::abs(pointer.v - o.v)) {
-      p.v = o.v;
-    } else {
-      p.h = o.h;
-    }
-  } else {
-    e->controlHeld = false;
-  }
-  if ((mods & MOD_ALT) && e->count >= 2) {
-    const Point first = e->vertices[0], last = e->vertices[e->count - 1];
-    const Point a = {first.v, last.h}, b = {last.v, first.h};
-    p = DistanceSquared(a, pointer) <= DistanceSquared(b, pointer) ? a : b;
-  }
+  AxisLock lock = {e->controlHeld, e->controlOrigin};
+  const Point p = ConstrainedPoint(&lock, pointer, mods, e->vertices, e->count);
+  e->controlHeld = lock.held;
+  e->controlOrigin = lock.origin;
   return p;
 }
 
@@ -320,9 +285,26 @@ std::vector<BlockNum> NodesWithin(BlockNum page, BlockNum frame) {
   return found;
 }
 
+// The connectors of the page whose two owners are both among the nodes; hidden
+// cross links are left out.
+std::vector<BlockNum> ConnectorsWithin(BlockNum page, const std::vector<BlockNum>& nodes) {
+  std::vector<BlockNum> found;
+  auto among = [&nodes](BlockNum b) {
+    return std::find(nodes.begin(), nodes.end(), b) != nodes.end();
+  };
+  for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
+    if (GetBlockField(c, SEL_KIND) != KIND_CONNECTOR) continue;
+    if (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK) continue;
+    if (among(GetBlockField(c, SEL_SOURCE)) && among(GetBlockField(c, SEL_DEST)))
+      found.push_back(c);
+  }
+  return found;
+}
+
 // Records the nodes into a picture of the frame's rect; 0 when there is no memory
 // for it or it outgrows the size a picture can store.
-Handle RecordPicture(WindowRecord* record, const Rect& frame, const std::vector<BlockNum>& nodes) {
+Handle RecordPicture(BlockNum page, WindowRecord* record, const Rect& frame,
+                     const std::vector<BlockNum>& nodes) {
   DrawPort* previous = CurrentPort();
   if (record) SelectPort(&record->port);
   Handle picture = PictureOpen(frame);
@@ -331,16 +313,14 @@ Handle RecordPicture(WindowRecord* record, const Rect& frame, const std::vector<
     updateRect = {-30000, -30000, 30000, 30000};
     for (BlockNum n : nodes)
       DrawObject(n);
-    // Connectors whose two ends are both among the nodes are drawn here once
-    // connectors exist.
+    for (BlockNum c : ConnectorsWithin(page, nodes))
+      DrawObject(c);
     updateRect = previousUpdate;
     PictureClose();
   }
   SelectPort(previous);
   if (!picture) return 0;
   const auto* p = static_cast<const PictureRecord*>(HandleAddress(picture));
-  fprintf(stderr, "DBG picture %u bytes of %zu nodes\n",
-          p && p->metafile ? MetafileByteSize(p->metafile) : 0, nodes.size());
   if (!p || !p->metafile ||
       MetafileByteSize(p->metafile) + kPictureHeaderBytes > kPictureSizeLimit) {
     PictureKill(picture);
@@ -388,7 +368,7 @@ BlockNum CreatePicture(BlockNum page, WindowRecord* record, Point press) {
   }
   Rect r;
   GetBlockRect(frame, &r);
-  const Handle picture = RecordPicture(record, r, nodes);
+  const Handle picture = RecordPicture(page, record, r, nodes);
   if (!picture) {
     ShowAlert(kPictureTooBig);
     DeleteWithoutAsking(frame);
@@ -399,6 +379,35 @@ BlockNum CreatePicture(BlockNum page, WindowRecord* record, Point press) {
 }
 
 }  // namespace
+
+Point ConstrainedPoint(AxisLock* lock, Point pointer, uint16_t mods, const Point* points,
+                       int16_t count) {
+  Point p = pointer;
+  if (mods & MOD_CONTROL) {
+    if (!lock->held) {
+      lock->held = true;
+      lock->origin = pointer;
+    }
+    const Point o = lock->origin;
+    if (std::abs(pointer.h - o.h) >= std::abs(pointer.v - o.v)) {
+      p.v = o.v;
+    } else {
+      p.h = o.h;
+    }
+  } else {
+    lock->held = false;
+  }
+  if ((mods & MOD_ALT) && count >= 2) {
+    const Point first = points[0], last = points[count - 1];
+    const Point a = {first.v, last.h}, b = {last.v, first.h};
+    auto distance = [pointer](Point q) {
+      const int32_t dh = q.h - pointer.h, dv = q.v - pointer.v;
+      return dh * dh + dv * dv;
+    };
+    p = distance(a) <= distance(b) ? a : b;
+  }
+  return p;
+}
 
 BlockNum CreateWithMouse(int16_t tool) {
   const BlockNum page = currentPage;
@@ -421,8 +430,10 @@ BlockNum CreateWithMouse(int16_t tool) {
       return CreateRegularPolygon(page, press);
     case kPictureTool:
       return CreatePicture(page, record, press);
+    case kConnectorTool:
+      return DrawConnector(page);
     default:
-      // The Connector and Label tools come with connectors and the text engine.
+      // The Label tool comes with the text engine.
       return 0;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/keyboard.h"
 #include "platform/queue.h"
@@ -133,6 +134,45 @@ class MoveTest : public ShellTest {
 
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
+};
+
+// Nodes joined by connectors, moved together or apart.
+class MoveConnectorTest : public MoveTest {
+ protected:
+  // A connector from `a` to `b` through the bends (page points).
+  BlockNum Join(BlockNum a, BlockNum b, std::vector<std::pair<int, int>> bends = {}) {
+    const BlockNum c = CreateConnector(&pageDefaults, page_, a, b);
+    EXPECT_NE(c, 0);
+    ConnectorTemplate t;
+    std::vector<ConnectorPoint> points;
+    ReadConnector(c, &t, &points);
+    std::vector<ConnectorPoint> all = {points.front()};
+    for (auto [h, v] : bends)
+      all.push_back({CoordFromInt(h), CoordFromInt(v)});
+    all.push_back(points.back());
+    FreeConnectorGeometry(c);
+    EXPECT_TRUE(BuildConnectorGeometry(t, c, static_cast<int16_t>(all.size()), all.data()));
+    return c;
+  }
+  static std::vector<std::pair<int, int>> Bends(BlockNum c) {
+    ConnectorTemplate t;
+    std::vector<ConnectorPoint> points;
+    ReadConnector(c, &t, &points);
+    std::vector<std::pair<int, int>> bends;
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+      bends.emplace_back(CoordToInt(points[i].x), CoordToInt(points[i].y));
+    return bends;
+  }
+  static std::pair<int, int> Ends(BlockNum c) {
+    return {GetBlockField(c, SEL_SOURCE_END), GetBlockField(c, SEL_DEST_END)};
+  }
+  static std::vector<BlockNum> Connectors(BlockNum page) {
+    std::vector<BlockNum> found;
+    for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c))
+      found.push_back(c);
+    return found;
+  }
+  static Point Start(BlockNum c) { return ConnectorPathPoints(c).front(); }
 };
 
 TEST_F(MoveTest, PressAndDragMovesTheNodeByThePointersTravel) {
@@ -306,6 +346,83 @@ TEST_F(MoveTest, MoveToPageRescalesByThePagesScales) {
   EXPECT_EQ(GetBlockField(list, SEL_HISTORY), BLOCK_ROOT);
   EXPECT_EQ(Centre(box), std::make_pair(20, -40));
   EXPECT_EQ(CoordToInt(GetBlockField(box, SEL_WIDTH)), 120);
+}
+
+TEST_F(MoveConnectorTest, DraggingANodeRebuildsItsConnectors) {
+  const BlockNum a = AddBox(0, 0), b = AddBox(200, 0);
+  const BlockNum c = Join(a, b, {{100, 100}});
+  ASSERT_TRUE(Run());
+  PressDragRelease(5, 5, 5, -95);
+  ASSERT_EQ(Centre(a), std::make_pair(0, -100));
+  // The end left the box's bottom edge where the box went; the bend of a connector
+  // with one end moved stays.
+  EXPECT_TRUE(PointEqual(Start(c), Point{-80, 10}));
+  EXPECT_EQ(Bends(c), (std::vector<std::pair<int, int>>{{100, 100}}));
+  EXPECT_EQ(Ends(c), std::make_pair(a, b));
+  EXPECT_TRUE(HostMessageBoxes().empty());
+}
+
+TEST_F(MoveConnectorTest, ResizingOrPlacingANodeRebuildsItsConnectors) {
+  const BlockNum a = AddBox(0, 0), b = AddBox(200, 0);
+  const BlockNum c = Join(a, b);
+  ASSERT_TRUE(PointEqual(Start(c), Point{0, 30}));
+  SetObjectGeometry(a, 0, 0, CoordFromInt(100), CoordFromInt(40), 1);
+  EXPECT_TRUE(PointEqual(Start(c), Point{0, 50}));
+  MoveObjectTo(b, CoordFromInt(0), CoordFromInt(200));
+  EXPECT_TRUE(PointEqual(Start(c), Point{20, 0}));
+}
+
+TEST_F(MoveConnectorTest, DuplicatingCopiesTheConnectorsWithEndsOnTheCopies) {
+  const BlockNum a = AddBox(0, 0), b = AddBox(200, 0), outside = AddBox(100, 200);
+  const BlockNum inner = Join(a, b, {{100, -100}});
+  const BlockNum crossing = Join(b, outside);
+  lastDisplacementX = CoordFromInt(12);
+  lastDisplacementY = CoordFromInt(12);
+  const BlockNum objects[] = {a, b};
+  ASSERT_TRUE(MoveObjects(page_, objects, 2, 1, MOVE_DISPLACE));
+  const BlockNum copyA = NextSibling(outside), copyB = NextSibling(copyA);
+  ASSERT_NE(copyB, 0);
+  EXPECT_EQ(Centre(copyA), std::make_pair(12, 12));
+  const std::vector<BlockNum> all = Connectors(page_);
+  ASSERT_EQ(all.size(), 4u);
+  // The originals are as they were.
+  EXPECT_EQ(Ends(inner), std::make_pair(a, b));
+  EXPECT_EQ(Bends(inner), (std::vector<std::pair<int, int>>{{100, -100}}));
+  EXPECT_EQ(Ends(crossing), std::make_pair(b, outside));
+  // The copies: the internal one between the copies, its bend moved along; the
+  // crossing one keeps its outside end.
+  EXPECT_EQ(Ends(all[2]), std::make_pair(copyA, copyB));
+  EXPECT_EQ(GetBlockField(all[2], SEL_SOURCE), copyA);
+  EXPECT_EQ(GetBlockField(all[2], SEL_DEST), copyB);
+  EXPECT_EQ(Bends(all[2]), (std::vector<std::pair<int, int>>{{112, -88}}));
+  EXPECT_EQ(Ends(all[3]), std::make_pair(copyB, outside));
+  EXPECT_NE(GetBlockField(all[2], SEL_GEOMETRY), GetBlockField(inner, SEL_GEOMETRY));
+  // Releasing a copy leaves its original whole.
+  DestroyBlock(all[2]);
+  EXPECT_EQ(Bends(inner), (std::vector<std::pair<int, int>>{{100, -100}}));
+  EXPECT_TRUE(HostMessageBoxes().empty());
+}
+
+TEST_F(MoveConnectorTest, MoveToPageTakesInternalConnectorsAndDeletesCrossingOnes) {
+  BlockNum other = NewPage(2);
+  SetBlockField(other, SEL_SCALE_X, 512);
+  const BlockNum a = AddBox(0, 0), b = AddBox(200, 0), outside = AddBox(100, 200);
+  const BlockNum inner = Join(a, b, {{100, -100}});
+  const BlockNum crossing = Join(b, outside);
+  SetCurrentObject(crossing, 0);
+  const BlockNum objects[] = {a, b};
+  ASSERT_TRUE(MoveToPage(page_, objects, 2, other));
+  EXPECT_EQ(Connectors(other), std::vector<BlockNum>{inner});
+  EXPECT_TRUE(Connectors(page_).empty());
+  EXPECT_EQ(currentObject, 0);
+  // Rescaled with its ends, bend included.
+  EXPECT_EQ(Bends(inner), (std::vector<std::pair<int, int>>{{200, -200}}));
+  EXPECT_EQ(Ends(inner), std::make_pair(a, b));
+  EXPECT_TRUE(PointEqual(Start(inner), Point{-40, 40}));
+  const BlockNum history = PageStub(page_, CONNECTOR_STUB);
+  for (int16_t i = 0; i < 4; ++i)
+    EXPECT_EQ(GetBlockField(history, static_cast<int16_t>(SEL_HISTORY + i)), BLOCK_ROOT);
+  EXPECT_TRUE(HostMessageBoxes().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/window_input.h"
 #include "render/render.h"
@@ -189,6 +190,62 @@ class VertexTest : public PagesTest {
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
   Offset middle_ = {0, 0};
+};
+
+// Connectors between boxes about the middle of the view, edited by their handles.
+class ConnectorPointTest : public VertexTest {
+ protected:
+  BlockNum AddBox(Offset centre) {
+    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+    t->centerX = V(centre).x;
+    t->centerY = V(centre).y;
+    t->width = Pt(40);
+    t->height = Pt(40);
+    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+  }
+  // A current connector from `a` to `b` through the bends.
+  BlockNum AddConnector(BlockNum a, BlockNum b, const std::vector<Offset>& bends) {
+    BlockNum c = CreateConnector(&pageDefaults, page_, a, b);
+    EXPECT_NE(c, 0);
+    ConnectorTemplate t;
+    std::vector<ConnectorPoint> points;
+    ReadConnector(c, &t, &points);
+    std::vector<ConnectorPoint> all = {points.front()};
+    for (Offset o : bends)
+      all.push_back(V(o));
+    all.push_back(points.back());
+    FreeConnectorGeometry(c);
+    EXPECT_TRUE(BuildConnectorGeometry(t, c, static_cast<int16_t>(all.size()), all.data()));
+    SetCurrentObject(c, 0);
+    Repainted();
+    return c;
+  }
+  // The stored bends, ends left out.
+  static std::vector<XY> Bends(BlockNum connector) {
+    ConnectorTemplate t;
+    std::vector<ConnectorPoint> points;
+    ReadConnector(connector, &t, &points);
+    return Pairs(std::vector<NodeVertex>(points.begin() + 1, points.end() - 1));
+  }
+  std::vector<XY> At(std::initializer_list<Offset> offsets) const {
+    std::vector<NodeVertex> v;
+    for (Offset o : offsets)
+      v.push_back(V(o));
+    return Pairs(v);
+  }
+  void ClickAt(Offset o) {
+    Mouse(MOUSE_PRESS, o);
+    Mouse(MOUSE_RELEASE, o);
+  }
+  // Presses on an end handle, lets it go and clicks at `to`.
+  void Reconnect(BlockNum connector, int16_t handle, Offset to) {
+    Edit(connector, handle, [&] {
+      const WinPoint h = InFrame(HandlePoint(connector, handle));
+      TestMouse(MOUSE_RELEASE, h.x, h.y);
+      Mouse(MOUSE_MOVE, to);
+      ClickAt(to);
+    });
+  }
 };
 
 TEST_F(VertexTest, MovingAVertexByDragOrByClicks) {
@@ -441,6 +498,123 @@ TEST_F(VertexTest, TheScreenShowsTheNewFigureAfterwards) {
     EXPECT_TRUE(SamePixels(after, Repainted()));
     Remove(node);
   }
+}
+
+TEST_F(ConnectorPointTest, BendsAreMovedInsertedAndDeletedDownToTheEnds) {
+  const BlockNum a = AddBox({-150, 0}), b = AddBox({150, 0});
+  const BlockNum c = AddConnector(a, b, {{0, -80}});
+  // Handles: the source end, a midpoint, the bend, a midpoint, the destination end.
+  Drag(c, 2, {0, 80});
+  EXPECT_EQ(Bends(c), At({{0, 80}}));
+  Drag(c, 1, {-60, 60});
+  EXPECT_EQ(Bends(c), At({{-60, 60}, {0, 80}}));
+  Edit(c, 4, [&] {
+    Mouse(MOUSE_MOVE, {10, 90});
+    Space();
+    Mouse(MOUSE_RELEASE, {10, 90});
+  });
+  EXPECT_EQ(Bends(c), At({{-60, 60}}));
+  Edit(c, 2, [&] {
+    Space();
+    Mouse(MOUSE_RELEASE, {-60, 60});
+  });
+  EXPECT_TRUE(Bends(c).empty());
+  EXPECT_EQ(GetBlockField(c, SEL_SOURCE), a);
+  EXPECT_EQ(GetBlockField(c, SEL_DEST), b);
+  // The path runs straight between the outlines again.
+  const std::vector<Point> path = ConnectorPathPoints(c);
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_EQ(path[0].h, middle_.h - 130);
+  EXPECT_EQ(path[1].h, middle_.h + 130);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ConnectorPointTest, NoBendIsInsertedIntoAConnectorOfSixtyOnePoints) {
+  const BlockNum a = AddBox({-200, -100}), b = AddBox({200, -100});
+  std::vector<Offset> bends;
+  for (int i = 0; i < MAX_CONNECTOR_POINTS - 2; ++i)
+    bends.push_back({-174 + 6 * i, 40 * (i % 2)});
+  const BlockNum c = AddConnector(a, b, bends);
+  const std::vector<XY> before = Bends(c);
+  Edit(c, 3, [&] { Mouse(MOUSE_RELEASE, {-100, 100}); });
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Exceeded maximum number of vertices allowed."});
+  EXPECT_EQ(Bends(c), before);
+}
+
+TEST_F(ConnectorPointTest, AnEndHandleReconnectsToTheNodeClicked) {
+  const BlockNum a = AddBox({-150, 0}), b = AddBox({150, 0}), d = AddBox({0, 150});
+  const BlockNum c = AddConnector(a, b, {{0, -80}});
+  struct Case {
+    const char* name;
+    int16_t handle;
+    Offset to;
+    BlockNum source, dest;
+  } cases[] = {
+      {"the destination onto another node", 4, {0, 150}, a, d},
+      {"onto the other end's node: no change", 4, {-150, 0}, a, d},
+      {"the source onto the old destination", 0, {150, 0}, b, d},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Reconnect(c, k.handle, k.to);
+    EXPECT_EQ(GetBlockField(c, SEL_SOURCE), k.source);
+    EXPECT_EQ(GetBlockField(c, SEL_SOURCE_END), k.source);
+    EXPECT_EQ(GetBlockField(c, SEL_DEST), k.dest);
+    EXPECT_EQ(GetBlockField(c, SEL_DEST_END), k.dest);
+    EXPECT_EQ(Bends(c), At({{0, -80}}));
+  }
+  // Escape leaves it joined as it was, and the screen as it was.
+  const PixelBuffer before = Repainted();
+  Edit(c, 0, [&] {
+    Mouse(MOUSE_MOVE, {-150, 0});
+    Escape();
+  });
+  EXPECT_EQ(GetBlockField(c, SEL_SOURCE), b);
+  EXPECT_TRUE(SamePixels(Shown(), before));
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ConnectorPointTest, MovingAPolygonVertexRebuildsItsConnectors) {
+  BlockNum square = AddSquare();
+  const BlockNum b = AddBox({250, 0});
+  const BlockNum c = AddConnector(square, b, {});
+  ASSERT_EQ(ConnectorPathPoints(c).front().h, middle_.h + 50);
+  SetCurrentObject(square, 0);
+  // Moving the right-hand vertices out moves the end on the right edge with them.
+  Drag(square, 2, {90, -50});
+  Drag(square, 4, {90, 50});
+  EXPECT_EQ(ConnectorPathPoints(c).front().h, middle_.h + 90);
+}
+
+TEST_F(ConnectorPointTest, ACurveReconnectsByItsEndsAndItsMiddleHandleDoesNothing) {
+  futureConnectorSettings = InitialConnectorSettings();
+  futureConnectorSettings.shape = SHAPE_CURVE_TOP;
+  const BlockNum a = AddBox({-150, -100}), b = AddBox({150, 100}), d = AddBox({150, -100});
+  const BlockNum c = CreateConnector(&pageDefaults, page_, a, b);
+  futureConnectorSettings = InitialConnectorSettings();
+  ASSERT_NE(c, 0);
+  SetCurrentObject(c, 0);
+  const PixelBuffer before = Repainted();
+  Drag(c, 1, {0, 0});
+  EXPECT_EQ(GetBlockField(c, SEL_DEST), b);
+  EXPECT_TRUE(SamePixels(Shown(), before));
+  Reconnect(c, 2, {150, -100});
+  EXPECT_EQ(GetBlockField(c, SEL_DEST), d);
+  Reconnect(c, 0, {150, 100});
+  EXPECT_EQ(GetBlockField(c, SEL_SOURCE), b);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ConnectorPointTest, NoReconnectingOntoAPortNodeWhenTheOtherEndIsOne) {
+  const BlockNum a = AddBox({-150, 0}), b = AddBox({150, 0}), port = AddBox({0, 150});
+  const BlockNum c = AddConnector(a, b, {});
+  // Port nodes stand for objects of another page; any node does for the test.
+  SetBlockField(a, SEL_PORT_OF, b);
+  SetBlockField(port, SEL_PORT_OF, b);
+  Reconnect(c, 2, {0, 150});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No connector between port nodes."});
+  EXPECT_EQ(GetBlockField(c, SEL_DEST), b);
+  EXPECT_EQ(GetBlockField(c, SEL_DEST_END), b);
 }
 
 }  // namespace

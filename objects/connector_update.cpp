@@ -1,0 +1,74 @@
+// Keeping connectors attached: finding those at an object and rebuilding them after
+// their ends moved or changed.
+#include <algorithm>
+#include <vector>
+
+#include "objects/connector_internal.h"
+#include "objects/objects.h"
+#include "render/render.h"
+#include "shell/status.h"
+
+namespace {
+
+constexpr int16_t kMsgCannotUpdate = 103;
+constexpr int16_t kMsgUpdateHistory = 104;
+constexpr int16_t kOwnerDepthLimit = 50;
+
+int32_t KindOf(BlockNum object) {
+  return object > BLOCK_ROOT && IsValidBlock(object) ? GetBlockField(object, SEL_KIND) : KIND_NONE;
+}
+
+// Whether `end` is `object` or a region of it, at any depth.
+bool EndBelongsTo(BlockNum end, BlockNum object) {
+  for (int16_t depth = 0; end && depth < kOwnerDepthLimit; ++depth) {
+    if (end == object) return true;
+    if (KindOf(end) != KIND_REGION) return false;
+    end = ParentOf(ParentOf(end));
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<BlockNum> AttachedConnectors(BlockNum page, BlockNum object) {
+  std::vector<BlockNum> found;
+  if (KindOf(page) != KIND_PAGE || object == 0) return found;
+  const bool node = KindOf(object) == KIND_NODE;
+  for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
+    if (KindOf(c) != KIND_CONNECTOR || (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)) continue;
+    const bool attached =
+        node ? GetBlockField(c, SEL_SOURCE) == object || GetBlockField(c, SEL_DEST) == object
+             : EndBelongsTo(GetBlockField(c, SEL_SOURCE_END), object) ||
+                   EndBelongsTo(GetBlockField(c, SEL_DEST_END), object);
+    if (attached) found.push_back(c);
+  }
+  return found;
+}
+
+bool RebuildConnector(BlockNum connector) {
+  if (KindOf(connector) != KIND_CONNECTOR) return false;
+  ConnectorTemplate t;
+  std::vector<ConnectorPoint> points;
+  ReadConnector(connector, &t, &points);
+  FreeConnectorGeometry(connector);
+  return BuildConnectorGeometry(t, connector, static_cast<int16_t>(points.size()), points.data()) !=
+         0;
+}
+
+void UpdateConnectors(BlockNum page, const BlockNum* objects, int16_t count) {
+  std::vector<BlockNum> connectors;
+  for (int16_t i = 0; objects && i < count; ++i)
+    for (BlockNum c : AttachedConnectors(page, objects[i]))
+      if (std::find(connectors.begin(), connectors.end(), c) == connectors.end())
+        connectors.push_back(c);
+  for (BlockNum c : connectors) {
+    EraseObject(c);
+    if (!RebuildConnector(c)) {
+      ShowAlert(kMsgCannotUpdate);
+      continue;
+    }
+    // The connector's own regions follow it once regions are made.
+    if (!RecordInHistory(ParentOf(c), c)) ShowAlert(kMsgUpdateHistory);
+    EraseObject(c);
+  }
+}
