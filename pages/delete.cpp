@@ -1,7 +1,9 @@
 // Delete Page: the question, the hierarchy links that name the page or its nodes,
 // its window, and the page itself.
+#include <algorithm>
 #include <vector>
 
+#include "objects/connectors.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-constexpr int16_t kCrossLink = 21;  // a connector's hidden cross-page connector
+constexpr int16_t kCrossLink = SEL_CROSS_LINK;  // a connector's hidden cross-page connector
 
 std::vector<BlockNum> Children(BlockNum parent) {
   std::vector<BlockNum> children;
@@ -43,6 +45,37 @@ void DetachNode(BlockNum node, BlockNum page) {
   SetBlockField(node, SEL_ATTACHMENT, 0);
 }
 
+// A hidden cross-page connector in its place: a connector carrying the cross-link
+// flag in a page's connector list. Numbers stored in connectors come from files
+// too, so anything else (a node, a page, a list) is never taken for one.
+bool IsHiddenCrossLink(BlockNum block) {
+  if (!IsKind(block, KIND_CONNECTOR) || !TestBlockFlag(block, FLAG_CROSS_LINK)) return false;
+  BlockNum page = PageOf(block);
+  return IsPage(page) && ParentOf(block) == PageStub(page, CONNECTOR_STUB);
+}
+
+// The cross links made for the page's connectors lie on other pages, where they
+// would go on naming the page's destroyed nodes: they go with the page.
+void DeleteCrossLinks(BlockNum page) {
+  std::vector<BlockNum> links;
+  for (BlockNum c : Children(PageStub(page, CONNECTOR_STUB))) {
+    if (!IsKind(c, KIND_CONNECTOR)) continue;
+    BlockNum link = GetBlockField(c, kCrossLink);
+    if (link == c || !IsHiddenCrossLink(link) || PageOf(link) == page) continue;
+    if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
+  }
+  for (BlockNum link : links)
+    DestroyBlock(link);
+}
+
+// Connectors of the coarse node's page that lead into the deleted subpage.
+void ForgetCoarseSubpage(BlockNum coarsePage, BlockNum page) {
+  if (!IsPage(coarsePage) || coarsePage == page) return;
+  for (BlockNum c : Children(PageStub(coarsePage, CONNECTOR_STUB)))
+    if (IsKind(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page)
+      SetBlockField(c, SEL_COARSE_SUBPAGE, 0);
+}
+
 }  // namespace
 
 void DeletePage(BlockNum page) {
@@ -66,7 +99,10 @@ void DeletePage(BlockNum page) {
   if (!AskConfirm(MessageText(question))) return;
 
   ClearPortMarks(page);
-  if (IsKind(coarse, KIND_NODE) && PageOf(coarse) != page) DetachNode(coarse, page);
+  if (IsKind(coarse, KIND_NODE) && PageOf(coarse) != page) {
+    DetachNode(coarse, page);
+    ForgetCoarseSubpage(PageOf(coarse), page);
+  }
   if (attachCount != 0) {
     for (BlockNum other : Children(RootStub(PAGE_LIST))) {
       if (other == page || !IsPage(other)) continue;
@@ -81,6 +117,8 @@ void DeletePage(BlockNum page) {
     // Its coarse node goes with the page, so the subpage becomes a top-level page.
     SetBlockField(sub, SEL_COARSE_NODE, 0);
   }
+
+  DeleteCrossLinks(page);
 
   if (PageWindowOf(page))
     ReleasePageWindowSlot(static_cast<int16_t>(GetBlockField(page, SEL_PAGE_WINDOW) - 1));

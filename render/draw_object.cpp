@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/format_settings.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "render/render.h"
 #include "shell/state.h"
@@ -37,6 +38,17 @@ const PolyRecord* PolyOf(BlockNum object) {
   return static_cast<const PolyRecord*>(HandleAddress(GetBlockField(object, SEL_GEOMETRY)));
 }
 
+// A curved connector's record, or nullptr when slot 4 holds none.
+const CurveRecord* CurveOf(BlockNum object) {
+  Handle h = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+  if (!IsLiveHandle(h) || HandleSize(h) < sizeof(CurveRecord)) return nullptr;
+  return static_cast<const CurveRecord*>(HandleAddress(h));
+}
+
+bool IsLivePoly(Handle poly) {
+  return IsLiveHandle(poly) && HandleSize(poly) >= POLY_HEADER_SIZE;
+}
+
 // A page's border is centred on the page origin and kept only as its width and
 // height; every other object has its block Rect.
 Rect BlockRectOf(BlockNum object) {
@@ -64,6 +76,37 @@ void Shift(Rect* r, Handle poly, int16_t sign) {
   int16_t dh = Narrow(sign * drawOffset.dh), dv = Narrow(sign * drawOffset.dv);
   if (r) RectOffset(r, dh, dv);
   if (poly) PolyOffset(poly, dh, dv);
+}
+
+// Frames (or paints) a polygon handle moved by the drawing offset; a missing or
+// damaged handle draws nothing.
+void DrawPoly(Handle poly, bool frame) {
+  if (!IsLivePoly(poly)) return;
+  Shift(nullptr, poly, 1);
+  if (frame)
+    FramePolyShape(poly);
+  else
+    PaintPolyShape(poly);
+  Shift(nullptr, poly, -1);
+}
+
+// A curved connector: its arrowheads, then the quarter arc, or the straight piece
+// from the record Rect's top-left to its bottom-right when the arc is degenerate.
+void FrameCurve(BlockNum object) {
+  const CurveRecord* curve = CurveOf(object);
+  if (!curve) return;
+  const Handle arrows[2] = {curve->destArrow, curve->srcArrow};
+  Rect r = curve->bounds;
+  const int16_t start = curve->startAngle, arc = curve->arcAngle;
+  for (Handle arrow : arrows)
+    DrawPoly(arrow, true);
+  Shift(&r, 0, 1);
+  if (start != 0 || arc != 0) {
+    FrameArcShape(r, start, arc);
+  } else {
+    PenMoveTo(r.left, r.top);
+    PenLineTo(r.right, r.bottom);
+  }
 }
 
 void FrameShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
@@ -101,8 +144,12 @@ void FrameShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
       Shift(&r, 0, 1);
       FrameRectShape(r);
       break;
+    case SHAPE_CURVE_TOP:
+    case SHAPE_CURVE_SIDE:
+      FrameCurve(object);
+      break;
     default:
-      break;  // curved connectors draw with the connector code
+      break;
   }
 }
 
@@ -155,20 +202,36 @@ void FillShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
       if (HandleAddress(picture)) PictureDraw(picture, frame);
       break;
     }
+    case SHAPE_CURVE_TOP:
+    case SHAPE_CURVE_SIDE:
+      if (const CurveRecord* curve = CurveOf(object)) {
+        // Copied first: drawing may move the record's memory.
+        const Handle arrows[2] = {curve->destArrow, curve->srcArrow};
+        for (Handle arrow : arrows)
+          DrawPoly(arrow, false);
+      }
+      break;
     default:
-      break;  // curved connectors draw with the connector code
+      break;
   }
   fillInsetAdjust = false;
 }
 
-bool IsConnectorShape(int32_t shape) {
-  return shape == SHAPE_STRAIGHT || shape == SHAPE_CURVE_TOP || shape == SHAPE_CURVE_SIDE;
+// A straight connector whose outline went missing gets it back from its slots.
+void RebuildMissingOutline(BlockNum object) {
+  if (GetBlockField(object, SEL_KIND) != KIND_CONNECTOR) return;
+  if (IsLivePoly(static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY)))) return;
+  ConnectorTemplate tmpl;
+  std::vector<ConnectorPoint> points;
+  ReadConnector(object, &tmpl, &points);
+  if (points.size() < 2 || points.size() > static_cast<size_t>(INT16_MAX)) return;
+  FreeConnectorGeometry(object);
+  BuildConnectorGeometry(tmpl, object, static_cast<int16_t>(points.size()), points.data());
 }
 
 void DrawOwnShape(BlockNum object) {
   const int32_t shape = GetBlockField(object, SEL_SHAPE);
-  // Connectors come with their own drawing code; until then they draw nothing.
-  if (IsConnectorShape(shape)) return;
+  if (shape == SHAPE_STRAIGHT) RebuildMissingOutline(object);
   const Rect r = BlockRectOf(object);
   if (IsZeroRect(r)) return;
   Rect bounds = Grown(ShapeBounds(object), kCullMargin);
@@ -202,7 +265,7 @@ void DrawOwnShape(BlockNum object) {
 }
 
 // Grows an erased area by the outline that reaches beyond the shape.
-Rect EraseArea(BlockNum object) {
+Rect AreaToErase(BlockNum object) {
   const int32_t shape = GetBlockField(object, SEL_SHAPE);
   const int16_t w = LineWidth(object);
   switch (shape) {
@@ -216,8 +279,11 @@ Rect EraseArea(BlockNum object) {
     case 8:
       return ShapeBounds(object);
     case SHAPE_CURVE_TOP:
-    case SHAPE_CURVE_SIDE:
-      return Grown(BlockRectOf(object), 16);
+    case SHAPE_CURVE_SIDE: {
+      // The arrowheads may reach beyond the curve's Rect.
+      const CurveRecord* curve = CurveOf(object);
+      return curve ? Grown(curve->bounds, 16) : Rect{0, 0, 0, 0};
+    }
     default:
       return Grown(BlockRectOf(object), w / 2 + 1);
   }
@@ -231,19 +297,36 @@ bool HasArea(BlockNum object) {
   if (shape == SHAPE_POLYGON || shape == SHAPE_STRAIGHT) {
     return PolyOf(object) != nullptr;  // a flat one still has an outline to erase
   }
+  if (shape == SHAPE_CURVE_TOP || shape == SHAPE_CURVE_SIDE) return CurveOf(object) != nullptr;
   return !RectIsEmpty(BlockRectOf(object));
 }
 
+void EraseArea(const Rect& r, WindowRecord* record) {
+  EraseRectShape(r);
+  const Rect& area = record->port.portArea;
+  WinRect client = {Narrow(r.left - area.left), Narrow(r.top - area.top),
+                    Narrow(r.right - area.left), Narrow(r.bottom - area.top)};
+  InvalidateRect(record->window, &client, false);
+}
+
+// The laid-out rectangle of an object's text, or nullptr when it has none.
+const Rect* TextRectOf(BlockNum object) {
+  Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return nullptr;
+  return &static_cast<const TextRecord*>(HandleAddress(h))->destination;
+}
+
 void EraseOne(BlockNum object, WindowRecord* record) {
-  if (HasArea(object)) {
-    Rect r = Grown(EraseArea(object), 1);
-    EraseRectShape(r);
-    const Rect& area = record->port.portArea;
-    WinRect client = {Narrow(r.left - area.left), Narrow(r.top - area.top),
-                      Narrow(r.right - area.left), Narrow(r.bottom - area.top)};
-    InvalidateRect(record->window, &client, false);
-  }
+  if (HasArea(object)) EraseArea(Grown(AreaToErase(object), 1), record);
   const int32_t kind = GetBlockField(object, SEL_KIND);
+  // A connector's text box lies off its line. Erased even when the connector has
+  // lost its geometry, so that no stale text stays behind.
+  if (kind == KIND_CONNECTOR) {
+    if (const Rect* text = TextRectOf(object)) {
+      const Rect r = *text;
+      if (!RectIsEmpty(r)) EraseArea(r, record);
+    }
+  }
   if (kind != KIND_NODE && kind != KIND_CONNECTOR && kind != KIND_REGION) return;
   BlockNum regions = FirstChild(object);
   for (BlockNum r = regions ? FirstChild(regions) : 0; r; r = NextSibling(r))
@@ -306,7 +389,6 @@ void EraseObject(BlockNum object) {
   if (!record->window) return;
   DrawPort* previous = CurrentPort();
   SelectPort(&record->port);
-  // A connector's text rectangle is erased with the connector once connectors exist.
   EraseOne(object, record);
   SelectPort(previous);
   DiagramChanged = true;

@@ -6,6 +6,7 @@
 
 #include "edit/edit.h"  // IsGroupMember
 #include "graphics/port.h"
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "render/render.h"
 #include "render/walk.h"
@@ -67,13 +68,97 @@ std::vector<Point> PolygonCorners(BlockNum object) {
   return corners;
 }
 
-// Connector paths and curves are tested by the connector code; none is near yet.
-bool NearConnectorPath(BlockNum, Point) {
+const CurveRecord* CurveOf(BlockNum object) {
+  Handle h = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+  if (!IsLiveHandle(h) || HandleSize(h) < sizeof(CurveRecord)) return nullptr;
+  return static_cast<const CurveRecord*>(HandleAddress(h));
+}
+
+// The vertices of a connector's outline polygon, forward and back again.
+std::vector<Point> OutlinePoints(BlockNum object) {
+  std::vector<Point> points;
+  Handle h = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
+  if (!IsLiveHandle(h) || HandleSize(h) < POLY_HEADER_SIZE) return points;
+  const auto* poly = static_cast<const PolyRecord*>(HandleAddress(h));
+  const int32_t n =
+      std::min<int32_t>(PolyVertexCount(poly), (HandleSize(h) - POLY_HEADER_SIZE) / 4);
+  for (int32_t i = 0; i < n; ++i)
+    points.push_back({poly->points[i].y, poly->points[i].x});
+  return points;
+}
+
+// How far from its line a point still counts as on a connector: half the line's
+// width and 3 units more.
+int32_t NearDistance(BlockNum object) {
+  return CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS)) / 2 + 3;
+}
+
+// Whether p lies within `d` of the segment from a to b.
+bool NearSegment(Point a, Point b, Point p, int32_t d) {
+  const int64_t abh = b.h - a.h, abv = b.v - a.v, aph = p.h - a.h, apv = p.v - a.v;
+  const int64_t dot = abh * aph + abv * apv, length2 = abh * abh + abv * abv;
+  const int64_t d2 = int64_t{d} * d;
+  if (dot <= 0 || length2 == 0) return aph * aph + apv * apv <= d2;
+  if (dot >= length2) {
+    const int64_t bph = p.h - b.h, bpv = p.v - b.v;
+    return bph * bph + bpv * bpv <= d2;
+  }
+  const int64_t cross = abh * apv - abv * aph;
+  return cross * cross <= d2 * length2;
+}
+
+bool NearPolyline(const std::vector<Point>& points, Point p, int32_t d) {
+  if (points.size() == 1) return NearSegment(points[0], points[0], p, d);
+  for (size_t i = 0; i + 1 < points.size(); ++i)
+    if (NearSegment(points[i], points[i + 1], p, d)) return true;
   return false;
 }
 
-bool NearConnectorCurve(BlockNum, Point) {
-  return false;
+// Near a straight connector: close to a segment of its path. Without a path the
+// whole outline stands for it.
+bool NearConnectorPath(BlockNum object, Point p) {
+  std::vector<Point> path = ConnectorPathPoints(object);
+  if (path.empty()) path = OutlinePoints(object);  // a damaged block of connector shape
+  return !path.empty() && NearPolyline(path, p, NearDistance(object));
+}
+
+// Whether p lies in the quarter of r that an arc from `start` over `arc` draws.
+bool InQuarter(const Rect& r, int16_t start, int16_t arc, Point p) {
+  const int32_t cx = Middle(r.left, r.right), cy = Middle(r.top, r.bottom);
+  switch (ArcQuarter(start, arc)) {
+    case 0:
+      return p.h >= cx && p.v <= cy;
+    case 90:
+      return p.h >= cx && p.v >= cy;
+    case 180:
+      return p.h <= cx && p.v >= cy;
+    case 270:
+      return p.h <= cx && p.v <= cy;
+    default:
+      return false;
+  }
+}
+
+// Whether p lies inside the ellipse in r with both axes changed by 2 x `grow`.
+bool InEllipse(const Rect& r, int32_t grow, Point p) {
+  const int32_t width = r.right - r.left + 2 * grow, height = r.bottom - r.top + 2 * grow;
+  if (width <= 0 || height <= 0) return false;
+  return PointInEllipse(CoordFromInt(p.h), CoordFromInt(p.v), CoordFromInt(height),
+                        CoordFromInt(width), CoordFromInt(r.left + r.right) / 2,
+                        CoordFromInt(r.top + r.bottom) / 2);
+}
+
+// Near a curved connector: in the band 3 units either side of its quarter
+// ellipse, within the quarter the arc occupies; a degenerate arc is a straight
+// piece from the Rect's top-left to its bottom-right.
+bool NearConnectorCurve(BlockNum object, Point p) {
+  const CurveRecord* curve = CurveOf(object);
+  if (!curve) return false;
+  const Rect r = curve->bounds;
+  const int16_t start = curve->startAngle, arc = curve->arcAngle;
+  if (start == 0 && arc == 0)
+    return NearSegment({r.top, r.left}, {r.bottom, r.right}, p, NearDistance(object));
+  return InQuarter(r, start, arc, p) && InEllipse(r, 3, p) && !InEllipse(r, -3, p);
 }
 
 bool Inside(Point p, const Rect& r, int16_t grow) {
@@ -239,8 +324,14 @@ int16_t CollectHandlePoints(BlockNum object, HandleTable* table) {
     case SHAPE_POLYGON:
       AddWithMidpoints(PolygonCorners(object), table);
       return !table->points.empty();
+    case SHAPE_STRAIGHT:
+      AddWithMidpoints(ConnectorPathPoints(object), table);
+      return !table->points.empty();
+    case SHAPE_CURVE_TOP:
+    case SHAPE_CURVE_SIDE:
+      table->points = ConnectorPathPoints(object);
+      return !table->points.empty();
     default:
-      // Connector handles come from their paths and curves.
       return 0;
   }
   const int16_t midH = Middle(r.left, r.right), midV = Middle(r.top, r.bottom);

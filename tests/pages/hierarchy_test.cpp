@@ -1,5 +1,6 @@
 // Delete Page with its questions and the links it undoes, Child and Parent
 // between pages, subpages and regions, and the current object.
+#include "objects/connectors.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -86,6 +87,41 @@ TEST_F(PageHierarchyTest, DeletePageUndoesTheLinksToIt) {
   EXPECT_EQ(BoxTexts(),
             (std::vector<std::string>{"Page is attached to another.  Still want to delete it?"}));
   EXPECT_TRUE(OnPageList(other));
+}
+
+TEST_F(PageHierarchyTest, DeletePageTakesItsConnectorsCrossLinksOnly) {
+  std::vector<BlockNum> pages = MakePages(2);
+  BlockNum parent = pages[0], page = pages[1];
+  BlockNum coarse = CoarseNode(parent, page);
+  BlockNum parentConnectors = PageStub(parent, CONNECTOR_STUB);
+  BlockNum link = Child(parentConnectors, KIND_CONNECTOR);  // a hidden cross link
+  SetBlockField(link, SEL_FLAGS, CROSS_LINK_FLAGS);
+  BlockNum visible = Child(parentConnectors, KIND_CONNECTOR);  // leads into the subpage
+  SetBlockField(visible, SEL_COARSE_SUBPAGE, page);
+  BlockNum node = Child(PageStub(parent, NODE_STUB), KIND_NODE);
+  SetBlockField(node, SEL_FLAGS, FLAG_CROSS_LINK);
+  // What the page's connectors name as their cross links; only the first is one.
+  const BlockNum named[] = {link, visible, node, RootStub(PAGE_LIST), parent, parentConnectors};
+  for (BlockNum target : named) {
+    BlockNum c = Child(PageStub(page, CONNECTOR_STUB), KIND_CONNECTOR);
+    SetBlockField(c, SEL_CROSS_LINK, target);
+  }
+
+  SetCurrentPage(page, 0);
+  ASSERT_TRUE(Run());
+  DeleteCurrentPage("Yes");
+  EXPECT_FALSE(IsListedPage(page));
+  EXPECT_FALSE(IsChildOf(parentConnectors, link));
+  // Damaged numbers name blocks that are no cross links: each is left as it was.
+  EXPECT_TRUE(IsKind(visible, KIND_CONNECTOR));
+  EXPECT_EQ(ParentOf(visible), parentConnectors);
+  EXPECT_EQ(GetBlockField(visible, SEL_COARSE_SUBPAGE), 0);  // the subpage is gone
+  EXPECT_TRUE(IsKind(node, KIND_NODE));
+  EXPECT_EQ(ParentOf(node), PageStub(parent, NODE_STUB));
+  EXPECT_EQ(PageListOrder(), (std::vector<BlockNum>{parent}));
+  EXPECT_EQ(PageStub(parent, CONNECTOR_STUB), parentConnectors);
+  EXPECT_EQ(FirstChild(parentConnectors), visible);
+  EXPECT_EQ(GetBlockField(coarse, SEL_SUBPAGE), 0);
 }
 
 TEST_F(PageHierarchyTest, ChildAndParentBetweenPageAndSubpage) {
