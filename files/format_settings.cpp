@@ -9,6 +9,7 @@
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "graphics/port.h"
+#include "objects/objects.h"
 #include "pages/pages.h"
 #include "print/print.h"
 #include "shell/scrollbars.h"
@@ -23,14 +24,9 @@ char readPatternNames[FILE_PATTERN_COUNT][FILE_PATTERN_NAME_SIZE + 1] = {};
 void ResetDocumentSettings(DocumentSettings* s) {
   *s = {};
   s->groupDomain = 1;
-  // The default attributes start unset; their owner fills them on first use.
-  s->defaultAttributes.kind = -1;
+  // Unset like the default attributes, which their owner fills on first use.
   s->spareAttributes[0].kind = -1;
   s->spareAttributes[1].kind = -1;
-  s->wedgeStart = 0;
-  s->wedgeEnd = 270;
-  s->polygonSides = 3;
-  s->polygonVertex = 0;
   s->mergeText = 1;
   s->mergeConnectorText = 1;
 }
@@ -63,7 +59,7 @@ void CopyIn(const uint8_t* record, uint32_t offset, T* value) {
   std::memcpy(value, record + offset, sizeof *value);
 }
 
-bool InRange(int32_t value, int32_t low, int32_t high) {
+bool InRange(int64_t value, int64_t low, int64_t high) {
   return value >= low && value <= high;
 }
 
@@ -75,6 +71,48 @@ bool PointValueAccepted(Coord stored) {
 
 void EndText(char* field, size_t size) {
   field[size - 1] = 0;
+}
+
+// The regular polygon's vertex position in the file: 0 a vertex above the centre.
+constexpr int16_t kFileVertexAbove = 0;
+constexpr int16_t kFileVertexNotAbove = 1;
+
+constexpr int16_t kMaxWedgeAngle = 359;
+constexpr int32_t kMaxArrowPoints = 64;
+constexpr int32_t kMaxTextBoxPoints = 511;
+constexpr int32_t kMaxCurvaturePoints = 999;
+
+// A Coord whose whole points lie within 1..most, as the Connector Attributes dialog
+// shows and accepts them.
+bool PointsAccepted(int64_t value, int32_t most) {
+  return value >= 16384 && value <= most * int64_t{32768} + 16383;
+}
+
+// A text-box side (arrowhead half-width x ratio / 64) within the dialog's limits.
+bool TextBoxAccepted(Coord arrowWidth, int16_t ratio) {
+  return PointsAccepted(int64_t{arrowWidth} * ratio / 64, kMaxTextBoxPoints);
+}
+
+// Settings for future connectors as read: a field the dialog would refuse takes its
+// start value; an uninitialised record stays so (it is filled on first use).
+ConnectorSettings CheckedConnectorSettings(const ConnectorSettings& read) {
+  if (!read.initialised) return {};
+  const ConnectorSettings start = InitialConnectorSettings();
+  ConnectorSettings s = read;
+  s.initialised = 1;
+  if (!PointsAccepted(s.arrowWidth, kMaxArrowPoints)) s.arrowWidth = start.arrowWidth;
+  if (!PointsAccepted(s.arrowHeight, kMaxArrowPoints)) s.arrowHeight = start.arrowHeight;
+  if (!InRange(s.arrowMode, ARROWS_NONE, ARROWS_BOTH)) s.arrowMode = start.arrowMode;
+  if (!InRange(s.shape, SHAPE_STRAIGHT, SHAPE_CURVE_SIDE)) s.shape = start.shape;
+  // The ratios against the width kept: the start box of 64 x 32 points otherwise.
+  if (!TextBoxAccepted(s.arrowWidth, s.ratioX))
+    s.ratioX = ConnectorTextRatio(CoordFromInt(64), s.arrowWidth);
+  if (!TextBoxAccepted(s.arrowWidth, s.ratioY))
+    s.ratioY = ConnectorTextRatio(CoordFromInt(32), s.arrowWidth);
+  const int32_t curvature = s.curvature & CURVATURE_MASK;
+  if (curvature != 0 && !PointsAccepted(curvature, kMaxCurvaturePoints))
+    s.curvature = start.curvature;
+  return s;
 }
 
 }  // namespace
@@ -100,8 +138,14 @@ void WriteSettingsRecord(FormatWriter* w, int32_t highest) {
   CopyOut(r, 32, omitPageBorders);
   CopyOut(r, 34, printStructure);
   CopyOut(r, 36, d.useAttachGrammar);
-  std::memcpy(r + 38, &d.defaultAttributes, 98);  // the attributes and connector settings
-  std::memcpy(r + 136, &d.wedgeStart, 24);        // wedge to text defaults
+  CopyOut(r, 38, DefaultAttributes);
+  CopyOut(r, 62, d.spareAttributes);
+  CopyOut(r, 110, futureConnectorSettings);
+  CopyOut(r, 136, static_cast<int16_t>(wedgeStartAngle));
+  CopyOut(r, 138, static_cast<int16_t>(wedgeEndAngle));
+  CopyOut(r, 140, regularPolygonSides);
+  CopyOut(r, 142, regularPolygonVertexAbove ? kFileVertexAbove : kFileVertexNotAbove);
+  std::memcpy(r + 144, &d.mergeText, 16);  // merge switches and text defaults
   CopyOut(r, 160, removeFileBeforeSave);
   std::memcpy(r + 162, d.reserved162, sizeof d.reserved162);
   PutBytes(w, r, sizeof r);
@@ -135,10 +179,21 @@ int16_t ReadSettingsRecord(FormatReader* r, int16_t version, int32_t* highest) {
   CopyIn(b, 32, &omitPageBorders);
   CopyIn(b, 34, &printStructure);
   CopyIn(b, 36, &d.useAttachGrammar);
-  std::memcpy(&d.defaultAttributes, b + 38, 98);
-  std::memcpy(&d.wedgeStart, b + 136, 24);
-  if (!InRange(d.polygonSides, 3, 60)) d.polygonSides = 3;
-  if (!InRange(d.polygonVertex, 0, 1)) d.polygonVertex = 0;
+  CopyIn(b, 38, &DefaultAttributes);
+  CopyIn(b, 62, &d.spareAttributes);
+  ConnectorSettings connectors;
+  CopyIn(b, 110, &connectors);
+  futureConnectorSettings = CheckedConnectorSettings(connectors);
+  int16_t wedgeStart = 0, wedgeEnd = 0, sides = 0, vertex = 0;
+  CopyIn(b, 136, &wedgeStart);
+  CopyIn(b, 138, &wedgeEnd);
+  wedgeStartAngle = InRange(wedgeStart, 0, kMaxWedgeAngle) ? wedgeStart : 0;
+  wedgeEndAngle = InRange(wedgeEnd, 0, kMaxWedgeAngle) ? wedgeEnd : 270;
+  CopyIn(b, 140, &sides);
+  regularPolygonSides = InRange(sides, 3, 60) ? sides : 3;
+  CopyIn(b, 142, &vertex);
+  regularPolygonVertexAbove = vertex == kFileVertexNotAbove ? 0 : 1;
+  std::memcpy(&d.mergeText, b + 144, 16);
   CopyIn(b, 160, &removeFileBeforeSave);
   std::memcpy(d.reserved162, b + 162, sizeof d.reserved162);
   return FILE_OK;

@@ -1,14 +1,15 @@
-// The document settings that travel in every diagram file and whose owners keep
-// them nowhere else yet: stored here exactly as read and written back unchanged.
-// An owner that arrives takes its field out of this record into its own variable
-// and reads and writes it in format_settings.cpp.
+// The document settings that travel in every diagram file. Settings with an owner
+// elsewhere (the default attributes, the settings for future connectors, the wedge
+// angles and the regular polygon settings) live in their owners' variables and are
+// read and written there by format_settings.cpp; the rest, whose owners keep them
+// nowhere else yet, are stored here exactly as read and written back unchanged.
 #pragma once
 
 #include <cstdint>
 
 #pragma pack(push, 1)
 
-// The default attributes for new objects: the image of slots 6 to 11.
+// A spare copy of the default attributes: the image of slots 6 to 11.
 struct KeptAttributeRecord {
   int32_t kind;
   int32_t linePattern;
@@ -18,19 +19,6 @@ struct KeptAttributeRecord {
   int32_t flags;
 };
 static_assert(sizeof(KeptAttributeRecord) == 24);
-
-// The settings for future connectors.
-struct KeptConnectorSettings {
-  int16_t initialised;
-  int32_t arrowWidth;
-  int32_t arrowHeight;
-  int32_t arrowMode;
-  int32_t shape;
-  int16_t ratioX;
-  int16_t ratioY;
-  int32_t curvature;
-};
-static_assert(sizeof(KeptConnectorSettings) == 26);
 
 // The text defaults, named by their byte offsets until the text engine names them.
 struct KeptTextDefaults {
@@ -50,15 +38,11 @@ struct DocumentSettings {
   int16_t connectorsFirst;   // 28 (read from version 17 on)
   int16_t groupDomain;       // 30
   int16_t useAttachGrammar;  // 36
-  // 38, 62, 86: the default attributes and the two spare copies; 110: connectors.
-  KeptAttributeRecord defaultAttributes;
+  // 62, 86: the two spare copies of the default attributes (those at 38 are
+  // DefaultAttributes, the connector settings at 110 futureConnectorSettings, the
+  // wedge angles and polygon settings at 136 to 142 their creation settings).
   KeptAttributeRecord spareAttributes[2];
-  KeptConnectorSettings connectorSettings;
-  // 136 to 159, in file order.
-  int16_t wedgeStart;
-  int16_t wedgeEnd;
-  int16_t polygonSides;   // 3 to 60
-  int16_t polygonVertex;  // 0 vertex above the centre, 1 not
+  // 144 to 159, in file order.
   int16_t mergeText;
   int16_t mergeConnectorText;
   KeptTextDefaults textDefaults;

@@ -53,6 +53,14 @@ std::span<const char* const> AttributeIconNames();
 // the background shows); empty for a name without an icon.
 std::vector<uint32_t> AttributeIconPixels(const char* name);
 
+// --- Icons of the Connector Attributes dialog -------------------------------------
+// Arrowhead placements ("atl" at the destination, "atr" at the source, "abl" at both
+// ends, "abr" none) and the shapes in two directions ("strtl"/"strtr" straight,
+// "ctl"/"ctr" Curve Top, "csl"/"csr" Curve Side), each once.
+std::span<const char* const> ConnectorIconNames();
+// As AttributeIconPixels, for these names.
+std::vector<uint32_t> ConnectorIconPixels(const char* name);
+
 // --- About box ------------------------------------------------------------------
 constexpr uint16_t ABOUT_DIALOG_ID = 1;
 constexpr uint16_t ABOUT_CLOSE_BUTTON = 1;

@@ -11,6 +11,7 @@
 #include "files/files.h"
 #include "files/format.h"
 #include "files/format_settings.h"
+#include "objects/objects.h"
 #include "pages/pages.h"
 #include "shell/scrollbars.h"
 #include "shell/status.h"
@@ -23,6 +24,15 @@ class FormatTest : public ShellTest {
     ShellTest::SetUp();
     FailFileWritesAfter(-1);
     ClearHostMessageBoxes();
+    ResetDocumentSettings(&documentSettings);
+    // The creation settings a diagram carries start as at program start, whatever
+    // the files of earlier tests gave them.
+    DefaultAttributes = {ATTR_MIXED, 0, 0, {0, 0, 0, 0}, 0, 0};
+    futureConnectorSettings = {};
+    wedgeStartAngle = 0;
+    wedgeEndAngle = 270;
+    regularPolygonSides = 3;
+    regularPolygonVertexAbove = 1;
   }
   void TearDown() override {
     FailFileWritesAfter(-1);

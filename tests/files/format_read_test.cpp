@@ -145,7 +145,7 @@ TEST_F(FormatReadTest, UntrustedValuesAreMadeSafe) {
   EXPECT_EQ(GetBlockField(16, 23), 11);
   EXPECT_FALSE(TestBlockFlag(12, FLAG_TEXT_CHILD));
   EXPECT_EQ(scrollRate, 24);
-  EXPECT_EQ(documentSettings.polygonSides, 3);
+  EXPECT_EQ(regularPolygonSides, 3);
   PageDefaults start;
   ResetPageDefaults(&start);
   EXPECT_EQ(pageDefaults.boxWidth, start.boxWidth);
