@@ -2,6 +2,7 @@
 // the fill inset inside it, culled against the update area; and erasing an object's
 // area so that the window system repaints it.
 #include <algorithm>
+#include <cstring>
 
 #include "files/format_settings.h"
 #include "objects/connectors.h"
@@ -343,6 +344,35 @@ void DrawShape(int16_t frame, int32_t shape, const Rect& rect, int32_t paramA, i
     FillShape(shape, rect, paramA, paramB, object);
 }
 
+// Whether a block, read whole as `record`, is a box-like node (or region) without text lying
+// wholly outside the update area. Most blocks a repaint visits are such nodes, so
+// their one read of the record settles them without the separate field reads that
+// drawing takes. (A text is culled by its own rectangle, not the shape's.)
+bool CulledByRecord(const StructureBlock& record) {
+  const uint32_t kind = record.slots[SEL_KIND];
+  if (kind != KIND_NODE && kind != KIND_REGION) return false;  // a page's Rect is its size
+  if (record.slots[SEL_TEXT] != 0) return false;
+  switch (static_cast<int32_t>(record.slots[SEL_SHAPE])) {
+    case SHAPE_BOX:
+    case SHAPE_ELLIPSE:
+    case SHAPE_ROUNDED_BOX:
+    case SHAPE_WEDGE:
+      break;
+    default:
+      return false;
+  }
+  Rect r;
+  std::memcpy(&r, &record.slots[SEL_GEOMETRY], sizeof r);
+  if (IsZeroRect(r)) return true;  // neither shape nor text is drawn
+  Rect bounds = Grown(r, kCullMargin), common;
+  return !RectIntersect(&bounds, &updateRect, &common);
+}
+
+bool IsKindCode(uint32_t v) {
+  return v == KIND_PAGE || v == KIND_NODE || v == KIND_CONNECTOR || v == KIND_REGION || v == 1 ||
+         v == 32;
+}
+
 void DrawObject(BlockNum object) {
   // Iterative, so that a deeply nested tree from a damaged file cannot exhaust the
   // stack: each entry is a block to draw with its subtree, and whether its next
@@ -357,14 +387,20 @@ void DrawObject(BlockNum object) {
     pending.pop_back();
     const BlockNum b = p.block;
     if (b == 0) continue;
-    if (p.siblings) pending.push_back({NextSibling(b), true});
-    if (GetBlockField(b, SEL_FLAGS) & FLAG_MARKED) continue;  // with its subtree
-    const int32_t kind = GetBlockField(b, SEL_KIND);
+    // One read of the record gives the links, flags, kind, shape and Rect.
+    StructureBlock record;
+    ReadBlockSlots(b, SLOTS_ALL, &record);
+    const BlockNum first = static_cast<BlockNum>(record.slots[0] & 0xFFFF);
+    const BlockNum next = static_cast<BlockNum>(record.slots[0] >> 16);
+    if (p.siblings) pending.push_back({next, true});
+    const int32_t flags = static_cast<int32_t>(record.slots[SEL_FLAGS]);
+    if (flags & FLAG_MARKED) continue;  // with its subtree
+    const uint32_t kindCode = record.slots[SEL_KIND];
+    const int32_t kind = IsKindCode(kindCode) ? static_cast<int32_t>(kindCode) : KIND_NONE;
     // Texts draw with the text engine; until then objects draw without them.
-    if (kind != KIND_NONE && !(GetBlockField(b, SEL_FLAGS) & FLAG_HIDDEN)) DrawOwnShape(b);
+    if (kind != KIND_NONE && !(flags & FLAG_HIDDEN) && !CulledByRecord(record)) DrawOwnShape(b);
 
     // With connectors first, a page's node and connector stubs trade places.
-    const BlockNum first = FirstChild(b);
     if (documentSettings.connectorsFirst && kind == KIND_PAGE && first != 0) {
       BlockNum stubs[4] = {first, 0, 0, 0};
       for (int i = 1; i < 4 && stubs[i - 1]; ++i)
