@@ -206,29 +206,43 @@ void NextDragInput() {
   WhilePumping(nullptr);
 }
 
+// One drag of the node by kMoves moves in `direction`; its steps are in gRun. Gives
+// what went wrong, or nullptr.
+const char* DragOnce(const Scene& s, int direction) {
+  const Coord before = GetBlockField(s.dragged, SEL_CENTER_X);
+  gRun = {};
+  gRun.start = DraggedCentre(s);
+  gRun.direction = direction;
+  TestMouse(MOUSE_PRESS, gRun.start.x, gRun.start.y);
+  WhilePumping(NextDragInput);
+  RunEditor();
+  WhilePumping(nullptr);
+  if (!gRun.released) {
+    TestMouse(MOUSE_RELEASE, gRun.start.x, gRun.start.y);
+    RunEditor();
+    return "the press held on the node does not start a drag";
+  }
+  const Coord travel = GetBlockField(s.dragged, SEL_CENTER_X) - before;
+  if (travel != CoordFromInt(direction * kMoves * kStep))
+    return "the drag did not move the node by the pointer's travel";
+  return nullptr;
+}
+
 void BM_DragMoveStep(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   if (!Ready(state, count)) return;
   const Scene& s = TheScene();
-  int direction = 1;
-  for (auto _ : state) {
-    const Coord before = GetBlockField(s.dragged, SEL_CENTER_X);
-    gRun = {};
-    gRun.start = DraggedCentre(s);
-    gRun.direction = direction;
-    TestMouse(MOUSE_PRESS, gRun.start.x, gRun.start.y);
-    WhilePumping(NextDragInput);
-    RunEditor();
-    WhilePumping(nullptr);
-    if (!gRun.released) {
-      TestMouse(MOUSE_RELEASE, gRun.start.x, gRun.start.y);
-      RunEditor();
-      state.SkipWithError("the press held on the node does not start a drag");
+  // A drag there and back first, untimed, so that both counts are measured warm.
+  for (int direction : {1, -1}) {
+    if (const char* error = DragOnce(s, direction)) {
+      state.SkipWithError(error);
       return;
     }
-    const Coord travel = GetBlockField(s.dragged, SEL_CENTER_X) - before;
-    if (travel != CoordFromInt(direction * kMoves * kStep)) {
-      state.SkipWithError("the drag did not move the node by the pointer's travel");
+  }
+  int direction = 1;
+  for (auto _ : state) {
+    if (const char* error = DragOnce(s, direction)) {
+      state.SkipWithError(error);
       return;
     }
     const double median = Median(gRun.steps);
@@ -308,7 +322,7 @@ void BM_DragFeedbackStep(benchmark::State& state) {
 // The counts in rising order (the scene only grows).
 BENCHMARK(BM_DragMoveStep)
     ->Arg(200)
-    ->Iterations(10)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFeedbackStep)
@@ -318,7 +332,7 @@ BENCHMARK(BM_DragFeedbackStep)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragMoveStep)
     ->Arg(2000)
-    ->Iterations(10)
+    ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFeedbackStep)
