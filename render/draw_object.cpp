@@ -344,28 +344,47 @@ void DrawShape(int16_t frame, int32_t shape, const Rect& rect, int32_t paramA, i
     FillShape(shape, rect, paramA, paramB, object);
 }
 
-// Whether a block, read whole as `record`, is a box-like node (or region) without text lying
-// wholly outside the update area. Most blocks a repaint visits are such nodes, so
-// their one read of the record settles them without the separate field reads that
-// drawing takes. (A text is culled by its own rectangle, not the shape's.)
-bool CulledByRecord(const StructureBlock& record) {
+// Whether a block, read whole as `record` (`peeked` tells what was out of memory),
+// is a node or region without text that lies wholly outside the update area. Most
+// blocks a repaint visits are such, so one read of the record settles them without
+// the field reads, and the geometry a polygon keeps in memory, that drawing takes.
+// (A text is culled by its own rectangle, not the shape's.)
+bool CulledByRecord(const StructureBlock& record, int16_t peeked) {
   const uint32_t kind = record.slots[SEL_KIND];
   if (kind != KIND_NODE && kind != KIND_REGION) return false;  // a page's Rect is its size
-  if (record.slots[SEL_TEXT] != 0) return false;
+  if (record.slots[SEL_TEXT] != 0 || (peeked & PEEK_TEXT_OUT)) return false;
+  Rect r;
   switch (static_cast<int32_t>(record.slots[SEL_SHAPE])) {
     case SHAPE_BOX:
     case SHAPE_ELLIPSE:
     case SHAPE_ROUNDED_BOX:
     case SHAPE_WEDGE:
+      std::memcpy(&r, &record.slots[SEL_GEOMETRY], sizeof r);
+      if (IsZeroRect(r)) return true;  // neither shape nor text is drawn
+      r = Grown(r, kCullMargin);
       break;
+    case SHAPE_POLYGON: {
+      // The vertices' bounding box is the centre and size; the outline adds its
+      // line below and right, and rounding to drawing units a unit either way.
+      const auto field = [&record](int16_t slot) { return static_cast<Coord>(record.slots[slot]); };
+      const int64_t cx = field(SEL_CENTER_X), cy = field(SEL_CENTER_Y);
+      const int64_t w = field(SEL_WIDTH), h = field(SEL_HEIGHT);
+      if (w < 0 || h < 0) return false;
+      // In 64 bits, so that values from a damaged file cannot overflow.
+      const auto units = [](int64_t c) { return std::clamp<int64_t>(c >> 15, -32768, 32767); };
+      const int64_t line = std::max<int32_t>(CoordToInt(field(SEL_LINE_THICKNESS)), 0);
+      const int64_t slack = kCullMargin + 1;
+      r = {Narrow(static_cast<int32_t>(units(cy - h / 2) - slack)),
+           Narrow(static_cast<int32_t>(units(cx - w / 2) - slack)),
+           Narrow(static_cast<int32_t>(units(cy + h / 2) + line + slack)),
+           Narrow(static_cast<int32_t>(units(cx + w / 2) + line + slack))};
+      break;
+    }
     default:
       return false;
   }
-  Rect r;
-  std::memcpy(&r, &record.slots[SEL_GEOMETRY], sizeof r);
-  if (IsZeroRect(r)) return true;  // neither shape nor text is drawn
-  Rect bounds = Grown(r, kCullMargin), common;
-  return !RectIntersect(&bounds, &updateRect, &common);
+  Rect common;
+  return !RectIntersect(&r, &updateRect, &common);
 }
 
 bool IsKindCode(uint32_t v) {
@@ -387,9 +406,10 @@ void DrawObject(BlockNum object) {
     pending.pop_back();
     const BlockNum b = p.block;
     if (b == 0) continue;
-    // One read of the record gives the links, flags, kind, shape and Rect.
+    // One read of the record gives the links, flags, kind, shape and Rect, without
+    // pushing the blocks that are drawn out of the store's cache.
     StructureBlock record;
-    ReadBlockSlots(b, SLOTS_ALL, &record);
+    const int16_t peeked = PeekBlockRecord(b, &record);
     const BlockNum first = static_cast<BlockNum>(record.slots[0] & 0xFFFF);
     const BlockNum next = static_cast<BlockNum>(record.slots[0] >> 16);
     if (p.siblings) pending.push_back({next, true});
@@ -398,7 +418,8 @@ void DrawObject(BlockNum object) {
     const uint32_t kindCode = record.slots[SEL_KIND];
     const int32_t kind = IsKindCode(kindCode) ? static_cast<int32_t>(kindCode) : KIND_NONE;
     // Texts draw with the text engine; until then objects draw without them.
-    if (kind != KIND_NONE && !(flags & FLAG_HIDDEN) && !CulledByRecord(record)) DrawOwnShape(b);
+    if (kind != KIND_NONE && !(flags & FLAG_HIDDEN) && !CulledByRecord(record, peeked))
+      DrawOwnShape(b);
 
     // With connectors first, a page's node and connector stubs trade places.
     if (documentSettings.connectorsFirst && kind == KIND_PAGE && first != 0) {

@@ -298,6 +298,36 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
   return 1;
 }
 
+int16_t PeekBlockRecord(BlockNum block, StructureBlock* record) {
+  ObjectStore& s = S();
+  if (block <= 0 || block >= s.maximum) {
+    *record = {};
+    return 0;
+  }
+  if (!s.paged) {
+    *record = *BlockAddress(block);
+    return PEEK_RECORD;
+  }
+  const int16_t i = FindSlot(block);
+  if (i != SLOT_NONE) {
+    *record = Slot(i).record;
+    return PEEK_RECORD;
+  }
+  // Out of the cache, the paging file holds the record as it is; the handle table
+  // says whether any of its memory objects went out with it.
+  HandleTableEntry e;
+  if (!CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, record, BLOCK_SIZE) ||
+      !CachedRead(&s.handleTable, static_cast<uint64_t>(block) * sizeof e, &e, sizeof e)) {
+    *record = *BlockAddress(block);  // the usual way, which reports what failed
+    return PEEK_RECORD;
+  }
+  int16_t result = PEEK_RECORD;
+  if (e.textRecord.offset || e.textBuffer.offset) result |= PEEK_TEXT_OUT;
+  if (e.shapeA.offset || e.pictureBits.offset || e.shapeB.offset) result |= PEEK_SHAPE_OUT;
+  if (e.data.offset) result |= PEEK_DATA_OUT;
+  return result;
+}
+
 void DropFromCache(BlockNum block) {
   ObjectStore& s = S();
   // Numbers outside the store were never cached and have no table entry.

@@ -104,6 +104,17 @@ void WriteBlockSlots(BlockNum block, BlockSlots range, const void* buffer);
 // The record of a block; valid only until the next store operation. Numbers outside
 // 1 to maximum - 1 give a scratch record that belongs to no block.
 StructureBlock* BlockAddress(BlockNum block);
+// A copy of a block's record read without bringing the block into the cache, for
+// walks that look at many blocks once. 0 for a number outside the store; else
+// PEEK_RECORD with a bit for each kind of memory object that is out on the paging
+// files, whose handle slots then hold no usable handle in the copy.
+enum : int16_t {
+  PEEK_RECORD = 1,
+  PEEK_TEXT_OUT = 2,   // the text record (slot 3)
+  PEEK_SHAPE_OUT = 4,  // a picture or a polygon's geometry (slots 4 and 5)
+  PEEK_DATA_OUT = 8,   // the data buffer (slot 26)
+};
+int16_t PeekBlockRecord(BlockNum block, StructureBlock* record);
 int16_t SetBlockFlag(BlockNum block, int32_t bits, int16_t on);
 int16_t TestBlockFlag(BlockNum block, int32_t bits);
 

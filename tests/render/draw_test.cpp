@@ -139,6 +139,33 @@ TEST_F(DrawTest, UpdateAreaCullsWithAThreeUnitMargin) {
   EXPECT_TRUE(RecordedOutlines({0, 0, 0, 0}).empty());
 }
 
+// A polygon is culled by its centre and size without its geometry in memory; an
+// update area just beside its outline still draws it.
+TEST_F(DrawTest, APolygonBesideTheUpdateAreaIsDrawnAndOneFarAwayIsNot) {
+  NodeVertex v[3] = {{CoordFromInt(-20) + 5000, CoordFromInt(-10)},
+                     {CoordFromInt(20), CoordFromInt(-10) + 7000},
+                     {CoordFromInt(0), CoordFromInt(10)}};
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, 3, v);
+  t->attributes.linePattern = LINE_SOLID;
+  t->attributes.lineThickness = CoordFromInt(1);
+  ASSERT_NE(CreateNode(&pageDefaults, page_, t, 0, 3, v, 0), 0);
+  struct Case {
+    int16_t gap;
+    bool drawn;
+  };
+  for (Case c : {Case{1, true}, Case{2, true}, Case{40, false}}) {
+    SCOPED_TRACE(c.gap);
+    const Rect beside[] = {
+        {-10, static_cast<int16_t>(21 + c.gap), 10, 80},
+        {static_cast<int16_t>(11 + c.gap), -20, 60, 20},
+        {-10, -80, 10, static_cast<int16_t>(-20 - c.gap)},
+        {-60, -20, static_cast<int16_t>(-10 - c.gap), 20},
+    };
+    for (const Rect& area : beside)
+      EXPECT_EQ(RecordedOutlines(area).size(), c.drawn ? 2u : 1u);  // the border, the polygon
+  }
+}
+
 TEST_F(DrawTest, MarkedSubtreeAndHiddenObjectAreSkipped) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20, FILL_NONE);
   ASSERT_NE(box, 0);

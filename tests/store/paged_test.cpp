@@ -149,6 +149,51 @@ TEST_F(PagedTest, PolygonHandlesSurviveEviction) {
   EXPECT_EQ(std::string(static_cast<char*>(HandleAddress(v)), 3), "xyz");
 }
 
+// A peek reads a record in or out of the cache as it is, says which memory objects
+// are out, and brings nothing into the cache.
+TEST_F(PagedTest, PeekingReadsRecordsWithoutCachingThem) {
+  Open("CacheSize=20\n");
+  BlockNum plain = NewNode(RootStub(PAGE_LIST));
+  SetBlockField(plain, SEL_FLAGS, 0x1234);
+  SetBlockRect(plain, Rect{-5, -6, 7, 8});
+  BlockNum polygon = NewNode(RootStub(PAGE_LIST));
+  SetBlockField(polygon, SEL_SHAPE, SHAPE_POLYGON);
+  constexpr int16_t kCentreX = 14;  // a node's centre, kept in the record itself
+  SetBlockField(polygon, kCentreX, 4321);
+  SetBlockField(polygon, SEL_GEOMETRY, static_cast<int32_t>(AllocHandle(10)));
+  BlockNum texted = NewNode(RootStub(PAGE_LIST));
+  GiveText(texted, "words");
+
+  StructureBlock cached;
+  EXPECT_EQ(PeekBlockRecord(plain, &cached), PEEK_RECORD);
+  EXPECT_EQ(cached.slots[SEL_FLAGS], 0x1234u);
+
+  Flood(20);
+  ASSERT_FALSE(Cached(plain) || Cached(polygon) || Cached(texted));
+  struct Case {
+    BlockNum block;
+    int16_t peeked;
+  };
+  for (Case c : {Case{plain, PEEK_RECORD}, Case{polygon, PEEK_RECORD | PEEK_SHAPE_OUT},
+                 Case{texted, PEEK_RECORD | PEEK_TEXT_OUT}}) {
+    StructureBlock peeked;
+    EXPECT_EQ(PeekBlockRecord(c.block, &peeked), c.peeked);
+    EXPECT_FALSE(Cached(c.block));
+    EXPECT_EQ(peeked.slots[SEL_KIND], static_cast<uint32_t>(KIND_NODE));
+    EXPECT_EQ(peeked.slots[0], BlockAddress(c.block)->slots[0]);  // the links
+  }
+  StructureBlock r;
+  PeekBlockRecord(polygon, &r);
+  EXPECT_EQ(static_cast<int32_t>(r.slots[kCentreX]), 4321);
+  PeekBlockRecord(plain, &r);
+  Rect rect;
+  std::memcpy(&rect, &r.slots[SEL_GEOMETRY], sizeof rect);
+  EXPECT_EQ(rect.left, -6);
+  EXPECT_EQ(rect.bottom, 7);
+  EXPECT_EQ(PeekBlockRecord(0, &r), 0);
+  EXPECT_EQ(PeekBlockRecord(BlockMaximum(), &r), 0);
+}
+
 TEST_F(PagedTest, PinnedBlockAndPinnedHandlesStayInMemory) {
   Open("CacheSize=20\n");
   BlockNum edited = NewNode(RootStub(PAGE_LIST));
