@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_drive.h"
+#include "bench/bench_editor.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
@@ -42,11 +43,6 @@ constexpr int kStep = 6;     // pixels per move, along the row of the dragged no
 constexpr int kDragWidth = 60, kDragHeight = 40;
 
 using Clock = std::chrono::steady_clock;
-
-bool RunEditor() {
-  int code = 0;
-  return RunEditorUntilIdle(&code);
-}
 
 // One page of grid nodes and the node that is dragged, drawn last (on top).
 struct Scene {
@@ -78,37 +74,11 @@ BlockNum AddGridNode(BlockNum page, int i, const Rect& view) {
   return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
 }
 
-// Starts the editor with a frame large enough for the page window and sizes the
-// window's client area to kWidth x kHeight.
+// The editor with its page window of kWidth x kHeight, and the page's nodes.
 Scene MakeScene() {
   Scene s;
-  const std::string root = TheDrive().root();
-  std::ofstream(root + "/WINDOWS/WIN.INI") << "[windows]\r\ndevice=PDF,PDF,FILE:\r\n";
-  bool second = false;
-  if (!StartEditor("", &second, true, kWidth + 120, kHeight + 160) || !RunEditor() || !startDone) {
-    s.error = "the editor did not start";
-    return s;
-  }
-  SetPrinterPageSize(CoordFromInt(kWidth), CoordFromInt(kHeight));
-  s.page = NewPageCommand();
-  if (!s.page || !RunEditor()) {
-    s.error = "no page";
-    return s;
-  }
-  s.record = &PageWindowTable[GetBlockField(s.page, SEL_PAGE_WINDOW) - 1];
-  WindowHandle window = s.record->window;
-  WinRect outer = GetWindowRectInParent(window);
-  WinRect client = GetClientRect(window);
-  MoveWindow(window, 0, STATUS_HEIGHT,
-             static_cast<int16_t>(outer.right - outer.left + kWidth - client.right),
-             static_cast<int16_t>(outer.bottom - outer.top + kHeight - client.bottom));
-  RunEditor();
-  client = GetClientRect(window);
-  if (client.right != kWidth || client.bottom != kHeight) {
-    s.error = "the page window's client area is " + std::to_string(client.right) + " x " +
-              std::to_string(client.bottom);
-    return s;
-  }
+  s.error = StartWithPageWindow(TheDrive(), kWidth, kHeight, &s.page, &s.record);
+  if (!s.error.empty()) return s;
   const Rect& view = s.record->port.portArea;
   NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
   t->centerX = CoordFromInt(view.left + kWidth / 4);

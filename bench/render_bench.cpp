@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_drive.h"
+#include "bench/bench_editor.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/testing.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 1024, kNodes = 2000;
 constexpr int kColumns = 50, kRows = 40;  // one node per cell of a grid over the window
 constexpr int kMargin = 20;               // from the window's edges to the outer cells' centres
-
-bool RunEditor() {
-  int code = 0;
-  return RunEditorUntilIdle(&code);
-}
 
 // The running editor with one page of nodes in a page window of kWidth x kHeight.
 struct Scene {
@@ -100,38 +96,11 @@ BlockNum AddNode(BlockNum page, int i, const Rect& view) {
   return CreateNode(&pageDefaults, page, t, 0, count, count ? v : nullptr, 0);
 }
 
-// Starts the editor with a frame large enough for the page window and sizes the
-// window's client area to kWidth x kHeight.
+// The editor with its page window of kWidth x kHeight, and the page's nodes.
 Scene MakeScene() {
   Scene s;
-  const std::string root = TheDrive().root();
-  // The store's own defaults: the paged store, which a page this size needs.
-  std::ofstream(root + "/WINDOWS/WIN.INI") << "[windows]\r\ndevice=PDF,PDF,FILE:\r\n";
-  bool second = false;
-  if (!StartEditor("", &second, true, kWidth + 120, kHeight + 160) || !RunEditor() || !startDone) {
-    s.error = "the editor did not start";
-    return s;
-  }
-  SetPrinterPageSize(CoordFromInt(kWidth), CoordFromInt(kHeight));
-  s.page = NewPageCommand();
-  if (!s.page || !RunEditor()) {
-    s.error = "no page";
-    return s;
-  }
-  s.record = &PageWindowTable[GetBlockField(s.page, SEL_PAGE_WINDOW) - 1];
-  WindowHandle window = s.record->window;
-  WinRect outer = GetWindowRectInParent(window);
-  WinRect client = GetClientRect(window);
-  MoveWindow(window, 0, STATUS_HEIGHT,
-             static_cast<int16_t>(outer.right - outer.left + kWidth - client.right),
-             static_cast<int16_t>(outer.bottom - outer.top + kHeight - client.bottom));
-  RunEditor();
-  client = GetClientRect(window);
-  if (client.right != kWidth || client.bottom != kHeight) {
-    s.error = "the page window's client area is " + std::to_string(client.right) + " x " +
-              std::to_string(client.bottom);
-    return s;
-  }
+  s.error = StartWithPageWindow(TheDrive(), kWidth, kHeight, &s.page, &s.record);
+  if (!s.error.empty()) return s;
   const Rect view = s.record->port.portArea;
   for (int i = 0; i < kNodes; ++i) {
     BlockNum node = AddNode(s.page, i, view);
