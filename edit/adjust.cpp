@@ -128,7 +128,7 @@ void AdjustObject(BlockNum object, int16_t handle) {
   const int16_t cursor = SetCursorShape(kAdjustingCursor);
   Rect tracked = old;
   int16_t finalHandle = handle;
-  const int16_t accepted = TrackRectangle(&tracked, shape, &finalHandle, 0);
+  const int16_t accepted = TrackRectangle(&tracked, shape, &finalHandle, 0, object);
   SetCursorShape(cursor);
   SetBlockFlag(object, FLAG_MARKED, 0);
   if (!accepted) return;  // the area erased above is painted again as it was

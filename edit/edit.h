@@ -48,8 +48,10 @@ void MovePointerTo(Point local);
 // XOR until a button event (accepted: 1, the rect at least 2 x 2) or Escape or a
 // double click (cancelled: 0). `handle` 0 to 7 moves its corner or edge, -1 and -2
 // grow and shrink about the centre; Shift moves the rect, Ctrl keeps one axis, Caps
-// Lock or `proportional` keeps the height-to-width ratio.
-int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t proportional);
+// Lock or `proportional` keeps the height-to-width ratio. `object`, when given, lends
+// its outline: a polygon's vertices mapped into the rect, a rounded box's corners.
+int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t proportional,
+                       BlockNum object = 0);
 // The handle of the object under a local point (within 5 units), or -1.
 int16_t HandleAt(BlockNum object, Point local);
 // Drags one handle of the object (-1: the whole object about its centre).

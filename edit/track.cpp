@@ -1,9 +1,11 @@
 // The rubber-band rectangle tracker and moving the pointer to a point of the page.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "edit/edit.h"
+#include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/cursor.h"
 #include "platform/keyboard.h"
@@ -77,8 +79,19 @@ void UseFeedbackPen() {
   SetPenPattern(kPatternNames[PAT_GRAY]);
 }
 
+// What the outline is drawn from besides the rect: a polygon's outline as it was
+// at the start (mapped into the rect each time, so that no rounding piles up) and
+// the rounded box's corners.
+struct OutlineSource {
+  Handle poly = 0;    // a copy of the polygon's outline
+  Handle mapped = 0;  // the copy mapped into the current rect
+  Rect from{};        // the rect the copy was taken in
+  int16_t cornerW = 0, cornerH = 0;
+};
+
 struct Tracker {
   Box box;
+  OutlineSource source;
   int16_t handle;
   bool flipH = false;  // -1/-2: the corner following the pointer is the left one
   bool flipV = false;  // ... the top one
@@ -203,6 +216,41 @@ bool Follow(Tracker* t, Point p) {
   return !SameBox(before, t->box);
 }
 
+OutlineSource SourceOf(BlockNum object, int32_t shape, const Rect& rect) {
+  OutlineSource s;
+  if (shape == SHAPE_ROUNDED_BOX) {
+    // A new rounded box takes the page default's corners.
+    const Coord a =
+        object ? GetBlockField(object, SEL_SHAPE_PARAM_A) : pageDefaults.roundedCurvature;
+    const Coord b =
+        object ? GetBlockField(object, SEL_SHAPE_PARAM_B) : pageDefaults.roundedCurvature;
+    s.cornerW = Narrow(CoordToInt(a));
+    s.cornerH = Narrow(CoordToInt(b));
+  }
+  const Handle outline = object && shape == SHAPE_POLYGON
+                             ? static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY))
+                             : 0;
+  if (outline && IsLiveHandle(outline) && HandleSize(outline) >= POLY_HEADER_SIZE) {
+    const uint32_t size = HandleSize(outline);
+    s.poly = AllocHandle(size);
+    s.mapped = s.poly ? AllocHandle(size) : 0;
+    if (s.mapped) {
+      std::memcpy(HandleAddress(s.poly), HandleAddress(outline), size);
+      s.from = rect;
+    } else if (s.poly) {
+      FreeHandle(s.poly);
+      s.poly = 0;  // no memory: the outline is a box
+    }
+  }
+  return s;
+}
+
+void FreeSource(OutlineSource* s) {
+  if (s->poly) FreeHandle(s->poly);
+  if (s->mapped) FreeHandle(s->mapped);
+  *s = {};
+}
+
 // The outline in XOR with a grey pen: drawn once it shows, drawn again it is gone.
 void DrawOutline(const Tracker& t) {
   const Rect r = RectOf(t.box);
@@ -211,14 +259,21 @@ void DrawOutline(const Tracker& t) {
     case SHAPE_WEDGE:
       FrameOvalShape(r);
       break;
-    case SHAPE_ROUNDED_BOX: {
-      const int16_t corner = Narrow(CoordToInt(pageDefaults.roundedCurvature));
-      FrameRoundRectShape(r, corner, corner);
+    case SHAPE_ROUNDED_BOX:
+      FrameRoundRectShape(r, t.source.cornerW, t.source.cornerH);
       break;
-    }
-    default:
-      // Boxes, pictures, and polygons, whose vertices the tracker is not given.
+    case SHAPE_POLYGON:
+      if (t.source.poly && !RectIsEmpty(t.source.from)) {
+        std::memcpy(HandleAddress(t.source.mapped), HandleAddress(t.source.poly),
+                    HandleSize(t.source.poly));
+        PolyMap(t.source.mapped, t.source.from, r);
+        FramePolyShape(t.source.mapped);
+        break;
+      }
       FrameRectShape(r);
+      break;
+    default:
+      FrameRectShape(r);  // boxes and pictures
       break;
   }
 }
@@ -258,7 +313,8 @@ void MovePointerTo(Point local) {
   WarpCursor(ClientToScreen(record->window, client));
 }
 
-int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t proportional) {
+int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t proportional,
+                       BlockNum object) {
   WindowRecord* record = CurrentWindow;
   if (!rect || !handle || !record || !record->window) return 0;
   DrawPort* previous = CurrentPort();
@@ -271,6 +327,7 @@ int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t propo
   t.box = BoxOf(*rect);
   t.handle = *handle;
   t.shape = shape;
+  t.source = SourceOf(object, shape, *rect);
   t.pointer = t.effective = StartPoint(*handle);
   if (proportional) {
     t.proportional = true;
@@ -311,6 +368,7 @@ int16_t TrackRectangle(Rect* rect, int32_t shape, int16_t* handle, int16_t propo
     }
   }
   DrawOutline(t);
+  FreeSource(&t.source);
   RestorePen(pen);
   SetPenMode(pen.mode);
   SelectPort(previous);

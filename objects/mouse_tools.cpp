@@ -262,7 +262,7 @@ BlockNum CreateRegularPolygon(BlockNum page, Point press) {
   MovePointerToCorner({r.bottom, r.right});
   int16_t handle = kAboutCentre;
   // A cancelled sizing keeps the polygon as it was placed.
-  if (TrackRectangle(&r, SHAPE_POLYGON, &handle, 0) && !RectEqual(r, start)) {
+  if (TrackRectangle(&r, SHAPE_POLYGON, &handle, 0, node) && !RectEqual(r, start)) {
     SetBlockField(node, SEL_WIDTH, CoordFromInt(r.right - r.left));
     SetBlockField(node, SEL_HEIGHT, CoordFromInt(r.bottom - r.top));
     RederiveGeometry(node);

@@ -327,6 +327,56 @@ TEST_F(AdjustTest, AdjustGrowsAboutTheCentreFromTheBottomRightCorner) {
   ExpectGeometry(box, {0, 0, 60, 32});
 }
 
+// The outline that follows the pointer is the polygon's own, mapped into the rect:
+// a triangle's top edge is its apex alone, where a box would have a whole edge.
+TEST_F(AdjustTest, APolygonIsTrackedByItsOwnOutline) {
+  NodeVertex v[3] = {{CoordFromInt(-20), CoordFromInt(10)},
+                     {CoordFromInt(20), CoordFromInt(10)},
+                     {CoordFromInt(0), CoordFromInt(-10)}};
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_POLYGON, 3, v);
+  t->attributes.linePattern = LINE_SOLID;
+  BlockNum triangle = CreateNode(&pageDefaults, page_, t, 0, 3, v, 2);
+  ASSERT_NE(triangle, 0);
+  SetCurrentObject(triangle, 0);
+  ASSERT_TRUE(Run());
+  static WinPoint host;
+  static PixelBuffer during;
+  static WindowHandle window;
+  window = record_->window;
+  host = At(100, 100);
+  Mouse(MOUSE_MOVE, 100, 100);
+  ASSERT_TRUE(Run());
+  ShowSelection(triangle, 0);
+  const PixelBuffer before = GrabWindowClient(record_->window);
+  // From the corner (20, 10) by (10, 6): the rect grows to (-30, -16)-(30, 16).
+  Script({[] { TestMouse(MOUSE_MOVE, host.x + 10, host.y + 6); },
+          [] { during = GrabWindowClient(window); },
+          [] { TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true); }});
+  TestHostKey(kHostKeyF12, 0, 0, nullptr, true);
+  TestHostKey(kHostKeyF12, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(g_next, 3u);
+  TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", false);
+  const Rect& area = record_->port.portArea;
+  auto changed = [&](int h, int vv) {
+    return during.At(h - area.left, vv - area.top) != before.At(h - area.left, vv - area.top);
+  };
+  int topEdge = 0, apex = 0, slant = 0;
+  for (int h = -30; h <= -6; ++h)
+    topEdge += changed(h, -16);
+  for (int h = -2; h <= 2; ++h)
+    apex += changed(h, -16) || changed(h, -15);
+  for (int dv = -1; dv <= 1; ++dv)
+    slant += changed(-15, dv) || changed(-16, dv) || changed(-14, dv);  // the left side's middle
+  EXPECT_EQ(topEdge, 0);
+  EXPECT_GT(apex, 0);
+  EXPECT_GT(slant, 0);
+  EXPECT_EQ(GetBlockField(triangle, SEL_WIDTH), CoordFromInt(40));  // cancelled
+  EXPECT_EQ(GetBlockField(triangle, SEL_HEIGHT), CoordFromInt(20));
+  ShowSelection(triangle, 0);
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
+}
+
 TEST_F(AdjustTest, MovePointerToBringsThePointIntoViewFirst) {
   const Rect view = record_->port.portArea;
   const Point far = {static_cast<int16_t>(view.bottom + 200), static_cast<int16_t>(view.left + 50)};
