@@ -12,16 +12,6 @@
 
 namespace {
 
-constexpr int16_t kConnectorTool = 401;
-constexpr int16_t kBoxTool = 402;
-constexpr int16_t kRoundedBoxTool = 403;
-constexpr int16_t kEllipseTool = 404;
-constexpr int16_t kPolygonTool = 405;
-constexpr int16_t kRegularPolygonTool = 406;
-constexpr int16_t kWedgeTool = 407;
-constexpr int16_t kPictureTool = 408;
-constexpr int16_t kLabelTool = 409;
-
 // Automatic placement: the first node's centre, and the step below the last one,
 // in points at 100 %.
 constexpr int32_t kFirstX = -230;
@@ -48,16 +38,16 @@ bool ControlHeld() {
 // last two nodes). Polygon and Picture need the mouse; Label waits for texts.
 bool MakesWithoutMouse(int16_t tool) {
   switch (tool) {
-    case kBoxTool:
-    case kRoundedBoxTool:
-    case kEllipseTool:
-    case kRegularPolygonTool:
-    case kWedgeTool:
-    case kConnectorTool:
+    case TOOL_BOX:
+    case TOOL_ROUNDED_BOX:
+    case TOOL_ELLIPSE:
+    case TOOL_REGULAR_POLYGON:
+    case TOOL_WEDGE:
+    case TOOL_CONNECTOR:
       return true;
-    case kPolygonTool:
-    case kPictureTool:
-    case kLabelTool:
+    case TOOL_POLYGON:
+    case TOOL_PICTURE:
+    case TOOL_LABEL:
     default:
       return false;
   }
@@ -127,7 +117,7 @@ void ChooseCreateTool(int16_t command) {
 BlockNum CreateWithoutMouse(int16_t tool) {
   const BlockNum page = currentPage;
   if (page == 0 || GetBlockField(page, SEL_KIND) != KIND_PAGE) return 0;
-  if (tool == kConnectorTool) {
+  if (tool == TOOL_CONNECTOR) {
     const BlockNum connector = ConnectLastTwo(page);
     if (connector) SetCurrentObject(connector, 0);
     return connector;
@@ -136,19 +126,19 @@ BlockNum CreateWithoutMouse(int16_t tool) {
   int16_t count = 0;
   NodeTemplate* t = nullptr;
   switch (tool) {
-    case kBoxTool:
+    case TOOL_BOX:
       t = PrepareNodeTemplate(TEMPLATE_BOX);
       break;
-    case kRoundedBoxTool:
+    case TOOL_ROUNDED_BOX:
       t = PrepareNodeTemplate(TEMPLATE_ROUNDED_BOX);
       break;
-    case kEllipseTool:
+    case TOOL_ELLIPSE:
       t = PrepareNodeTemplate(TEMPLATE_ELLIPSE);
       break;
-    case kWedgeTool:
+    case TOOL_WEDGE:
       t = PrepareNodeTemplate(TEMPLATE_WEDGE);
       break;
-    case kRegularPolygonTool:
+    case TOOL_REGULAR_POLYGON:
       t = RegularPolygonTemplate(page, &count, vertices);
       break;
     default:

@@ -16,15 +16,6 @@
 
 namespace {
 
-constexpr int16_t kConnectorTool = 401;
-constexpr int16_t kBoxTool = 402;
-constexpr int16_t kRoundedBoxTool = 403;
-constexpr int16_t kEllipseTool = 404;
-constexpr int16_t kPolygonTool = 405;
-constexpr int16_t kRegularPolygonTool = 406;
-constexpr int16_t kWedgeTool = 407;
-constexpr int16_t kPictureTool = 408;
-
 constexpr int16_t kMaxPolygonVertices = 60;
 constexpr int16_t kMaxSides = 60;
 constexpr int16_t kBottomRight = 4;
@@ -416,21 +407,21 @@ BlockNum CreateWithMouse(int16_t tool) {
   if (record) SelectPort(&record->port);
   const Point press = LocalOf(inputEvent.pos);
   switch (tool) {
-    case kBoxTool:
+    case TOOL_BOX:
       return CreateRectNode(page, press, TEMPLATE_BOX);
-    case kRoundedBoxTool:
+    case TOOL_ROUNDED_BOX:
       return CreateRectNode(page, press, TEMPLATE_ROUNDED_BOX);
-    case kEllipseTool:
+    case TOOL_ELLIPSE:
       return CreateRectNode(page, press, TEMPLATE_ELLIPSE);
-    case kWedgeTool:
+    case TOOL_WEDGE:
       return CreateRectNode(page, press, TEMPLATE_WEDGE);
-    case kPolygonTool:
+    case TOOL_POLYGON:
       return CreatePolygon(page, record, press);
-    case kRegularPolygonTool:
+    case TOOL_REGULAR_POLYGON:
       return CreateRegularPolygon(page, press);
-    case kPictureTool:
+    case TOOL_PICTURE:
       return CreatePicture(page, record, press);
-    case kConnectorTool:
+    case TOOL_CONNECTOR:
       return DrawConnector(page);
     default:
       // The Label tool comes with the text engine.

@@ -15,6 +15,18 @@ void CreateWithTool(int16_t tool);
 void RestoreTextModeAfterLabel();
 
 // --- Creation tools -------------------------------------------------------------------
+// The tools, by the number of the Create command that chooses them.
+enum : int16_t {
+  TOOL_CONNECTOR = 401,
+  TOOL_BOX = 402,
+  TOOL_ROUNDED_BOX = 403,
+  TOOL_ELLIPSE = 404,
+  TOOL_POLYGON = 405,
+  TOOL_REGULAR_POLYGON = 406,
+  TOOL_WEDGE = 407,
+  TOOL_PICTURE = 408,
+  TOOL_LABEL = 409,
+};
 // A Create command that chooses a tool (401 to 409): without Ctrl the tool becomes
 // current; with Ctrl every tool but Polygon and Picture makes its object at once.
 void ChooseCreateTool(int16_t command);

@@ -18,8 +18,6 @@ void (*commandObserver)(int16_t command, int16_t group) = nullptr;
 
 namespace {
 
-constexpr int16_t kLabelTool = 409;
-
 // Align works on the group when group mode is on or Shift is held as the command
 // is chosen.
 void RunAlign(int16_t command) {
@@ -95,7 +93,7 @@ void DoCommand(int16_t command, int16_t group) {
   // The Label tool survives only Clear while text display is on; leaving it puts
   // text display back as it was, except for the Text menu's own commands.
   bool keepLabel = false;
-  if (previousGroup == 4 && GetMode() == kLabelTool) {
+  if (previousGroup == 4 && GetMode() == TOOL_LABEL) {
     keepLabel = textMode && group == 3 && command == 306;
     if (!keepLabel) {
       if (group != 8 && command != 801) RestoreTextModeAfterLabel();
