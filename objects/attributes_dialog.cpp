@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "objects/dialog_choices.h"
 #include "objects/objects.h"
 #include "platform/dialog.h"
 #include "render/render.h"
@@ -30,12 +31,6 @@ enum : uint16_t {
   kModeLast = 105,
   kChangeCurrent = 106,
   kFuture = 107,
-};
-
-// Result bits of the dialog.
-enum : int16_t {
-  kChangeObjects = 1,
-  kChangeFuture = 2,
 };
 
 // Inside the dialog the combination logic is numbered one below the pen modes.
@@ -245,18 +240,9 @@ void StoreCopy() {
   *g_dialog.working = r;
 }
 
-void ToggleResult(DialogHandle dialog, uint16_t control, int16_t bit) {
-  if (IsDialogButtonChecked(dialog, control) == 2) return;
-  g_dialog.result ^= bit;
-  CheckDialogButton(dialog, control, (g_dialog.result & bit) ? 1 : 0);
-}
-
 int16_t AttributesProc(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_t) {
   if (message == MSG_INIT_DIALOG) {
-    if (g_dialog.group) SetDialogItemText(dialog, kChangeCurrent, MessageText(34));
-    EnableDialogItem(dialog, kChangeCurrent, (g_dialog.result & kChangeObjects) != 0);
-    CheckDialogButton(dialog, kChangeCurrent, (g_dialog.result & kChangeObjects) ? 1 : 0);
-    CheckDialogButton(dialog, kFuture, (g_dialog.result & kChangeFuture) ? 1 : 0);
+    ShowChangeChoices(dialog, kChangeCurrent, kFuture, g_dialog.result, g_dialog.group);
     EnableDialogItem(dialog, kGroupDomain, g_dialog.group);
     ShowCopy(dialog);
     return 1;
@@ -290,10 +276,10 @@ int16_t AttributesProc(DialogHandle dialog, uint16_t message, uint16_t wParam, i
       ShowCopy(dialog);
       return 1;
     case kChangeCurrent:
-      ToggleResult(dialog, kChangeCurrent, kChangeObjects);
+      ToggleChoice(dialog, kChangeCurrent, CHOICE_CHANGE_OBJECTS, &g_dialog.result);
       return 1;
     case kFuture:
-      ToggleResult(dialog, kFuture, kChangeFuture);
+      ToggleChoice(dialog, kFuture, CHOICE_CHANGE_FUTURE, &g_dialog.result);
       return 1;
     case kSelectable: {
       int32_t& flags = g_dialog.copy.flags;
@@ -379,18 +365,18 @@ void SetAttributesCommand() {
   g_dialog = {};
   g_dialog.working = &working;
   g_dialog.group = groupMode;
-  g_dialog.result = (groupMode || object) ? kChangeObjects : kChangeFuture;
+  g_dialog.result = (groupMode || object) ? CHOICE_CHANGE_OBJECTS : CHOICE_CHANGE_FUTURE;
   LoadCopy(working);
   int16_t result = DialogBox(AttributesDialog(), 0, AttributesProc, 0);
   if (result <= 0) return;
 
-  if (result & kChangeFuture) MergeAttributes(working, &DefaultAttributes, 0);
+  if (result & CHOICE_CHANGE_FUTURE) MergeAttributes(working, &DefaultAttributes, 0);
   if (!Mixed(working.lineThickness)) working.lineThickness = FixedMul(working.lineThickness, sx);
   // Dividing and multiplying back by the scale can lose a unit: a thickness left alone
   // keeps the object's own value.
   if (object && !g_dialog.thicknessTouched) working.lineThickness = storedThickness;
   DiagramChanged = true;
-  if (!(result & kChangeObjects)) return;
+  if (!(result & CHOICE_CHANGE_OBJECTS)) return;
 
   std::vector<BlockNum> objects;
   if (!ObjectsToChange(object, &objects)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "objects/dialog_choices.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
@@ -32,12 +33,6 @@ enum : uint16_t {
   kStraight = 37,
   kCurveTop = 38,
   kCurveSide = 39,
-};
-
-// Result bits of the dialog.
-enum : int16_t {
-  kChangeObjects = 1,
-  kChangeFuture = 2,
 };
 
 constexpr int32_t kArrowModes[] = {ARROWS_DEST, ARROWS_SOURCE, ARROWS_BOTH, ARROWS_NONE};
@@ -251,18 +246,9 @@ bool ReadFields(DialogHandle dialog) {
   return true;
 }
 
-void ToggleResult(DialogHandle dialog, uint16_t control, int16_t bit) {
-  if (!IsDialogItemEnabled(dialog, control)) return;
-  g_dialog.result ^= bit;
-  CheckDialogButton(dialog, control, (g_dialog.result & bit) ? 1 : 0);
-}
-
 int16_t ConnAttrDialogProc(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_t) {
   if (message == MSG_INIT_DIALOG) {
-    if (g_dialog.group) SetDialogItemText(dialog, kChangeCurrent, MessageText(34));
-    EnableDialogItem(dialog, kChangeCurrent, (g_dialog.result & kChangeObjects) != 0);
-    CheckDialogButton(dialog, kChangeCurrent, (g_dialog.result & kChangeObjects) ? 1 : 0);
-    CheckDialogButton(dialog, kFuture, (g_dialog.result & kChangeFuture) ? 1 : 0);
+    ShowChangeChoices(dialog, kChangeCurrent, kFuture, g_dialog.result, g_dialog.group);
     for (uint16_t field = kCurvature; field <= kArrowHeight; ++field)
       LimitDialogItemText(dialog, field, 6);
     ShowSettings(dialog, g_dialog.working);
@@ -296,10 +282,10 @@ int16_t ConnAttrDialogProc(DialogHandle dialog, uint16_t message, uint16_t wPara
       return 1;
     }
     case kChangeCurrent:
-      ToggleResult(dialog, kChangeCurrent, kChangeObjects);
+      ToggleChoice(dialog, kChangeCurrent, CHOICE_CHANGE_OBJECTS, &g_dialog.result);
       return 1;
     case kFuture:
-      ToggleResult(dialog, kFuture, kChangeFuture);
+      ToggleChoice(dialog, kFuture, CHOICE_CHANGE_FUTURE, &g_dialog.result);
       return 1;
     default:
       return 0;
@@ -402,15 +388,15 @@ void ConnectorAttributesCommand() {
   } else {
     g_dialog.working = futureConnectorSettings;
   }
-  g_dialog.result = connectors.empty() ? kChangeFuture : kChangeObjects;
+  g_dialog.result = connectors.empty() ? CHOICE_CHANGE_FUTURE : CHOICE_CHANGE_OBJECTS;
   const int16_t result = DialogBox(ConnectorDialog(), 0, ConnAttrDialogProc, 0);
   if (result <= 0) return;
 
   const ConnectorSettings& w = g_dialog.working;
-  if (result & kChangeObjects) {
+  if (result & CHOICE_CHANGE_OBJECTS) {
     for (BlockNum connector : connectors)
       ApplyTo(connector, w, g_dialog.entered);
   }
-  if (result & kChangeFuture) CopyIntoFuture(w);
+  if (result & CHOICE_CHANGE_FUTURE) CopyIntoFuture(w);
   DiagramChanged = true;
 }
