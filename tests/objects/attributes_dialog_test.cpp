@@ -7,6 +7,7 @@
 
 #include "objects/objects.h"
 #include "shell/windows.h"
+#include "tests/objects/dialog_steps.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -61,28 +62,6 @@ class AttrDialogTest : public PagesTest {
 
   BlockNum page_ = 0;
 };
-
-DialogStep Click(uint16_t control) {
-  return [control](DialogHandle) { EXPECT_TRUE(TestClickDialogItem(control)); };
-}
-
-TestDialogItem Shown(uint16_t control) {
-  TestDialogItem item;
-  EXPECT_TRUE(ReadTestDialogItem(control, &item));
-  return item;
-}
-
-// The checked control among first..last, 0 for none.
-uint16_t CheckedAmong(uint16_t first, uint16_t last) {
-  uint16_t checked = 0;
-  for (uint16_t id = first; id <= last; ++id) {
-    if (Shown(id).check) {
-      EXPECT_EQ(checked, 0) << "two checked: " << checked << " and " << id;
-      checked = id;
-    }
-  }
-  return checked;
-}
 
 std::vector<bool> EnabledOf(uint16_t first, uint16_t last) {
   std::vector<bool> enabled;

@@ -8,6 +8,7 @@
 
 #include "objects/objects.h"
 #include "shell/windows.h"
+#include "tests/objects/dialog_steps.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -82,21 +83,6 @@ class ConnDialogTest : public PagesTest {
   BlockNum page_ = 0;
 };
 
-DialogStep Click(uint16_t control) {
-  return [control](DialogHandle) { EXPECT_TRUE(TestClickDialogItem(control)); };
-}
-
-// Qt's number for the Backspace key.
-constexpr int kBackspace = 0x01000003;
-
-// Replaces a field's text; "" leaves it blank.
-DialogStep Type(uint16_t control, const char* text) {
-  return [control, text](DialogHandle) {
-    EXPECT_TRUE(TestTypeDialogText(control, text));
-    if (!*text) TestDialogKey(kBackspace);
-  };
-}
-
 // Types the five fields: curvature, text-box width and height, arrowhead width and
 // height.
 std::vector<DialogStep> TypeAll(const char* curvature, const char* textWidth,
@@ -110,23 +96,6 @@ std::vector<DialogStep> Then(std::vector<DialogStep> steps, std::vector<DialogSt
   for (DialogStep& s : more)
     steps.push_back(std::move(s));
   return steps;
-}
-
-TestDialogItem Shown(uint16_t control) {
-  TestDialogItem item;
-  EXPECT_TRUE(ReadTestDialogItem(control, &item));
-  return item;
-}
-
-uint16_t CheckedAmong(uint16_t first, uint16_t last) {
-  uint16_t checked = 0;
-  for (uint16_t id = first; id <= last; ++id) {
-    if (Shown(id).check) {
-      EXPECT_EQ(checked, 0) << "two checked: " << checked << " and " << id;
-      checked = id;
-    }
-  }
-  return checked;
 }
 
 // The five fields as shown, 7 to 11.

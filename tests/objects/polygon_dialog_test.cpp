@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/objects.h"
+#include "tests/objects/dialog_steps.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -31,21 +32,8 @@ class PolyDialogTest : public PagesTest {
   }
 };
 
-DialogStep Click(uint16_t control) {
-  return [control](DialogHandle) { EXPECT_TRUE(TestClickDialogItem(control)); };
-}
-
-DialogStep Type(uint16_t control, const char* text) {
-  return [control, text](DialogHandle) { EXPECT_TRUE(TestTypeDialogText(control, text)); };
-}
-
-TestDialogItem Shown(uint16_t control) {
-  TestDialogItem item;
-  EXPECT_TRUE(ReadTestDialogItem(control, &item));
-  return item;
-}
-
-uint16_t CheckedAmong(uint16_t first, uint16_t last) {
+// The last checked control among first..last, 0 for none.
+uint16_t LastCheckedAmong(uint16_t first, uint16_t last) {
   uint16_t checked = 0;
   for (uint16_t id = first; id <= last; ++id) {
     if (Shown(id).check) checked = id;
@@ -110,8 +98,8 @@ TEST_F(PolyDialogTest, OpensWithTheStoredSettings) {
     uint16_t sides = 0, above = 0;
     TestDialogItem field;
     SetPolygonAttributes({[&](DialogHandle) {
-                            sides = CheckedAmong(6, 12);
-                            above = CheckedAmong(17, 18);
+                            sides = LastCheckedAmong(6, 12);
+                            above = LastCheckedAmong(17, 18);
                             field = Shown(13);
                           },
                           Click(2)});
@@ -129,8 +117,8 @@ TEST_F(PolyDialogTest, ResetShowsThreeAndYesAndStoresNothingUntilOk) {
   TestDialogItem field;
   SetPolygonAttributes({Click(3),
                         [&](DialogHandle) {
-                          sides = CheckedAmong(6, 12);
-                          above = CheckedAmong(17, 18);
+                          sides = LastCheckedAmong(6, 12);
+                          above = LastCheckedAmong(17, 18);
                           field = Shown(13);
                         },
                         Click(2)});
