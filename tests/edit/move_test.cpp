@@ -63,10 +63,8 @@ class MoveTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
     g_steps.clear();
     g_next = 0;
     lastDisplacementX = lastDisplacementY = 0;  // the editor keeps it for its whole run

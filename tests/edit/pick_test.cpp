@@ -52,10 +52,8 @@ class PickTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
     list_ = PageStub(page_, NODE_STUB);
     g_steps.clear();
     g_next = 0;

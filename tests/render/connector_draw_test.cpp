@@ -40,11 +40,8 @@ class ConnectorDrawTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
-    ASSERT_NE(record_->window, WindowHandle{});
   }
 
   BlockNum Box(int x, int y, int w, int h) {

@@ -16,11 +16,8 @@ class DrawTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
-    ASSERT_NE(record_->window, WindowHandle{});
   }
 
   // A node centred at (x, y) in page units, w x h, with a 1-unit solid line.

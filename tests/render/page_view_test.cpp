@@ -21,11 +21,8 @@ class PageViewTest : public ShellTest {
     ForgetSelectionMarks();  // an earlier editor's, in this process
     ShellTest::SetUp();
     savedForm_ = pageDefaults.outputForm;
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
-    ASSERT_NE(record_->window, WindowHandle{});
     Coord w, h;
     PrinterPageSize(&w, &h);
     pageWidth_ = CoordToInt(w);

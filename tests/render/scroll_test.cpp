@@ -34,10 +34,8 @@ class ScrollTest : public ShellTest {
     SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 4, 756);
     SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 6, 576);
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
     ASSERT_EQ(Area().left, -288);
     ASSERT_EQ(Area().top, -378);
   }

@@ -25,11 +25,8 @@ class SelectionTest : public ShellTest {
   void SetUp() override {
     ForgetSelectionMarks();  // an earlier editor's, in this process
     ShellTest::SetUp();
-    page_ = NewPageCommand();
+    page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    ASSERT_TRUE(Run());
-    record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
-    ASSERT_NE(record_->window, WindowHandle{});
   }
 
   void TearDown() override {

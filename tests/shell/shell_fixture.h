@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "shell/shell.h"
+#include "shell/windows.h"
 #include "tests/platform/test_env.h"
 
 class ShellTest : public ::testing::Test {
@@ -49,6 +50,17 @@ class ShellTest : public ::testing::Test {
     SetBlockField(page, SEL_PAGE_NUMBER, number);
     for (int i = 0; i < 4; ++i)
       NewBlock(page, POS_LAST);
+    return page;
+  }
+
+  // A page made by the Page menu's New Page and shown in its window, whose record
+  // goes to *record; 0 when either is missing.
+  BlockNum ShowNewPage(WindowRecord** record) {
+    const BlockNum page = NewPageCommand();
+    if (!page || !Run()) return 0;
+    const int32_t slot = GetBlockField(page, SEL_PAGE_WINDOW);
+    if (slot <= 0 || slot > MAX_PAGE_WINDOWS || !PageWindowTable[slot - 1].window) return 0;
+    *record = &PageWindowTable[slot - 1];
     return page;
   }
 
