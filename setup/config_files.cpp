@@ -12,10 +12,11 @@ struct BackupScreens {
   SetupScreen name;
 };
 
-// Starts from `name`; while a file of that name exists, asks whether to overwrite
-// it or to type another name.
+// Starts from `name`; while a file of that name exists (or a link, which is
+// replaced, never written through), asks whether to overwrite it or to type
+// another name.
 void ChooseBackupName(SetupState* s, std::string* name, BackupScreens screens) {
-  while (DosExists(*name)) {
+  while (DosNameTaken(*name)) {
     int row = ShowScreen(s->console, screens.exists);
     Print(Out(s), *name + "\n");
     ShowMenuBox(s->console, row + 2, kBackupMenu);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "setup/dos_names.h"
@@ -18,30 +19,54 @@ bool Stat(const std::string& name, struct stat* st) {
   return DosToHost(name, &host) && stat(host.c_str(), st) == 0;
 }
 
-// The whole of an open file; false on a read error.
-bool ReadAll(int fd, std::string* bytes) {
-  bytes->clear();
-  char buffer[16384];
+// Makes room for a new file `host`: removes what has that name, a link itself
+// rather than what it points to. A directory, or a file without write permission
+// (the read-only attribute), stays, and the copy onto it fails as COPY does.
+bool RemoveOld(const std::string& host) {
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))) return false;
+  return unlink(host.c_str()) == 0;
+}
+
+// Copies the rest of `in` to `out`.
+bool CopyData(int in, int out) {
+  char buffer[65536];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
+    ssize_t n = read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    bytes->append(buffer, static_cast<size_t>(n));
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) return false;
+  }
+}
+
+// Reads up to `size` bytes, fewer only at the end of the file.
+ssize_t ReadFull(int fd, char* buffer, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Both files, read again from their starts, hold the same bytes.
+bool SameData(int a, int b) {
+  if (lseek(a, 0, SEEK_SET) != 0 || lseek(b, 0, SEEK_SET) != 0) return false;
+  char bufferA[16384], bufferB[16384];
+  for (;;) {
+    ssize_t na = ReadFull(a, bufferA, sizeof bufferA);
+    ssize_t nb = ReadFull(b, bufferB, sizeof bufferB);
+    if (na < 0 || na != nb || memcmp(bufferA, bufferB, static_cast<size_t>(na)) != 0) return false;
+    if (na == 0) return true;
   }
 }
 
 }  // namespace
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 bool DosExists(const std::string& name) {
   struct stat st;
@@ -68,26 +93,30 @@ bool DosSameFile(const std::string& a, const std::string& b) {
   return Stat(a, &sa) && Stat(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool DosNameTaken(const std::string& name) {
+  std::string host;
+  struct stat st;
+  return DosToHost(name, &host) && lstat(host.c_str(), &st) == 0;
+}
+
 bool DosReadFile(const std::string& name, std::string* bytes) {
   std::string host;
-  if (!DosToHost(name, &host)) return false;
-  Fd fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  return fd.ok() && ReadAll(fd.get(), bytes);
+  return DosToHost(name, &host) && ReadTextFile(host, bytes);
 }
 
 bool DosCopyFile(const std::string& from, const std::string& to) {
-  std::string src, dst, bytes;
+  std::string src, dst;
   if (!DosToHost(from, &src) || !DosToHost(to, &dst) || DosSameFile(from, to)) return false;
-  if (!DosReadFile(from, &bytes)) return false;
-  {
-    Fd out(open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!out.ok() || !WriteAll(out.get(), bytes) || fsync(out.get()) != 0 || !out.Close()) {
-      return false;
-    }
-  }
-  // The verify switch: read the copy back.
-  std::string copy;
-  return DosReadFile(to, &copy) && copy == bytes;
+  Fd in(OpenRegularFile(src));
+  struct stat st;
+  if (!in.ok() || fstat(in.get(), &st) != 0 || !RemoveOld(dst)) return false;
+  // A new file, never one reached through a link, with the source's permissions
+  // (less the umask): a program stays executable, a private file private.
+  Fd out(open(dst.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777));
+  // The verify switch: the copy is read back and compared.
+  bool ok = out.ok() && CopyData(in.get(), out.get()) && fsync(out.get()) == 0 &&
+            SameData(in.get(), out.get());
+  return out.Close() && ok;
 }
 
 bool DosClearReadOnly(const std::string& name) {

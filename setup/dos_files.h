@@ -16,15 +16,21 @@ bool DosMakeDirectory(const std::string& name);
 bool DosCanEnter(const std::string& name);
 // Both names are one and the same existing file.
 bool DosSameFile(const std::string& a, const std::string& b);
-// Copies `from` to `to` and reads the copy back to compare it. Refuses to copy a
-// file onto itself.
+// Something has that name: a file, a directory, or a link, even one pointing
+// nowhere.
+bool DosNameTaken(const std::string& name);
+// Copies the regular file `from` to `to` and reads the copy back to compare it.
+// `to` is made anew with the permissions of `from`: whatever had its name is
+// removed first (a link itself, not what it points to), except a directory or a
+// read-only file, which make the copy fail. Refuses to copy a file onto itself.
 bool DosCopyFile(const std::string& from, const std::string& to);
 // Clears the read-only attribute (gives the owner write permission).
 bool DosClearReadOnly(const std::string& name);
 bool DosDeleteFile(const std::string& name);
 // Gives a file a new name, replacing nothing but a file `to` names already.
 bool DosRename(const std::string& from, const std::string& to);
-// The whole file.
+// The whole of a regular file of at most kTextFileLimit bytes (the files that are
+// edited).
 bool DosReadFile(const std::string& name, std::string* bytes);
 // Makes a new file (it must not exist) holding `bytes`; every write and the close
 // are checked.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
+#include <sstream>
 #include <string_view>
+
+#include "setup/fd.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ bool IsBlank(char c) {
 
 // The name on the last usable "Default NAME" line of an lpoptions file.
 std::string LpoptionsDefault(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line, found;
+  std::string bytes, line, found;
+  if (!ReadTextFile(path, &bytes)) return found;
+  std::istringstream in(bytes);
   while (std::getline(in, line)) {
     size_t start = 0;
     while (start < line.size() && IsBlank(line[start]))

@@ -1,7 +1,10 @@
 // The AUTOEXEC.BAT and WIN.INI steps: boot drive, new file, backups, the rewrite.
+#include <optional>
 #include <set>
 
+#include "setup/fd.h"
 #include "setup/replace_file.h"
+#include "tests/setup/fifo_feeder.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace {
@@ -75,6 +78,87 @@ TEST_F(ConfigTest, OverwritingTheBackups) {
   EXPECT_EQ(C("AUTOEXEC.BAK"), "@echo off\r\nPATH C:\\DOS\r\n");
   EXPECT_EQ(C("WINDOWS/WIN.BAK"), "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
   EXPECT_EQ(Row(1), " Trelliform is installed and ready to go!");
+}
+
+TEST_F(ConfigTest, BackupsAreNewFilesNeverWrittenThroughALink) {
+  WriteFile(tmp_ / "victim", "victim");
+  fs::create_symlink(tmp_ / "victim", c_ + "/AUTOEXEC.BAK");
+  fs::create_symlink(tmp_ / "planted", c_ + "/WINDOWS/WIN.BAK");  // points nowhere
+  chmod((c_ + "/WINDOWS/WIN.INI").c_str(), 0600);
+  // The link that points nowhere is a name taken as well: it is asked about.
+  Run(kToAutoexecQuestion + "ny");
+  EXPECT_EQ(Row(4), " Is it O.K. for Setup to overwrite C:\\WINDOWS\\WIN.BAK");
+  Run(kToAutoexecQuestion + "y\nYyY");
+  EXPECT_EQ(Row(1), " Trelliform is installed and ready to go!");
+  EXPECT_EQ(ReadFile(tmp_ / "victim"), "victim");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tmp_ / "planted")));
+  for (const char* backup : {"AUTOEXEC.BAK", "WINDOWS/WIN.BAK"})
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c_ + "/" + backup))) << backup;
+  EXPECT_EQ(C("AUTOEXEC.BAK"), "@echo off\r\nPATH C:\\DOS\r\n");
+  EXPECT_EQ(C("WINDOWS/WIN.BAK"), "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
+  // A backup is as private as the file it copies.
+  EXPECT_EQ(fs::status(c_ + "/WINDOWS/WIN.BAK").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// AUTOEXEC.BAT or WIN.INI that is not a regular file, or is too large to be a
+// configuration file, is never read into memory nor waited on.
+TEST_F(ConfigTest, FilesToEditMustBeSmallRegularFiles) {
+  std::string big = "path c:\\dos\r\n" + std::string(kTextFileLimit, 'x');
+  std::string atLimit = big.substr(0, kTextFileLimit);
+  struct Case {
+    const char* file;
+    enum { FIFO, DEVICE, BIG, AT_LIMIT } kind;
+    const char* message;  // empty: the file is edited
+  } cases[] = {
+      {"AUTOEXEC.BAT", Case::FIFO, "***ERROR Setup is unable to copy C:\\AUTOEXEC.BAT"},
+      {"WINDOWS/WIN.INI", Case::FIFO, "***ERROR Setup is unable to copy C:\\WINDOWS\\WIN.INI"},
+      {"AUTOEXEC.BAT", Case::DEVICE, "***ERROR Setup is unable to copy C:\\AUTOEXEC.BAT"},
+      {"WINDOWS/WIN.INI", Case::DEVICE, "***ERROR Setup is unable to copy C:\\WINDOWS\\WIN.INI"},
+      // A large file is backed up, then cannot be read for the edit.
+      {"AUTOEXEC.BAT", Case::BIG, "***ERROR unable to open C:\\AUTOEXEC.BAT"},
+      {"WINDOWS/WIN.INI", Case::BIG, "***ERROR unable to open C:\\WINDOWS\\WIN.INI"},
+      {"AUTOEXEC.BAT", Case::AT_LIMIT, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = c_ + "/" + c.file;
+    fs::remove_all(c_ + "/WINDOWS/ZOZADI");
+    fs::remove(c_ + "/AUTOEXEC.BAK");
+    fs::remove(c_ + "/WINDOWS/WIN.BAK");
+    fs::remove(path);
+    std::optional<FifoFeeder> fifo;
+    if (c.kind == Case::FIFO) fifo.emplace(path, "path c:\\dos\r\n");
+    if (c.kind == Case::DEVICE) fs::create_symlink("/dev/zero", path);
+    if (c.kind == Case::BIG) WriteFile(path, big);
+    if (c.kind == Case::AT_LIMIT) WriteFile(path, atLimit);
+    Run(kToAutoexecQuestion + "y\ny");
+    fifo.reset();
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.kind));
+    EXPECT_FALSE(inputEnded_);
+    // Printed where the cursor is, so possibly across the end of a row.
+    std::string text = Text();
+    std::erase(text, '\n');
+    EXPECT_NE(text.find(c.message), std::string::npos);
+    EXPECT_EQ(Row(1) == " Trelliform is installed and ready to go!", *c.message == 0);
+    // The file is left as it was, or edited when it could be read.
+    switch (c.kind) {
+      case Case::FIFO:
+        EXPECT_EQ(fs::status(path).type(), fs::file_type::fifo);
+        break;
+      case Case::DEVICE:
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+        break;
+      case Case::BIG:
+        EXPECT_TRUE(ReadFile(path) == big);
+        break;
+      case Case::AT_LIMIT:
+        EXPECT_EQ(ReadFile(path).substr(0, 40), "path C:\\WINDOWS\\ZOZADI;c:\\dos\r\nxxxxxxxxx");
+        break;
+    }
+    fs::remove(path);
+    WriteFile(c_ + "/AUTOEXEC.BAT", "@echo off\r\nPATH C:\\DOS\r\n");
+    WriteFile(c_ + "/WINDOWS/WIN.INI", "[windows]\r\n");
+  }
 }
 
 TEST_F(ConfigTest, BackupNamedAsTheFileItselfIsAFailedCopy) {

@@ -1,10 +1,12 @@
 // The drive map, name resolution, the default drive C: and the file services.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "setup/dos_files.h"
 #include "setup/dos_names.h"
 #include "setup/drive_c.h"
 #include "tests/platform/test_env.h"
+#include "tests/setup/fifo_feeder.h"
 
 namespace {
 
@@ -68,6 +70,11 @@ TEST(DefaultDriveTest, PrinterFromTheUsersLpoptions) {
   WriteFile(home / ".cups/lpoptions",
             "Dest other\n  Default  Laser_1 sides=two\nDefault bad,name\n");
   EXPECT_EQ(DefaultPrinterDevice(home.path()), "Laser_1,CUPS,Laser_1");
+
+  // One that is not a regular file is passed over, not waited on.
+  TempDir fifoHome, emptyHome;
+  FifoFeeder fifo(fifoHome / ".cups/lpoptions", "Default Laser_2\n");
+  EXPECT_EQ(DefaultPrinterDevice(fifoHome.path()), DefaultPrinterDevice(emptyHome.path()));
 }
 
 TEST(DosFilesTest, CheckedCopyAndDelete) {
@@ -80,6 +87,11 @@ TEST(DosFilesTest, CheckedCopyAndDelete) {
   EXPECT_EQ(ReadFile(tmp / "a.txt"), "bytes");
   EXPECT_FALSE(DosCopyFile("C:\\NONE", "C:\\C.TXT"));
   EXPECT_FALSE(DosCopyFile("C:\\A.TXT", "C:\\NODIR\\C.TXT"));
+  // A read-only file is not replaced by a copy.
+  WriteFile(tmp / "RO.TXT", "kept");
+  chmod((tmp / "RO.TXT").c_str(), 0444);
+  EXPECT_FALSE(DosCopyFile("C:\\A.TXT", "C:\\RO.TXT"));
+  EXPECT_EQ(ReadFile(tmp / "RO.TXT"), "kept");
 
   EXPECT_TRUE(DosMakeDirectory("C:\\NEW"));
   EXPECT_FALSE(DosMakeDirectory("C:\\NEW"));

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "setup/screen.h"
+#include "tests/setup/fifo_feeder.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace {
@@ -18,6 +19,11 @@ std::set<std::string> Tree(const std::string& dir) {
     if (e.is_regular_file()) files.insert(fs::relative(e.path(), dir).string());
   }
   return files;
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 using InstallTest = SetupRun;
@@ -56,6 +62,14 @@ TEST_F(InstallTest, FullInstallationWindows3) {
   EXPECT_EQ(C("WINDOWS/WIN.INI"),
             "[windows]\r\ndevice=PDF,PDF,FILE:\r\n\r\n[Trelliform]\r\nCacheSize=0\r\n\r\n");
   EXPECT_EQ(lastFreeQuery_, c_);
+
+  // Copies take the permissions of their sources (less the umask): the program
+  // can be run, the help file and diagrams cannot.
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(Mode(c_ + "/WINDOWS/ZOZADI/vezeze.exe"), 0755 & ~mask);
+  EXPECT_EQ(Mode(c_ + "/WINDOWS/ZOZADI/ZOZADI.HLP"), 0644 & ~mask);
+  EXPECT_EQ(Mode(c_ + "/WINDOWS/ZOZADI/TUTORIAL/FLOW.DSP"), 0644 & ~mask);
 }
 
 TEST_F(InstallTest, CopyingScreenShowsTheProgress) {
@@ -151,6 +165,29 @@ TEST_F(InstallTest, MissingProgramKeepsTheOldOneAndEnds) {
   EXPECT_EQ(Row(5), "***ERROR Setup is unable to rename ZUDEDO23.EXE");
   EXPECT_FALSE(inputEnded_);
   EXPECT_EQ(C("WINDOWS/ZOZADI/vezeze.exe"), "old");
+}
+
+TEST_F(InstallTest, DistributionFileThatIsNotARegularFileIsAFailedCopy) {
+  // A large program is copied whole, whatever its size.
+  std::string big(3 << 20, 'x');
+  WriteFile(dist_ + "/ZUDEDO23.EXE", big);
+  {
+    FifoFeeder fifo(dist_ + "/ZOZADI.HLP", "from a pipe");
+    Run(kToAutoexecQuestion);
+  }
+  EXPECT_EQ(Row(3), "        1 file(s) copied");
+  EXPECT_EQ(Row(4), "***ERROR Setup is unable to copy A:\\ZOZADI.HLP");
+  EXPECT_FALSE(inputEnded_);
+  EXPECT_TRUE(C("WINDOWS/ZOZADI/ZUDEDO23.EXE") == big);
+  EXPECT_FALSE(Exists(c_ + "/WINDOWS/ZOZADI/ZOZADI.HLP"));
+
+  // A device in a file's place is refused the same way, before a byte is read.
+  fs::remove_all(c_ + "/WINDOWS/ZOZADI");
+  fs::remove(dist_ + "/ZOZADI.HLP");
+  fs::create_symlink("/dev/zero", dist_ + "/ZOZADI.HLP");
+  Run(kToAutoexecQuestion);
+  EXPECT_EQ(Row(4), "***ERROR Setup is unable to copy A:\\ZOZADI.HLP");
+  EXPECT_FALSE(Exists(c_ + "/WINDOWS/ZOZADI/ZOZADI.HLP"));
 }
 
 TEST_F(InstallTest, MissingTutorialFileIsReportedAndTheOthersCopied) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +49,9 @@ class SetupRun : public ::testing::Test {
         drives_("ZOZADI_DRIVES", "A=" + dist_ + ";C=" + c_ + ";D=" + d_) {
     for (const char* name : kDistFiles)
       WriteFile(dist_ + "/" + name, std::string("contents of ") + name);
+    // The two builds of the program are executables.
+    for (const char* name : {"ZUDEDO23.EXE", "VAVURI22.EXE"})
+      chmod((dist_ + "/" + name).c_str(), 0755);
     WriteFile(c_ + "/WINDOWS/WIN.COM", "");
     WriteFile(c_ + "/WINDOWS/PROGMAN.EXE", "");
     WriteFile(c_ + "/WINDOWS/WIN.INI", "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
