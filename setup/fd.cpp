@@ -16,9 +16,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 int OpenRegularFile(const std::string& host) {
-  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, for ever.
-  Fd fd(open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // Looked at first, so that a device is not even opened; checked again on the
+  // open file, since the name may have changed in between. O_NONBLOCK: opening a
+  // FIFO would otherwise wait for a writer, for ever.
   struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  Fd fd(open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.ok() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   int flags = fcntl(fd.get(), F_GETFL);
   if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return -1;
