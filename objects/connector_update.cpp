@@ -72,3 +72,11 @@ void UpdateConnectors(BlockNum page, const BlockNum* objects, int16_t count) {
     EraseObject(c);
   }
 }
+
+void RerouteConnectors(BlockNum page) {
+  if (KindOf(page) != KIND_PAGE) return;
+  for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
+    if (KindOf(c) != KIND_CONNECTOR || (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)) continue;
+    if (!RebuildConnector(c)) ShowAlert(kMsgCannotUpdate);
+  }
+}

@@ -121,6 +121,11 @@ int16_t BuildConnectorGeometry(const ConnectorTemplate& tmpl, BlockNum connector
 // size or shape), moves the connectors' regions along, records them in history and
 // invalidates their areas; message 103 on a failed rebuild.
 void UpdateConnectors(BlockNum page, const BlockNum* objects, int16_t count);
+// Cleanup's re-routing: builds every connector of the page again from its slots and
+// stored bends (cross links left out). What is derived from them (the outline or
+// curve record, arrowheads, rounded bends, the text box) is not kept in diagram and
+// page files, so a page read from one gets it here. Message 103 for each failure.
+void RerouteConnectors(BlockNum page);
 // The straight connector's path points in drawing coordinates (ends clipped, bends
 // as stored, rounding not applied); a curved one's start, middle of the arc, end.
 // Used for handles and hit testing.

@@ -1,6 +1,7 @@
 // Blowup, Reduce and Cleanup of a page.
 #include <algorithm>
 
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages_internal.h"
 #include "platform/window.h"
@@ -62,10 +63,11 @@ void CleanupPage(BlockNum page) {
   if (!drawingSuppressed) InvalidateWindow(PageWindowOf(page));
   const int16_t previous = SetCursorShape(CURSOR_BUSY);
   // Regions follow their nodes inside RederiveGeometry; connectors are re-routed
-  // once they exist.
+  // after them, onto the nodes' new outlines.
   RederiveGeometry(page);
   for (BlockNum node = FirstChild(PageStub(page, NODE_STUB)); node; node = NextSibling(node))
     RederiveGeometry(node);
+  RerouteConnectors(page);
   SetCursorShape(previous);
   SetBlockField(page, SEL_PAGE_CLEANED, 1);
 }
