@@ -107,6 +107,17 @@ bool CaretBlinked() {
   return changed;
 }
 
+int32_t MillisecondsToNextBlink() {
+  bool anyShown = false;
+  for (const auto& [window, caret] : gCarets)
+    anyShown = anyShown || caret.hideCount == 0;
+  if (!anyShown || IsOffscreen()) return -1;
+  int period = QGuiApplication::styleHints()->cursorFlashTime();
+  if (period <= 1) return -1;
+  auto half = static_cast<uint32_t>(period / 2);
+  return static_cast<int32_t>(half - CurrentTime() % half);
+}
+
 void ForgetCaret(WindowHandle window) {
   gCarets.erase(window);
 }

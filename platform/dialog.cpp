@@ -3,7 +3,6 @@
 // notifications; the dialog's loop (or IsDialogMessage for the modeless one) hands
 // them to the procedure.
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -33,8 +32,6 @@
 using namespace dialog_internal;
 
 namespace {
-
-constexpr int kWaitSliceMs = 10;  // the loop wakes this often, so timers and paints keep going
 
 struct Registry {
   std::map<DialogHandle, Dialog*> open;
@@ -508,10 +505,7 @@ int16_t DialogBox(const DialogTemplate& t, WindowHandle owner, DialogProc proc, 
       d->result = -1;
       break;
     }
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(kWaitSliceMs);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    frame_internal::WaitForHostEvents();
   }
   int16_t result = d->result;
   Destroy(d);

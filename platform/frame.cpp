@@ -29,8 +29,6 @@ using namespace frame_internal;
 
 namespace {
 
-constexpr int kWaitSliceMs = 10;  // a waiting pump wakes this often, so timers fire
-
 int16_t S(int value) {
   return static_cast<int16_t>(std::clamp(value, -32768, 32767));
 }
@@ -196,6 +194,22 @@ void Observe(WindowHandle window, WindowChange change) {
 // unless a NestedPumpScope lets it.
 bool inQt = false;
 
+}  // namespace
+
+void frame_internal::WaitForHostEvents() {
+  int32_t wake = -1;
+  for (int32_t ms : {MillisecondsToNextTimer(), MillisecondsToNextBlink()})
+    if (ms >= 0 && (wake < 0 || ms < wake)) wake = ms;
+  QTimer timer;
+  if (wake >= 0) {
+    timer.setSingleShot(true);
+    timer.start(wake);
+  }
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+namespace {
+
 void Pump(bool wait) {
   static bool lastWasWait = true;
   static bool mayHaveDrawn = true;
@@ -203,13 +217,13 @@ void Pump(bool wait) {
   if (inQt || !st.main) return;
   if (!wait && !lastWasWait) mayHaveDrawn = true;
   lastWasWait = wait;
-  auto qt = [](QEventLoop::ProcessEventsFlags flags) {
+  auto inHost = [](void (*work)()) {
     inQt = true;
     SyncMouseGrab();  // capture changes only while procedures run, between pumps
-    QCoreApplication::processEvents(flags);
+    work();
     inQt = false;
   };
-  qt(QEventLoop::AllEvents);
+  inHost([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
   ApplyHostGeometry();  // may send size messages
   if (CaretBlinked()) st.dirty = true;
   if (wait && st.onWait) {
@@ -220,11 +234,7 @@ void Pump(bool wait) {
   } else if (wait) {
     if (mayHaveDrawn || st.dirty) Present(true);
     mayHaveDrawn = false;
-    // A timer wakes the wait, so the layer's own timers fall due in time.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(kWaitSliceMs);
-    qt(QEventLoop::WaitForMoreEvents);
+    inHost(WaitForHostEvents);
     ApplyHostGeometry();
     if (CaretBlinked()) st.dirty = true;
   }

@@ -64,6 +64,8 @@ void DrawCaptionText(QPainter& painter, const std::string& bytes, const QRect& a
 void DrawCaret(QPainter& painter, WindowHandle window, QPoint origin, const QRect& clip);
 // Whether a shown caret changed its blink phase since the last call.
 bool CaretBlinked();
+// Milliseconds until a shown caret changes its blink phase, or -1 when none blinks.
+int32_t MillisecondsToNextBlink();
 void ForgetCaret(WindowHandle window);
 void ForgetAllCarets();
 
@@ -84,6 +86,9 @@ void ReleaseHeldModifiers();
 void ReleaseModifiersNotIn(Qt::KeyboardModifiers held);
 
 // --- frame.cpp
+// Blocks until the host has an event for the program, or until the next layer timer
+// or caret blink falls due; an idle program takes no processor time.
+void WaitForHostEvents();
 // Windows-1252 bytes as the host shows them.
 QString AnsiToQString(const char* bytes);
 void ShowSystemMenu(WindowHandle window, WinPoint screen);

@@ -4,7 +4,6 @@
 // every other message queued for after the box, so no other program code runs
 // while it is up.
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QMainWindow>
@@ -20,8 +19,6 @@
 using namespace frame_internal;
 
 namespace {
-
-constexpr int kWaitSliceMs = 10;  // the loop wakes this often, so timers and paints keep going
 
 struct Button {
   QPushButton* button;
@@ -85,10 +82,7 @@ int16_t ShowHostMessageBox(const char* text, const char* caption, uint16_t style
       continue;
     }
     if (!box.isVisible()) break;
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(kWaitSliceMs);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WaitForHostEvents();
   }
   box.hide();
   RestoreFrameFocus();

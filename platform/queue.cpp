@@ -1,7 +1,9 @@
 // The message queue, timers, the clock and the cursor position.
 #include "platform/queue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <deque>
 #include <thread>
 
@@ -249,6 +251,17 @@ bool KillTimer(WindowHandle window, uint16_t id) {
     return m.message == MSG_TIMER && m.window == window && m.wParam == id;
   });
   return gTimers.size() != before;
+}
+
+int32_t MillisecondsToNextTimer() {
+  constexpr int32_t kTestClockSliceMs = 10;
+  if (gTimers.empty()) return -1;
+  if (gClock) return kTestClockSliceMs;
+  uint32_t now = CurrentTime();
+  int32_t soonest = INT32_MAX;
+  for (const Timer& t : gTimers)
+    soonest = std::min(soonest, std::max<int32_t>(0, static_cast<int32_t>(t.due - now)));
+  return soonest;
 }
 
 WinPoint GetCursorPos() {

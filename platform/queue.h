@@ -71,6 +71,10 @@ void SetQueueClock(QueueClock clock);  // nullptr: the monotonic clock
 // existing id restarts it. Gives the id, or 0.
 uint16_t SetTimer(WindowHandle window, uint16_t id, uint32_t elapse);
 bool KillTimer(WindowHandle window, uint16_t id);
+// Milliseconds until the next timer falls due (0 when one is due now), or -1 when
+// no timer is set. With a test clock installed the host's time says nothing about
+// when timers fall due, so it is then at most a short slice.
+int32_t MillisecondsToNextTimer();
 
 // --- Cursor ---------------------------------------------------------------------------
 // The pointer position on the screen as the queue knows it: set by input and by

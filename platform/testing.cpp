@@ -246,8 +246,13 @@ bool IsMenuPopupOpen(int16_t menu) {
 
 namespace {
 
+struct BoxAnswer {
+  std::string button;
+  int delayMs = 0;
+};
+
 struct BoxTesting {
-  std::deque<std::string> answers;
+  std::deque<BoxAnswer> answers;
   std::vector<HostMessageBox> shown;
 };
 BoxTesting& Boxes() {
@@ -278,7 +283,7 @@ void AnswerShownBox(QMessageBox* box) {
                 : box->icon() == QMessageBox::Question ? BOX_ICONQUESTION
                                                        : 0;
   QAbstractButton* target = nullptr;
-  std::string wanted;
+  BoxAnswer wanted;
   bool answering = !t.answers.empty();
   if (answering) {
     wanted = t.answers.front();
@@ -288,19 +293,29 @@ void AnswerShownBox(QMessageBox* box) {
     QAbstractButton* b = box->button(which);
     if (!b) continue;
     record.buttons.push_back(Plain(b->text()));
-    if (answering && Plain(b->text()) == wanted) target = b;
+    if (answering && Plain(b->text()) == wanted.button) target = b;
   }
   if (box->defaultButton()) record.defaultButton = Plain(box->defaultButton()->text());
   if (!answering && IsOffscreen()) target = box->defaultButton();
   if (target) record.clicked = Plain(target->text());
   t.shown.push_back(record);
-  if (target) ClickButton(box, target);
+  if (!target) return;
+  if (wanted.delayMs > 0) {
+    // The box waits as it does for a user who takes a while to answer.
+    QTimer::singleShot(wanted.delayMs, Qt::PreciseTimer, box,
+                       [box, target] { ClickButton(box, target); });
+  } else {
+    ClickButton(box, target);
+  }
 }
 
 }  // namespace frame_internal
 
 void AnswerNextMessageBox(const char* buttonText) {
-  Boxes().answers.push_back(buttonText ? buttonText : "");
+  AnswerNextMessageBoxAfter(buttonText, 0);
+}
+void AnswerNextMessageBoxAfter(const char* buttonText, int milliseconds) {
+  Boxes().answers.push_back({buttonText ? buttonText : "", milliseconds});
 }
 const std::vector<HostMessageBox>& HostMessageBoxes() {
   return Boxes().shown;

@@ -101,6 +101,8 @@ struct HostMessageBox {
 // Answers queue up, one for each box. On the offscreen platform a box with no
 // answer waiting is answered with its default button, since nobody could see it.
 void AnswerNextMessageBox(const char* buttonText);
+// The same, clicked only after the box has been open for that long.
+void AnswerNextMessageBoxAfter(const char* buttonText, int milliseconds);
 const std::vector<HostMessageBox>& HostMessageBoxes();
 void ClearHostMessageBoxes();
 

@@ -73,6 +73,7 @@ int32_t GetBlockField(BlockNum block, int16_t selector) {
 void SetBlockField(BlockNum block, int16_t selector, int32_t value) {
   FieldRef f = Resolve(selector);
   if (f.slot < 0 || !IsStoreNumber(block)) return;
+  if (f.slot <= 1 && selector != SEL_SCALE_X) ForgetLastChildLinks(block, selector);  // links
   uint32_t& slot = BlockAddress(block)->slots[f.slot];
   uint32_t word = static_cast<uint32_t>(value) & 0xFFFF;
   if (f.half == 1) {
@@ -126,6 +127,7 @@ void ReadBlockSlots(BlockNum block, BlockSlots range, void* buffer) {
 void WriteBlockSlots(BlockNum block, BlockSlots range, const void* buffer) {
   if (!IsStoreNumber(block)) return;
   SlotRange r = RangeOf(range);
+  if (r.first <= 1) ForgetAllLastChildren();  // the links are written too
   std::memcpy(&BlockAddress(block)->slots[r.first], buffer, r.count * 4);
 }
 

@@ -42,6 +42,7 @@ int16_t InitObjectStore() {
   if (beyond > 0) map[words - 1] &= static_cast<uint16_t>(0xFFFFu >> beyond);
   s.hiddenClip = s.hiddenDeleted = 0;
   s.heldHidden = false;
+  ForgetAllLastChildren();
 
   if (!ResetPagedStore(maximum)) return 0;
   std::memset(&s.scratch, 0, sizeof s.scratch);
@@ -87,6 +88,7 @@ BlockNum AllocBlock() {
     s.maximum += GROWTH_STEP;
   }
   std::memset(BlockAddress(block), 0, sizeof(StructureBlock));
+  ForgetLastChildrenOf(block);
   return block;
 }
 
@@ -95,6 +97,7 @@ void FreeBlockNumber(BlockNum block) {
   ObjectStore& s = g_store;
   if (block <= 0 || block >= s.maximum || !s.freeMap) return;
   FreeMapWords()[block / 16] |= static_cast<uint16_t>(1u << (block % 16));
+  ForgetLastChildrenOf(block);
   DropFromCache(block);
 }
 

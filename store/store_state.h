@@ -103,6 +103,14 @@ struct ObjectStore {
   bool heldHidden = false;
   StructureBlock scratch{};
   TextLinkHooks textLinks{nullptr, nullptr};
+  // The last children found lately, so that appending to a long list (a page's
+  // nodes) walks it once, not once for every new child. A write of a link that
+  // could make an entry wrong forgets it (tree.cpp).
+  struct LastChildEntry {
+    BlockNum parent = 0, last = 0;
+  };
+  LastChildEntry lastChildren[4];
+  int16_t lastChildNext = 0;  // the entry replaced next
 
   // Mode.
   bool open = false;
@@ -140,6 +148,13 @@ struct ObjectStore {
 };
 
 extern ObjectStore g_store;
+
+// The remembered last children (tree.cpp): a link written on `block` through a field
+// selector forgets what it could make wrong; a number handed out or freed, or a write
+// of whole records, forgets the entries that name it, or all of them.
+void ForgetLastChildLinks(BlockNum block, int16_t selector);
+void ForgetLastChildrenOf(BlockNum block);
+void ForgetAllLastChildren();
 
 // Paged store internals.
 StructureBlock* PagedLookup(BlockNum block);

@@ -1,4 +1,6 @@
 // The object tree: links, insertion and unlinking, queries and walks.
+#include <iterator>
+
 #include "store/store_state.h"
 
 namespace {
@@ -14,7 +16,48 @@ void SetNextSibling(BlockNum b, BlockNum c) {
   SetBlockField(b, SEL_NEXT_SIBLING, c);
 }
 
+// The remembered last child of `parent`, if it still is one, else 0.
+BlockNum RememberedLastChild(BlockNum parent) {
+  for (const ObjectStore::LastChildEntry& e : g_store.lastChildren) {
+    if (e.parent != parent || e.last == 0) continue;
+    if (IsValidBlock(e.last) && ParentOf(e.last) == parent && NextSibling(e.last) == 0)
+      return e.last;
+  }
+  return 0;
+}
+
+void RememberLastChild(BlockNum parent, BlockNum last) {
+  ObjectStore& s = g_store;
+  for (ObjectStore::LastChildEntry& e : s.lastChildren) {
+    if (e.parent == parent) {
+      e.last = last;
+      return;
+    }
+  }
+  s.lastChildren[s.lastChildNext] = {parent, last};
+  s.lastChildNext = static_cast<int16_t>((s.lastChildNext + 1) % std::size(s.lastChildren));
+}
+
 }  // namespace
+
+void ForgetLastChildLinks(BlockNum block, int16_t selector) {
+  // A parent's first child changes its list; a child's sibling or parent link may
+  // end the list elsewhere or take the child out of it; a whole slot may be both.
+  const bool asParent = selector != SEL_NEXT_SIBLING && selector != SEL_PARENT;
+  const bool asChild = selector != SEL_FIRST_CHILD;
+  for (ObjectStore::LastChildEntry& e : g_store.lastChildren)
+    if ((asParent && e.parent == block) || (asChild && e.last == block)) e = {};
+}
+
+void ForgetLastChildrenOf(BlockNum block) {
+  for (ObjectStore::LastChildEntry& e : g_store.lastChildren)
+    if (e.parent == block || e.last == block) e = {};
+}
+
+void ForgetAllLastChildren() {
+  for (ObjectStore::LastChildEntry& e : g_store.lastChildren)
+    e = {};
+}
 
 BlockNum FirstChild(BlockNum block) {
   return block == 0 ? 0 : GetBlockField(block, SEL_FIRST_CHILD);
@@ -29,10 +72,12 @@ BlockNum ParentOf(BlockNum block) {
 }
 
 BlockNum LastChild(BlockNum block) {
+  if (BlockNum remembered = RememberedLastChild(block)) return remembered;
   BlockNum c = FirstChild(block);
   if (c == 0) return 0;
   for (BlockNum n = NextSibling(c); n != 0; n = NextSibling(c))
     c = n;
+  RememberLastChild(block, c);
   return c;
 }
 
@@ -78,6 +123,7 @@ int16_t InsertBlock(BlockNum block, BlockNum parent, int32_t position) {
     } else {
       SetNextSibling(last, block);
     }
+    RememberLastChild(parent, block);
   } else {
     SetNextSibling(block, NextSibling(position));
     SetNextSibling(position, block);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,28 @@ TEST_F(MenuTest, MessageBoxShowsWhatItWasGivenAndAnswersTheButtonClicked) {
   // Nobody can see a box offscreen: without an answer its default button answers.
   EXPECT_EQ(ShowMessageBox("Sure?", "Confirm", BOX_YESNO | BOX_DEFBUTTON2), ANSWER_NO);
   EXPECT_TRUE(ShownMessageBoxes().empty());  // the recording service stood aside
+}
+
+// A box waits for its answer without taking processor time: the wait blocks until
+// the host has input, as a user who reads the box takes seconds to answer.
+TEST_F(MenuTest, OpenMessageBoxTakesNoProcessorTimeWhileItWaits) {
+  auto cpuSeconds = [] {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+  };
+  auto wallSeconds = [] {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+  };
+  AnswerNextMessageBoxAfter("OK", 2000);
+  double cpu = cpuSeconds(), wall = wallSeconds();
+  EXPECT_EQ(ShowMessageBox("Waiting.", "Idle", BOX_OK), ANSWER_OK);
+  cpu = cpuSeconds() - cpu;
+  wall = wallSeconds() - wall;
+  EXPECT_GE(wall, 2.0);
+  EXPECT_LT(cpu, 0.02 * wall) << cpu << " s of processor time in " << wall << " s";
 }
 
 TEST_F(MenuTest, MessageBoxRepaintsWindowsBehindItAndKeepsOtherMessagesQueued) {

@@ -1,4 +1,5 @@
 // The object tree: linking, queries, walks and the history of list stubs.
+#include <algorithm>
 #include <vector>
 
 #include "tests/store/store_fixture.h"
@@ -67,6 +68,77 @@ TEST_F(TreeTest, UnlinkMoveAndSiblingQueries) {
   EXPECT_EQ(Children(parent_), (V{b}));
   EXPECT_EQ(Children(other), (V{c}));
   EXPECT_EQ(ParentOf(c), other);
+}
+
+// Appending remembers the last child so long lists are not walked again; whatever
+// changes the lists, LastChild must still be what a walk finds.
+TEST_F(TreeTest, LastChildStaysTrueThroughEveryKindOfChange) {
+  std::vector<BlockNum> parents = {parent_};
+  for (int i = 0; i < 3; ++i)
+    parents.push_back(NewBlock(parent_, POS_LAST));
+  auto isParent = [&](BlockNum b) {
+    return std::find(parents.begin(), parents.end(), b) != parents.end();
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed](size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<size_t>((seed >> 16) % n);
+  };
+  auto checkAll = [&](int step) {
+    for (BlockNum b : parents) {
+      V kids = Children(b);
+      if (LastChild(b) != (kids.empty() ? 0 : kids.back()))
+        return testing::AssertionFailure() << "step " << step;
+    }
+    return testing::AssertionSuccess();
+  };
+  for (int step = 0; step < 3000; ++step) {
+    BlockNum p = parents[next(parents.size())], q = parents[next(parents.size())];
+    V kids = Children(p);
+    BlockNum child = kids.empty() ? 0 : kids[next(kids.size())];
+    if (isParent(child)) child = 0;  // the parents stay where they are
+    switch (next(8)) {
+      case 0:
+      case 1:
+        NewBlock(p, POS_LAST);
+        break;
+      case 2:
+        NewBlock(p, child ? child : POS_FIRST);
+        break;
+      case 3:
+        if (child) MoveBlock(child, q, POS_LAST);
+        break;
+      case 4:
+        if (child) DestroyBlock(child);
+        break;
+      case 5:
+        if (child) {  // taken out with its parent link kept, then gone
+          UnlinkBlock(child);
+          ASSERT_TRUE(checkAll(step));
+          ReleaseBlock(child, 1);
+        }
+        break;
+      case 6: {  // a list emptied and restored by its first-child link alone
+        BlockNum first = FirstChild(p);
+        SetBlockField(p, SEL_FIRST_CHILD, 0);
+        EXPECT_EQ(LastChild(p), 0);
+        SetBlockField(p, SEL_FIRST_CHILD, first);
+        break;
+      }
+      default:
+        if (child) {  // a whole record written back as it was
+          StructureBlock record;
+          ReadBlockSlots(child, SLOTS_ALL, &record);
+          WriteBlockSlots(child, SLOTS_ALL, &record);
+        }
+        break;
+    }
+    ASSERT_TRUE(checkAll(step));
+    if (CountFreeBlocks() < 10)  // room again: every child that is not a parent goes
+      for (BlockNum b : parents)
+        for (BlockNum c : Children(b))
+          if (!isParent(c)) DestroyBlock(c);
+  }
 }
 
 TEST_F(TreeTest, ChildAtPathFollowsFieldsHighestFirst) {
