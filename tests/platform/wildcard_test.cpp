@@ -68,4 +68,14 @@ TEST(Wildcard, MatchesAsTheFileDialogsList) {
     EXPECT_EQ(WildcardMatches(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
 }
 
+// A long name against a pattern of many stars: each star may stand for any run, and
+// trying them all in turn never ends for a name of this length.
+TEST(Wildcard, ManyStarsAgainstALongNameEnd) {
+  const std::string name(120, 'A');
+  EXPECT_FALSE(WildcardMatches("*A*A*A*A*A*A*B", name));
+  EXPECT_TRUE(WildcardMatches("*A*A*A*A*A*A*B", name + "B"));
+  EXPECT_TRUE(WildcardMatches("*a*a*a*a*a*a*", name));
+  EXPECT_FALSE(WildcardMatches("*A*A*A*A*A*A*?", std::string(5, 'A')));
+}
+
 }  // namespace
