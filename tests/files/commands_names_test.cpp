@@ -1,6 +1,10 @@
-// What a name typed into the file dialogs reaches: a host path keeps its case, and a
-// DOS name finds a file whatever the case of its name on disk.
+// What a name typed into the file dialogs reaches: a host path keeps its case, a
+// DOS name finds a file whatever the case of its name on disk, and a name that is
+// no regular file (a FIFO) fails to open at once.
+#include <sys/stat.h>
+
 #include "tests/files/commands_fixture.h"
+#include "tests/platform/fifo_watchdog.h"
 
 namespace {
 
@@ -58,6 +62,17 @@ TEST_F(NamesTest, ADosNameOpensTheFileWhateverTheCaseOfItsName) {
   EXPECT_TRUE(Alerts().empty());
   EXPECT_EQ(PageCount(), 1);
   EXPECT_EQ(CloseItem(), "Close C:\\SUB\\MIXED.DSD");
+}
+
+TEST_F(NamesTest, AFifoFailsToOpenAtOnce) {
+  ASSERT_EQ(mkfifo(Host("PIPE.DSD").c_str(), 0600), 0);
+  FifoWatchdog watchdog(Host("PIPE.DSD"));
+  AnswerOpenDialog("PIPE.DSD");
+  ASSERT_TRUE(Choose("Open..."));
+  EXPECT_FALSE(watchdog.Unblocked()) << "the open waited for a writer";
+  EXPECT_EQ(Alerts(), List{"Open failure"});
+  EXPECT_EQ(PageCount(), 0);
+  EXPECT_EQ(OpenFileCount(), 0);
 }
 
 }  // namespace
