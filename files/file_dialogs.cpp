@@ -101,6 +101,20 @@ std::string LastPart(const std::string& s) {
   return cut == std::string::npos ? s : s.substr(cut + 1);
 }
 
+// The last part of a host path, after its last "/".
+std::string HostLastPart(const std::string& s) {
+  return s.substr(s.rfind('/') + 1);
+}
+
+// Whether a confirmed name is to get the default extension. The open dialog looks
+// for a "." anywhere after the first character, the save dialog in the part after
+// the last "\" or ":"; in a host path both look in its last part, as the dots of
+// its directories say nothing about the file.
+bool WantsExtension(const std::string& name, bool saving) {
+  if (IsHostPath(name)) return HostLastPart(name).find('.') == std::string::npos;
+  return saving ? LastPart(name).find('.') == std::string::npos : !HasDotAfterFirst(name);
+}
+
 std::string PatternOnly() {
   return g_dialog.pattern.substr(1);  // "*.DSD"
 }
@@ -148,7 +162,7 @@ std::string PatternToCarry(DialogHandle dialog) {
 }
 
 void EndWithName(DialogHandle dialog, const std::string& typed) {
-  std::string name = UpperName(typed);
+  std::string name = ConfirmedName(typed);
   if (!IsValidFileName(name)) {
     EndDialog(dialog, 0);
     return;
@@ -172,7 +186,7 @@ void ConfirmOpen(DialogHandle dialog) {
   }
   if (HasWildcards(directoryForm) && ListAndShow(dialog, directoryForm)) return;
   std::string name = text;
-  if (!HasDotAfterFirst(name)) name += DefaultExtension();
+  if (WantsExtension(name, false)) name += DefaultExtension();
   if (HasWildcards(name)) {
     Beep(0);
     return;
@@ -181,8 +195,8 @@ void ConfirmOpen(DialogHandle dialog) {
 }
 
 void ConfirmSave(DialogHandle dialog) {
-  std::string name = UpperName(FieldText(dialog, kSaveNameLimit));
-  if (LastPart(name).find('.') == std::string::npos) name += DefaultExtension();
+  std::string name = ConfirmedName(FieldText(dialog, kSaveNameLimit));
+  if (WantsExtension(name, true)) name += DefaultExtension();
   if (!IsValidFileName(name)) {
     ShowAlert(60);
     return;

@@ -16,6 +16,12 @@ void SetSpecName(FileSpec* fileSpec, const std::string& name);
 // (beginning with "/") stay as they are.
 std::string FullDosName(const std::string& name);
 std::string UpperName(std::string name);
+// A host path ("/home/ann/plan.dsd"), taken as it stands wherever a name is.
+bool IsHostPath(const std::string& name);
+// The name a dialog confirms: a DOS name upper-cased (it finds an existing file
+// whatever the case of that file's name), a host path exactly as typed (on the host,
+// names that differ in case are different files).
+std::string ConfirmedName(const std::string& typed);
 // A name a file can have: not empty, no wildcard, control or reserved character,
 // not ending in a directory separator, on a mapped drive.
 bool IsValidFileName(const std::string& name);

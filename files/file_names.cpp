@@ -1,5 +1,6 @@
 // File names as the File menu hands them on: counted names in file specifications,
-// made absolute against the dialogs' current directory, upper-cased and checked.
+// made absolute against the dialogs' current directory, DOS names upper-cased, and
+// checked.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,8 +34,16 @@ std::string UpperName(std::string name) {
   return name;
 }
 
+bool IsHostPath(const std::string& name) {
+  return !name.empty() && name[0] == '/';
+}
+
+std::string ConfirmedName(const std::string& typed) {
+  return IsHostPath(typed) ? typed : UpperName(typed);
+}
+
 std::string FullDosName(const std::string& name) {
-  if (name.empty() || name[0] == '/') return name;
+  if (name.empty() || IsHostPath(name)) return name;
   std::string current = DialogCurrentDirectory();  // "C:\" or "C:\A\B"
   std::string drive = current.substr(0, 2);
   std::string rest = name;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dosnames.h"
+#include "platform/regular_file.h"
 #include "platform/tempfile.h"
 
 namespace {
@@ -32,13 +33,9 @@ int16_t OpenWith(const char* name, int flags, int16_t* handle) {
   if (!HostName(name, &host)) return ERR_IO;
   for (int i = 0; i < kMaxOpenFiles; ++i) {
     if (g_fds[i] >= 0) continue;
-    int fd = open(host.c_str(), flags | O_CLOEXEC);
+    // Only a regular file opens, and a FIFO is not waited on.
+    int fd = OpenRegularFile(host, flags);
     if (fd < 0) return ERR_IO;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      close(fd);
-      return ERR_IO;
-    }
     g_fds[i] = fd;
     *handle = static_cast<int16_t>(i + 1);
     return FILE_OK;

@@ -10,6 +10,7 @@
 
 #include "platform/dialog_internal.h"
 #include "platform/dosnames.h"
+#include "platform/wildcard.h"
 
 namespace {
 
@@ -78,22 +79,6 @@ std::string Absolute(const std::string& name) {
   return out;
 }
 
-// DOS wildcard matching without regard to case: "*" and "?"; "*.*" matches every
-// name, with or without an extension.
-bool Matches(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*" || pattern == "*") return true;
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == '*') {
-    for (size_t i = 0; i <= name.size(); ++i) {
-      if (Matches(pattern.substr(1), name.substr(i))) return true;
-    }
-    return false;
-  }
-  if (name.empty()) return false;
-  char p = Upper(pattern.substr(0, 1))[0], n = Upper(name.substr(0, 1))[0];
-  return (p == '?' || p == n) && Matches(pattern.substr(1), name.substr(1));
-}
-
 bool HasWildcards(std::string_view s) {
   return s.find_first_of("*?") != std::string_view::npos;
 }
@@ -142,7 +127,7 @@ bool DialogDirectoryList(DialogHandle dialog, uint16_t listControl, uint16_t sta
     std::error_code typeError;
     if (entry.is_directory(typeError)) {
       if (attributes & DIRLIST_DIRECTORIES) dirs.push_back("[" + Upper(name) + "]");
-    } else if (!(attributes & DIRLIST_EXCLUSIVE) && Matches(filePart, name)) {
+    } else if (!(attributes & DIRLIST_EXCLUSIVE) && WildcardMatches(filePart, name)) {
       files.push_back(Upper(name));
     }
   }

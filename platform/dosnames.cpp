@@ -15,11 +15,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include <vector>
 #include "platform/ascii.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -109,7 +110,9 @@ DriveMap CurrentMap() {
 
 // The last "Default NAME" line of a CUPS lpoptions file; empty when there is none.
 std::string LpoptionsDefault(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  ReadRegularFile(path, 1 << 20, &text);  // a FIFO is not waited on
+  std::istringstream in(text);
   std::string line, found;
   while (std::getline(in, line)) {
     std::string_view s = Trim(line);

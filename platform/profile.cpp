@@ -4,12 +4,7 @@
 // changed by the installer or by hand while the editor runs.
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -17,6 +12,7 @@
 
 #include "platform/dosnames.h"
 #include "platform/profile_parse.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -30,27 +26,11 @@ std::string_view Trim(std::string_view s) {
   return TrimChars(s, " \t\r");
 }
 
-// The bytes of WIN.INI; false when it is missing or not a regular file.
+// The bytes of WIN.INI; false when it is missing or not a regular file (a FIFO is
+// not waited on).
 bool ReadWinIni(std::string* bytes) {
   std::string path = WinIniHostPath();
-  if (path.empty()) return false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    bytes->resize(std::min<size_t>(static_cast<size_t>(st.st_size), kMaxIniBytes));
-    size_t got = 0;
-    while (got < bytes->size()) {
-      ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes->resize(got);  // the file may have shrunk since fstat
-  }
-  close(fd);
-  return ok;
+  return !path.empty() && ReadRegularFile(path, kMaxIniBytes, bytes);
 }
 
 // The value of a key in WIN.INI, a view into `bytes`.

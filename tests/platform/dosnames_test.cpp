@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/platform/fifo_watchdog.h"
 #include "tests/platform/test_env.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,19 @@ TEST_F(DosNamesTest, DefaultDriveCIsMadeOnFirstUse) {
   EXPECT_FALSE(fs::exists(root + "/WINDOWS/WIN.COM"));
   EXPECT_EQ(fs::directory_iterator(root + "/..")->path().filename(), "drive_c")
       << "no draft is left next to the drive";
+}
+
+// A FIFO where the user's printer options should be names no printer, and the
+// drive is made without waiting for a writer.
+TEST_F(DosNamesTest, AFifoForThePrinterOptionsNamesNoPrinter) {
+  if (!ReadFile("/etc/cups/lpoptions").empty()) GTEST_SKIP() << "this system has CUPS options";
+  drives.Set(nullptr);
+  fs::create_directories(tmp / "home/.cups");
+  ASSERT_EQ(mkfifo((tmp / "home/.cups/lpoptions").c_str(), 0600), 0);
+  FifoWatchdog watchdog(tmp / "home/.cups/lpoptions");
+  std::string root = DriveRoot('C');
+  EXPECT_FALSE(watchdog.Unblocked()) << "the options were opened waiting for a writer";
+  EXPECT_EQ(ReadFile(root + "/WINDOWS/WIN.INI"), "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
 }
 
 TEST_F(DosNamesTest, DefaultDriveWithoutPrinterPrintsToPdf) {

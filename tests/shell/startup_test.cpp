@@ -1,17 +1,20 @@
 // The editor starting and ending: the frame with its menu bar and status bar, the
 // hidden auxiliary windows, the menus with no diagram, the About box, Exit and the
-// frame's close box.
+// frame's close box, and a FIFO where WIN.INI should be.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/menu.h"
 #include "resources/resources.h"
+#include "tests/platform/fifo_watchdog.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -100,6 +103,28 @@ TEST_F(StartupTest, TheFramesCloseBoxEndsTheProgram) {
   TestCloseFrame();
   EXPECT_FALSE(Run());
   EXPECT_EQ(exitCode_, 0);
+}
+
+// A FIFO where WIN.INI should be is read as no WIN.INI, without waiting for a
+// writer: the start-up finishes with the defaults and says that no printer is named.
+TEST(StartupWinIni, AFifoIsTakenAsNoWinIni) {
+  TempDir drive;
+  ScopedEnv drives("ZOZADI_DRIVES", "C=" + drive.path());
+  ScopedEnv windir("ZOZADI_WINDIR", nullptr);
+  std::filesystem::create_directories(drive / "WINDOWS");
+  ASSERT_EQ(mkfifo((drive / "WINDOWS/WIN.INI").c_str(), 0600), 0);
+  FifoWatchdog watchdog(drive / "WINDOWS/WIN.INI");
+  ClearHostMessageBoxes();
+  bool second = false;
+  ASSERT_TRUE(StartEditor("", &second, true, 800, 600));
+  int code = -1;
+  EXPECT_TRUE(RunEditorUntilIdle(&code));
+  EXPECT_TRUE(startDone);
+  EXPECT_FALSE(watchdog.Unblocked()) << "WIN.INI was opened waiting for a writer";
+  ASSERT_EQ(HostMessageBoxes().size(), 1u);
+  EXPECT_EQ(HostMessageBoxes()[0].text, "No printer specified in WIN.INI");
+  StopEditorForTests();
+  ClearHostMessageBoxes();
 }
 
 }  // namespace
