@@ -78,30 +78,31 @@ std::string DefaultDriveC() {
   return Join(WithoutTrailingSlashes(data), "zozadi/drive_c");
 }
 
-// ZOZADI_DRIVES is "L=/dir;L=/dir..."; entries without a letter or with a relative
-// directory are ignored, and a later entry for a letter replaces an earlier one.
-// Unset or empty, it gives the default map.
+// The default map (C: the per-user drive, Z: the host's root) with ZOZADI_DRIVES
+// laid over it. The variable is "L=/dir;L=/dir..." ("L:=/dir" too): an entry maps or
+// remaps its letter, and an entry with an empty directory ("Z=") removes the
+// drive; a later entry for a letter replaces an earlier one. Entries without a
+// letter or with a relative directory are ignored.
 DriveMap CurrentMap() {
   DriveMap map;
+  map.roots['C' - 'A'] = DefaultDriveC();
+  map.roots['Z' - 'A'].assign(1, '/');  // not = "/": GCC 12 warns falsely on that
+  map.defaultC = !map.roots['C' - 'A'].empty();
   std::string value = Env("ZOZADI_DRIVES");
-  if (value.empty()) {
-    map.roots['C' - 'A'] = DefaultDriveC();
-    map.roots['Z' - 'A'].assign(1, '/');  // not = "/": GCC 12 warns falsely on that
-    map.defaultC = !map.roots['C' - 'A'].empty();
-    return map;
-  }
   std::string_view rest = value;
   while (!rest.empty()) {
     size_t end = rest.find(';');
     std::string_view entry = Trim(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (entry.size() < 3 || !AsciiLetter(entry[0])) continue;
+    if (entry.size() < 2 || !AsciiLetter(entry[0])) continue;
     std::string_view dir = entry.substr(1);
     if (dir[0] == ':') dir.remove_prefix(1);  // "C:=/dir" is accepted too
     if (dir.empty() || dir[0] != '=') continue;
     dir = Trim(dir.substr(1));
-    if (dir.empty() || dir[0] != '/') continue;
-    map.roots[AsciiUpper(entry[0]) - 'A'] = WithoutTrailingSlashes(std::string(dir));
+    if (!dir.empty() && dir[0] != '/') continue;
+    int index = AsciiUpper(entry[0]) - 'A';
+    map.roots[index] = dir.empty() ? std::string() : WithoutTrailingSlashes(std::string(dir));
+    if (index == 'C' - 'A') map.defaultC = false;
   }
   return map;
 }

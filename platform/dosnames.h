@@ -3,7 +3,8 @@
 // Drive letters map to host directories: by default C: is
 // $XDG_DATA_HOME/zozadi/drive_c (made on first use with WINDOWS\WIN.INI and the two
 // marker files of a Windows directory) and Z: is /. ZOZADI_DRIVES (for example
-// "A=/srv/dist;C=/srv/dosc") replaces the map. Each component of a name is matched
+// "A=/srv/dist;C=/srv/dosc") adds drives to that map and overrides its letters; an
+// empty directory ("Z=") removes a drive. Each component of a name is matched
 // case-insensitively against what exists; what does not exist keeps the case given.
 // A host path (beginning with /) is accepted wherever a name is.
 #pragma once

@@ -5,10 +5,15 @@
 
 #include <string>
 
-// Takes the lock of this user and the drive map in effect (ZOZADI_DRIVES, or the
-// default map) and holds it until the process ends. False when another process
-// holds it (or the lock file cannot be used). Taking a lock this process already
-// holds succeeds.
+// Takes the lock of this user and the drive map in effect (the default map with
+// ZOZADI_DRIVES laid over it) and holds it until the process ends. False only when
+// another process holds it. When the lock cannot be used at all (no private
+// directory for it, a file there that is not this user's) the program is not a
+// second editor: this says so on standard error and gives true without a lock.
+// Taking a lock this process already holds succeeds.
 bool TakeSingleInstanceLock();
-// The lock file's path for the current user and drive map.
+// The lock file's path for the current user and drive map: in the runtime
+// directory when it is private to the user, else in $XDG_STATE_HOME/zozadi
+// (default ~/.local/state/zozadi), never in a shared directory. Empty when neither
+// can be named.
 std::string SingleInstanceLockPath();

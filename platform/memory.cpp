@@ -2,8 +2,11 @@
 // editor's free-memory thresholds behave the same on every machine.
 #include "platform/memory.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -34,12 +37,7 @@ struct MemoryState {
   LowMemoryHook lowHook = nullptr;
 
   MemoryState() {
-    if (const char* kb = std::getenv("ZOZADI_MEMORY")) {
-      char* end = nullptr;
-      unsigned long long v = std::strtoull(kb, &end, 10);
-      if (end != kb && v > 0)
-        budget = v >= 4194303ull ? 0xFFFFFFFFu : static_cast<uint32_t>(v * 1024);
-    }
+    budget = MemBudgetFromSetting(std::getenv("ZOZADI_MEMORY"));
     if (const char* m = std::getenv("ZOZADI_MOVE_ON_COMPACT")) moving = std::strcmp(m, "1") == 0;
   }
 };
@@ -97,6 +95,19 @@ void* NewBytes(uint32_t size) {
 }
 
 }  // namespace
+
+uint32_t MemBudgetFromSetting(const char* kb) {
+  if (!kb) return kDefaultBudget;
+  // from_chars takes digits only: no sign, no spaces, and out-of-range numbers fail.
+  std::string_view text = kb;
+  uint32_t kilobytes = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kilobytes);
+  if (error != std::errc() || end != text.data() + text.size() || kilobytes == 0 ||
+      kilobytes > UINT32_MAX / 1024) {
+    return kDefaultBudget;
+  }
+  return kilobytes * 1024;
+}
 
 MemBlock MemAlloc(uint32_t size, uint16_t /*flags*/) {
   MemoryState& s = State();

@@ -55,6 +55,10 @@ uint32_t MemLowWaterMark();
 // The budget is 16 MB unless ZOZADI_MEMORY gives a number of kilobytes.
 void MemSetBudget(uint32_t bytes);
 uint32_t MemBudget();
+// The budget a ZOZADI_MEMORY value gives: that many kilobytes when it is a
+// positive whole number (digits only) whose bytes fit in 32 bits, else the default
+// 16 MB (also for nullptr, the variable unset).
+uint32_t MemBudgetFromSetting(const char* kilobytes);
 // Makes the next `count` allocations (movable, fixed or growing reallocations) fail.
 void MemFailNextAllocs(int count);
 // While on, compaction moves every unlocked movable block to a new address and frees

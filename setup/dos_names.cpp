@@ -71,29 +71,30 @@ struct DriveMap {
   bool defaultC = false;
 };
 
-// Read at every use, so a changed environment takes effect at once.
+// The default map (C: the per-user drive, Z: the host's root) with ZOZADI_DRIVES
+// laid over it: "L=/dir" or "L:=/dir" maps or remaps a letter, "L=" removes the
+// drive, a later entry for a letter wins, and anything else is ignored. Read at
+// every use, so a changed environment takes effect at once.
 DriveMap ReadDriveMap() {
   DriveMap map;
+  map.roots['C' - 'A'] = DefaultDriveC();
+  map.roots['Z' - 'A'].assign(1, '/');
+  map.defaultC = !map.roots['C' - 'A'].empty();
   std::string value = EnvOr("ZOZADI_DRIVES", "");
-  if (value.empty()) {
-    map.roots['C' - 'A'] = DefaultDriveC();
-    map.roots['Z' - 'A'].assign(1, '/');
-    map.defaultC = !map.roots['C' - 'A'].empty();
-    return map;
-  }
   std::string_view rest = value;
   while (!rest.empty()) {
     size_t semicolon = rest.find(';');
     std::string_view entry = Trimmed(rest.substr(0, semicolon));
     rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
-    // "L=/dir" or "L:=/dir"; anything else is ignored.
-    if (entry.size() < 3 || !IsLetter(entry[0])) continue;
+    if (entry.size() < 2 || !IsLetter(entry[0])) continue;
     std::string_view dir = entry.substr(1);
     if (dir[0] == ':') dir.remove_prefix(1);
     if (dir.empty() || dir[0] != '=') continue;
     dir = Trimmed(dir.substr(1));
-    if (dir.empty() || dir[0] != '/') continue;
-    map.roots[Upper(entry[0]) - 'A'] = NoTrailingSlash(std::string(dir));
+    if (!dir.empty() && dir[0] != '/') continue;
+    size_t index = static_cast<size_t>(Upper(entry[0]) - 'A');
+    map.roots[index] = dir.empty() ? std::string() : NoTrailingSlash(std::string(dir));
+    if (index == 'C' - 'A') map.defaultC = false;
   }
   return map;
 }

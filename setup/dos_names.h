@@ -2,9 +2,10 @@
 //
 // Drive letters map to host directories: by default C: is
 // $XDG_DATA_HOME/zozadi/drive_c, made on first use with WINDOWS\WIN.INI, WIN.COM and
-// PROGMAN.EXE, and Z: is /. ZOZADI_DRIVES ("A=/srv/dist;C=/srv/dosc") replaces the
-// map. Existing components are found case-insensitively; new ones keep the case
-// given. A host path (beginning with /) is accepted wherever a name is.
+// PROGMAN.EXE, and Z: is /. ZOZADI_DRIVES ("A=/srv/dist;C=/srv/dosc") adds drives
+// to that map and overrides its letters; an empty directory ("Z=") removes a drive.
+// Existing components are found case-insensitively; new ones keep the case given.
+// A host path (beginning with /) is accepted wherever a name is.
 #pragma once
 
 #include <cstddef>

@@ -47,7 +47,7 @@ class OpenDialogTest : public CommandsTest {
   }
 
   TempDir other_;
-  ScopedEnv moreDrives_{"ZOZADI_DRIVES", "C=" + drive_.path() + ";D=" + other_.path()};
+  ScopedEnv moreDrives_{"ZOZADI_DRIVES", "C=" + drive_.path() + ";D=" + other_.path() + ";Z="};
 };
 
 using List = std::vector<std::string>;

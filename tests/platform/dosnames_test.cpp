@@ -37,17 +37,50 @@ class DosNamesTest : public ::testing::Test {
   ScopedEnv tmpVar{"TMP", nullptr};
 };
 
-TEST_F(DosNamesTest, DriveMapComesFromTheEnvironment) {
-  drives.Set("a=" + c + "/ ; bogus;Q=relative/dir;;D:=" + d + ";D=" + d + "/x");
-  EXPECT_EQ(DriveRoot('A'), c);
-  EXPECT_EQ(DriveRoot('a'), c);
-  EXPECT_EQ(DriveRoot('D'), d + "/x");  // the later entry wins
-  EXPECT_EQ(DriveRoot('Q'), "");
+// The drive map in effect, "A=/dir;C=/dir;" letter by letter.
+std::string EffectiveMap() {
+  std::string map;
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    std::string root = DriveRoot(drive);
+    if (!root.empty()) map += std::string{drive, '='} + root + ";";
+  }
+  return map;
+}
+
+TEST_F(DosNamesTest, DrivesVariableAddsToAndOverridesTheDefaultMap) {
+  std::string defaultC = tmp / "home/.local/share/zozadi/drive_c";
+  struct Case {
+    const char* drives;  // nullptr: unset
+    std::string map;
+  } cases[] = {
+      {nullptr, "C=" + defaultC + ";Z=/;"},
+      {"", "C=" + defaultC + ";Z=/;"},
+      {"A=/a", "A=/a;C=" + defaultC + ";Z=/;"},
+      {"A=/a;Z=", "A=/a;C=" + defaultC + ";"},  // an empty value removes the drive
+      {"C=/x", "C=/x;Z=/;"},
+      {" c:=/x/ ; z= /srv ", "C=/x;Z=/srv;"},
+      {"C=;Z=", ""},
+      {"C=/x;C=", "Z=/;"},  // the later entry wins
+      {"Z=;Z=/later", "C=" + defaultC + ";Z=/later;"},
+      {"bogus;Q=relative/dir;;1=/one;D:=/d", "C=" + defaultC + ";D=/d;Z=/;"},
+  };
+  for (const Case& t : cases) {
+    drives.Set(t.drives);
+    EXPECT_EQ(EffectiveMap(), t.map) << (t.drives ? t.drives : "(unset)");
+  }
   EXPECT_EQ(DriveRoot('1'), "");
-  // The variable replaces the whole map: no default C: or Z:.
-  EXPECT_EQ(DriveRoot('C'), "");
-  EXPECT_EQ(DriveRoot('Z'), "");
+}
+
+TEST_F(DosNamesTest, DefaultDriveCIsMadeOnlyWhenCIsTheDefault) {
+  std::string defaultC = tmp / "home/.local/share/zozadi/drive_c";
+  drives.Set("C=" + defaultC);  // the same place, named: the user's own drive
+  EXPECT_EQ(DriveRoot('C'), defaultC);
   EXPECT_FALSE(fs::exists(tmp / "home/.local"));
+
+  drives.Set("A=" + d);
+  EXPECT_EQ(DriveRoot('C'), defaultC);
+  EXPECT_TRUE(fs::exists(defaultC + "/WINDOWS/WIN.COM"));
+  EXPECT_EQ(HostToDosName(d + "/X.DSD"), "A:\\X.DSD");
 }
 
 TEST_F(DosNamesTest, ExistingComponentsMatchWithoutRegardToCase) {
@@ -124,7 +157,7 @@ TEST_F(DosNamesTest, HostToDosNameTakesTheLongestDrive) {
   for (const Case& t : cases)
     EXPECT_EQ(HostToDosName(t.host), t.dos) << t.host;
 
-  drives.Set("C=" + c);
+  drives.Set("C=" + c + ";Z=");
   EXPECT_EQ(HostToDosName("/usr/lib"), "");
   EXPECT_EQ(HostToDosName(c + "-other/x"), "");
 }

@@ -57,6 +57,32 @@ TEST_F(MemoryTest, BudgetIsChargedInSixteensAndRefusesBeyond) {
   EXPECT_EQ(MemAllocFixed(0xFFFFFFFFu), nullptr);
 }
 
+TEST(MemoryBudgetTest, OnlyAPositiveNumberOfKilobytesSetsTheBudget) {
+  constexpr uint32_t kDefault = 16u * 1024 * 1024;
+  struct Case {
+    const char* setting;
+    uint32_t budget;
+  } cases[] = {
+      {nullptr, kDefault},
+      {"1", 1024},
+      {"2048", 2048u * 1024},
+      {"4194303", 4194303u * 1024},  // the largest that fits
+      {"", kDefault},
+      {"0", kDefault},
+      {"-1", kDefault},
+      {"-16384", kDefault},
+      {"+512", kDefault},
+      {" 512", kDefault},
+      {"512kb", kDefault},
+      {"512 ", kDefault},
+      {"1e3", kDefault},
+      {"4194304", kDefault},  // 4 GB does not fit
+      {"99999999999999999999999", kDefault},
+  };
+  for (const Case& t : cases)
+    EXPECT_EQ(MemBudgetFromSetting(t.setting), t.budget) << (t.setting ? t.setting : "(unset)");
+}
+
 TEST_F(MemoryTest, InjectedFailuresHitTheNextAllocationsOfAnyKind) {
   MemFailNextAllocs(2);
   EXPECT_EQ(MemAlloc(8, 0), 0);

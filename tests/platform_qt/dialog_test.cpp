@@ -466,7 +466,7 @@ class DirectoryListTest : public DialogTest {
     const char* old = getenv("ZOZADI_DRIVES");
     oldDrives = old ? old : "";
     hadDrives = old != nullptr;
-    std::string map = "A=" + (root / "a").string() + ";C=" + (root / "c").string();
+    std::string map = "A=" + (root / "a").string() + ";C=" + (root / "c").string() + ";Z=";
     setenv("ZOZADI_DRIVES", map.c_str(), 1);
     oldCurrent = DialogCurrentDirectory();
     ASSERT_TRUE(SetDialogCurrentDirectory("C:\\"));

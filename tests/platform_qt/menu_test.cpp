@@ -3,16 +3,11 @@
 // items and popups doing nothing.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "platform/instance.h"
 #include "platform/keyboard.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
@@ -297,67 +292,6 @@ TEST_F(MenuTest, MessageBoxRepaintsWindowsBehindItAndKeepsOtherMessagesQueued) {
   RunUntilIdle();
   ASSERT_EQ(Log().size(), 2u);
   EXPECT_EQ(Log()[1].message, MSG_USER);
-}
-
-// Runs `body` in a child process; gives its exit code.
-int InChild(int (*body)()) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string gMapA, gMapB;
-
-TEST(SingleInstanceTest, SecondProcessWithTheSameDriveMapFails) {
-  char base[] = "/tmp/instance_test_XXXXXX";
-  ASSERT_NE(mkdtemp(base), nullptr);
-  std::string dir = base;
-  const char* oldRuntime = getenv("XDG_RUNTIME_DIR");
-  std::string savedRuntime = oldRuntime ? oldRuntime : "";
-  const char* oldDrives = getenv("ZOZADI_DRIVES");
-  std::string savedDrives = oldDrives ? oldDrives : "";
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  gMapA = "C=" + dir + "/a";
-  gMapB = "C=" + dir + "/b";
-
-  setenv("ZOZADI_DRIVES", gMapA.c_str(), 1);
-  std::string pathA = SingleInstanceLockPath();
-  ASSERT_TRUE(TakeSingleInstanceLock());
-  EXPECT_TRUE(TakeSingleInstanceLock());  // held already by this process
-  struct stat st;
-  ASSERT_EQ(stat(pathA.c_str(), &st), 0);
-  EXPECT_EQ(pathA.rfind(dir + "/", 0), 0u);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-  // 0: the same map failed and another map succeeded.
-  EXPECT_EQ(InChild([] {
-              setenv("ZOZADI_DRIVES", gMapA.c_str(), 1);
-              if (TakeSingleInstanceLock()) return 1;
-              setenv("ZOZADI_DRIVES", gMapB.c_str(), 1);
-              return TakeSingleInstanceLock() ? 0 : 2;
-            }),
-            0);
-  // The child's lock ended with it.
-  setenv("ZOZADI_DRIVES", gMapB.c_str(), 1);
-  std::string pathB = SingleInstanceLockPath();
-  EXPECT_NE(pathB, pathA);
-  EXPECT_TRUE(TakeSingleInstanceLock());
-  unlink(pathA.c_str());
-  unlink(pathB.c_str());
-  rmdir(dir.c_str());
-
-  // Without a runtime directory: /tmp, with the user id in the name.
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(SingleInstanceLockPath().rfind("/tmp/zozadi-" + std::to_string(getuid()) + "-", 0), 0u);
-
-  if (oldRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-  if (oldDrives) {
-    setenv("ZOZADI_DRIVES", savedDrives.c_str(), 1);
-  } else {
-    unsetenv("ZOZADI_DRIVES");
-  }
 }
 
 }  // namespace

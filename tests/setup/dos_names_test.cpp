@@ -12,14 +12,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DriveMapTest, ReadFromTheVariable) {
-  ScopedEnv drives("ZOZADI_DRIVES", " A=/x/ ; c:=/y;bad;D=relative;E=;B=/first;b=/second");
-  EXPECT_EQ(DriveHostRoot('a'), "/x");
-  EXPECT_EQ(DriveHostRoot('C'), "/y");
-  EXPECT_EQ(DriveHostRoot('D'), "");
-  EXPECT_EQ(DriveHostRoot('E'), "");
-  EXPECT_EQ(DriveHostRoot('B'), "/second");
-  EXPECT_EQ(DriveHostRoot('Z'), "");  // the map replaces the defaults
+// The drive map in effect, "A=/dir;C=/dir;" letter by letter.
+std::string EffectiveMap() {
+  std::string map;
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    std::string root = DriveHostRoot(drive);
+    if (!root.empty()) map += std::string{drive, '='} + root + ";";
+  }
+  return map;
+}
+
+TEST(DriveMapTest, TheVariableAddsToAndOverridesTheDefaultMap) {
+  TempDir tmp;
+  ScopedEnv data("XDG_DATA_HOME", tmp / "data");
+  std::string defaultC = tmp / "data/zozadi/drive_c";
+  struct Case {
+    const char* drives;  // nullptr: unset
+    std::string map;
+  } cases[] = {
+      {nullptr, "C=" + defaultC + ";Z=/;"},
+      {"A=/a", "A=/a;C=" + defaultC + ";Z=/;"},
+      {"A=/a;Z=", "A=/a;C=" + defaultC + ";"},  // an empty value removes the drive
+      {"C=/x", "C=/x;Z=/;"},
+      {"C=;Z=", ""},
+      {"Z=;Z=/later", "C=" + defaultC + ";Z=/later;"},
+      {" A=/x/ ; c:=/y;bad;D=relative;E=;B=/first;b=/second",
+       "A=/x;B=/second;C=/y;Z=/;"},  // the later entry wins
+  };
+  for (const Case& t : cases) {
+    ScopedEnv drives("ZOZADI_DRIVES", t.drives);
+    EXPECT_EQ(EffectiveMap(), t.map) << (t.drives ? t.drives : "(unset)");
+  }
   EXPECT_EQ(DriveHostRoot('1'), "");
 }
 
@@ -44,6 +67,8 @@ TEST(DriveMapTest, NamesResolveCaseInsensitivelyAndNewOnesKeepTheirCase) {
   EXPECT_EQ(HostToDos(tmp.path()), "C:\\");
   EXPECT_EQ(HostToDos(tmp / "Windows/x"), "C:\\WINDOWS\\X");
   EXPECT_EQ(HostToDos(tmp / "d/sub"), "D:\\SUB");  // the longest mapped directory
+  EXPECT_EQ(HostToDos("/"), "Z:\\");
+  drives.Set("C=" + tmp.path() + ";Z=");
   EXPECT_EQ(HostToDos("/"), "");
 }
 

@@ -72,6 +72,20 @@ TEST_F(InstallTest, FullInstallationWindows3) {
   EXPECT_EQ(Mode(c_ + "/WINDOWS/ZOZADI/TUTORIAL/FLOW.DSP"), 0644 & ~mask);
 }
 
+// The installation command maps only the distribution: C: is then the per-user
+// default drive, made with its Windows directory, and the defaults find it.
+TEST_F(InstallTest, OnlyTheDistributionMappedInstallsOnTheDefaultDriveC) {
+  ScopedEnv data("XDG_DATA_HOME", tmp_ / "data");
+  drives_.Set("A=" + dist_);
+  Run(kToAutoexecQuestion + "ny");  // no PATH edit, the WIN.INI edit
+  EXPECT_EQ(Row(1), " Trelliform is installed and ready to go!");
+  std::string root = tmp_ / "data/zozadi/drive_c";
+  EXPECT_TRUE(Exists(root + "/WINDOWS/WIN.COM"));
+  EXPECT_EQ(ReadFile(root + "/WINDOWS/ZOZADI/vezeze.exe"), "contents of ZUDEDO23.EXE");
+  EXPECT_NE(ReadFile(root + "/WINDOWS/WIN.INI").find("[Trelliform]\r\nCacheSize=0\r\n"),
+            std::string::npos);
+}
+
 TEST_F(InstallTest, CopyingScreenShowsTheProgress) {
   Run(kToAutoexecQuestion.substr(0, 3));  // stops at the box after copying
   EXPECT_EQ(Row(1), " Setup is now copying Trelliform and its files to");
