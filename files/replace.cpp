@@ -67,11 +67,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Takes the lock of a file just created under `path`. False when another program
 // took it first (a removal of leftovers, which then deletes the name) or the name no
-// longer leads to this file.
+// longer leads to this file. A file system without locks leaves the file unlocked;
+// leftovers there are never taken for nobody's.
 bool LockNewName(int fd, const std::string& path) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
   struct stat mine, named;
-  return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &mine) == 0 &&
-         lstat(path.c_str(), &named) == 0 && SameFile(mine, named);
+  return fstat(fd, &mine) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(mine, named);
 }
 
 // Creates `suffix`'s file exclusively beside the target, owner only, locked.
