@@ -30,7 +30,7 @@ enum : int16_t {
 // Resolves a full DOS name (or host path) once, for every step of one save. 0, or
 // SAVE_CANNOT_CREATE, or ERR_NO_WRITE_PERM for an existing file the user may not
 // write (also one without any write permission bit, which counts as read-only).
-int16_t FindSaveTarget(const std::string& name, SaveTarget* target);
+[[nodiscard]] int16_t FindSaveTarget(const std::string& name, SaveTarget* target);
 
 // The host directory that holds the file a name stands for (a link's target's);
 // empty when the name cannot be resolved.
@@ -51,11 +51,11 @@ class NewFile {
 
   // Creates the file exclusively, owner only, then gives it the old file's mode and
   // group (a new file: 0666 less the umask). False when it cannot be made.
-  bool Create(const SaveTarget& target);
+  [[nodiscard]] bool Create(const SaveTarget& target);
   int fd() const { return fd_; }
   // Renames the file (written and flushed) over the target and makes the rename
   // durable. False when the rename fails; the target is then untouched.
-  bool PutInPlace(const SaveTarget& target);
+  [[nodiscard]] bool PutInPlace(const SaveTarget& target);
   void Discard();
 
  private:
@@ -73,7 +73,7 @@ class Backup {
   ~Backup();
 
   // 0, or ERR_IO when no backup could be made.
-  int16_t Make(const SaveTarget& target);
+  [[nodiscard]] int16_t Make(const SaveTarget& target);
   // After a successful save: the backup goes.
   void Drop();
   // After a failed one: the old file is under its name again.
