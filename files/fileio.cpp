@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/dosnames.h"
 #include "platform/regular_file.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kMaxOpenFiles = 16;
 int g_fds[kMaxOpenFiles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int64_t g_writeBudget = -1;  // test support: bytes until the disk is "full"
+std::function<void()> g_atWriteFailure;
 
 int Fd(int16_t handle) {
   return handle >= 1 && handle <= kMaxOpenFiles ? g_fds[handle - 1] : -1;
@@ -56,9 +58,22 @@ int16_t FileOpenRead(const char* name, int16_t* handle) {
 int16_t FileCreate(const char* name) {
   std::string host;
   if (!HostName(name, &host)) return ERR_IO;
-  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return ERR_IO;
   return close(fd) == 0 ? FILE_OK : ERR_IO;
+}
+
+int16_t FileOpenDescriptor(int fd, int16_t* handle) {
+  *handle = 0;
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    if (g_fds[i] >= 0) continue;
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return ERR_IO;
+    g_fds[i] = copy;
+    *handle = static_cast<int16_t>(i + 1);
+    return FILE_OK;
+  }
+  return ERR_IO;
 }
 
 int16_t FileRead(int16_t handle, uint32_t* count, void* buffer) {
@@ -97,7 +112,10 @@ int16_t FileWrite(int16_t handle, uint32_t* count, const void* buffer) {
   if (g_writeBudget >= 0) g_writeBudget -= done;
   *count = done;
   if (done == wanted) return FILE_OK;
-  if (done == allowed && allowed < wanted) return ERR_DISK_FULL;
+  if (done == allowed && allowed < wanted) {
+    if (g_atWriteFailure) std::exchange(g_atWriteFailure, nullptr)();
+    return ERR_DISK_FULL;
+  }
   return error == ENOSPC || error == EDQUOT ? ERR_DISK_FULL : ERR_IO;
 }
 
@@ -169,8 +187,9 @@ bool TempFileName(char* name, int16_t size) {
   return true;
 }
 
-void FailFileWritesAfter(int64_t bytes) {
+void FailFileWritesAfter(int64_t bytes, std::function<void()> atFailure) {
   g_writeBudget = bytes;
+  g_atWriteFailure = std::move(atFailure);
 }
 
 int16_t OpenFileCount() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 enum : int16_t {
   FILE_OK = 0,
@@ -36,7 +37,12 @@ constexpr uint32_t FILE_READ_LIMIT = 65534;
 // (the reading commands use it, so read-only files open).
 int16_t FileOpen(const char* name, int16_t* handle);
 int16_t FileOpenRead(const char* name, int16_t* handle);
-// Creates the file empty (truncating one that exists) and closes it again.
+// A handle for a host file that is open already: the handle holds a duplicate of
+// `fd`, so closing it leaves `fd` (and a lock held through it) open. ERR_IO when no
+// handle is free.
+int16_t FileOpenDescriptor(int fd, int16_t* handle);
+// Creates the file empty (truncating one that exists; a new one gets 0666 less the
+// umask) and closes it again.
 int16_t FileCreate(const char* name);
 // Count 0 reads nothing; 65535 or more is ERR_IO; no byte read is ERR_EOF; else
 // *count becomes the bytes read.
@@ -64,7 +70,8 @@ void ReportWriteError(int16_t code);
 
 // --- Test support ---------------------------------------------------------------
 // After `bytes` more bytes have been written (by any handle), writes stop with
-// ERR_DISK_FULL, as on a full disk; a negative value ends it.
-void FailFileWritesAfter(int64_t bytes);
+// ERR_DISK_FULL, as on a full disk; a negative value ends it. `atFailure` runs once,
+// inside the first write that stops, so a test can look at the disk at that moment.
+void FailFileWritesAfter(int64_t bytes, std::function<void()> atFailure = {});
 // The number of files open now.
 int16_t OpenFileCount();

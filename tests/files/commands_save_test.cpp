@@ -186,7 +186,11 @@ TEST_P(FailingSaveTest, OldFileSurvivesOneErrorAndTheDialogComesBack) {
   removeFileBeforeSave = removeFirst;
   DiagramChanged = true;
   UpdateMenus();
-  FailFileWritesAfter(100);
+  // At the moment the disk fills, the name holds the whole old file, or (removed
+  // first) nothing: never a part of the new one.
+  std::string atFailure = "not reached";
+  FailFileWritesAfter(
+      100, [&] { atFailure = Exists(Host("FULL.DSD")) ? ReadHostFile(Host("FULL.DSD")) : "none"; });
   std::string again;
   AnswerNextDialog({[&](DialogHandle) {
     TestDialogItem field;
@@ -200,8 +204,10 @@ TEST_P(FailingSaveTest, OldFileSurvivesOneErrorAndTheDialogComesBack) {
   EXPECT_EQ(again, "Save File|C:\\FULL.DSD");  // with the name last used
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"Disk full"}));
   if (removeFirst) {
+    EXPECT_EQ(atFailure, "none");
     EXPECT_FALSE(Exists(Host("FULL.DSD")));
   } else {
+    EXPECT_EQ(atFailure, before);
     EXPECT_EQ(ReadHostFile(Host("FULL.DSD")), before);
   }
   // No backup or half-written file is left beside it.
