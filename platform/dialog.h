@@ -8,7 +8,8 @@
 // repainting; every other message stays queued for after the dialog.
 //
 // Texts are Windows-1252 bytes. Rectangles are in dialog units: x * average
-// character width / 4 and y * character height / 8 of the dialog font.
+// character width / 4 and y * character height / 8 of the dialog font, the average
+// width being that of the letters A to Z and a to z.
 #pragma once
 
 #include <cstdint>
