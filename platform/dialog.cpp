@@ -344,6 +344,7 @@ Dialog* Build(const DialogTemplate& t, WindowHandle owner, DialogProc proc, bool
     Item& item = d->items[i];
     item.widget = MakeWidget(*d, item, w);
     if (qobject_cast<QAbstractButton*>(item.widget)) item.widget->setStyle(DialogItemStyle());
+    if (t.items[i].style & DITEM_FIXED_PITCH) item.widget->setFont(FixedPitchDialogFont());
     item.widget->setGeometry(ToPixels(t.items[i].rect, aveWidth, height));
     if (t.items[i].style & DITEM_DISABLED) item.widget->setEnabled(false);
     if (t.items[i].style & DITEM_HIDDEN) item.widget->hide();

@@ -54,6 +54,9 @@ enum : uint32_t {
   DITEM_DISABLED = 0x0001,
   DITEM_GROUP = 0x0002,  // starts a new group of automatic radio buttons
   DITEM_HIDDEN = 0x0004,
+  // The text in the fixed-pitch font of the dialog font's size, so that blanks in
+  // lines of one column line up what follows them.
+  DITEM_FIXED_PITCH = 0x0008,
 };
 
 struct DialogItemTemplate {

@@ -72,8 +72,9 @@ void ShowCheck(Item& item);
 // "INFORMATION"; any other name draws the information icon).
 QImage IconImage(const std::string& name);
 
-// The font of dialogs.
+// The font of dialogs and the fixed-pitch font of its size.
 QFont DialogFont();
+QFont FixedPitchDialogFont();
 // Four times the width of a horizontal dialog unit, in pixels of the font.
 int DialogUnitWidth(const QFontMetrics& metrics);
 // The style of dialog buttons (check boxes and radio buttons fit their rows).

@@ -122,3 +122,14 @@ bool ReadTestDialogLayout(TestDialogLayout* layout) {
   *layout = r;
   return true;
 }
+
+int TestDialogTextX(uint16_t control, int index) {
+  Dialog* d = Front();
+  Item* item = d ? FindItem(d->handle, control) : nullptr;
+  auto* l = item ? qobject_cast<QLabel*>(item->widget) : nullptr;
+  if (!l || index < 0 || index >= l->text().size()) return -1;
+  QFontMetrics fm(l->font());
+  QRect line = l->style()->itemTextRect(fm, LabelRoom(l), static_cast<int>(l->alignment()),
+                                        l->isEnabled(), l->text());
+  return l->x() + line.left() + fm.horizontalAdvance(l->text().left(index));
+}

@@ -1,5 +1,6 @@
 // How dialogs look: the dialog font and the size of its units, the style their
 // buttons are drawn in, and group boxes framed as dialogs have always framed them.
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -74,6 +75,14 @@ class GroupFrame : public QGroupBox {
 QFont DialogFont() {
   QFont f(FontsPinned() ? QStringLiteral("DejaVu Sans") : QApplication::font().family());
   f.setPixelSize(8 * ScreenDpi() / 72);
+  return f;
+}
+
+QFont FixedPitchDialogFont() {
+  QFont f(FontsPinned() ? QStringLiteral("DejaVu Sans Mono")
+                        : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  f.setStyleHint(QFont::Monospace);
+  f.setPixelSize(DialogFont().pixelSize());
   return f;
 }
 

@@ -182,6 +182,9 @@ struct TestDialogLayout {
   std::vector<TestDialogItemLayout> items;  // template order
 };
 bool ReadTestDialogLayout(TestDialogLayout* layout);
+// Where the character at `index` of a one-line static's text is drawn: x in the
+// dialog's client area; -1 when there is no such item or character.
+int TestDialogTextX(uint16_t control, int index);
 
 // Runs `action` every time the host is pumped (each time the queue is looked at or
 // waited on, as inside a tracking loop that polls), until called with nullptr. The
