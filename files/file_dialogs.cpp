@@ -304,3 +304,14 @@ bool RunSaveDialog(int16_t kind, FileSpec* fileSpec, bool again) {
   fileSpec->chosen = confirmed ? 1 : 0;
   return confirmed;
 }
+
+std::vector<const DialogTemplate*> FileDialogTemplates() {
+  return {&kOpenFile,
+          &kLoadPage,
+          &kLoadText,
+          &kFileSaveAs,
+          &kSavePage,
+          &kSaveText,
+          &QuestionDialogTemplate(271),
+          &QuestionDialogTemplate(273)};
+}

@@ -36,6 +36,8 @@ bool RunSaveDialog(int16_t kind, FileSpec* fileSpec, bool again);
 // Question dialogs 271 ("File Not Saved") and 273 ("File Has Changed"): the
 // number of the button that ended them; 2 when the dialog could not be shown.
 int16_t RunQuestionDialog(int16_t dialog);
+// The template of question dialog 271 or 273.
+const DialogTemplate& QuestionDialogTemplate(int16_t dialog);
 // Their procedure.
 int16_t THREEWAYDIALOGPROC(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_t lParam);
 // The procedures of the open and the save dialogs.

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "files/fileio.h"
 #include "files/format.h"
+#include "platform/dialog.h"
 
 // What a file dialog fills in.
 struct FileSpec {
@@ -42,3 +44,5 @@ void AboutCommand();
 bool DiagramHasFileName();
 // Start-up: opens the diagram named on the command line.
 void OpenCommandLineFile(const char* name);
+// The File menu's dialog templates: the open and save dialogs and the questions.
+std::vector<const DialogTemplate*> FileDialogTemplates();

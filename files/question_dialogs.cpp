@@ -53,8 +53,11 @@ int16_t THREEWAYDIALOGPROC(DialogHandle dialog, uint16_t message, uint16_t wPara
   return 0;
 }
 
+const DialogTemplate& QuestionDialogTemplate(int16_t dialog) {
+  return dialog == 273 ? kChangedDialog : kNotSavedDialog;
+}
+
 int16_t RunQuestionDialog(int16_t dialog) {
-  const DialogTemplate& t = dialog == 273 ? kChangedDialog : kNotSavedDialog;
-  int16_t answer = DialogBox(t, frameWindow, THREEWAYDIALOGPROC, 0);
+  int16_t answer = DialogBox(QuestionDialogTemplate(dialog), frameWindow, THREEWAYDIALOGPROC, 0);
   return answer >= 1 && answer <= 3 ? answer : 2;
 }

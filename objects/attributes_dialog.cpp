@@ -343,6 +343,10 @@ void ApplyTo(BlockNum object, const AttributeRecord& working) {
 
 }  // namespace
 
+const DialogTemplate& NodeAttributesTemplate() {
+  return AttributesDialog();
+}
+
 void SetAttributesCommand() {
   RegisterAttributeIcons();
   InitDefaultAttributes();

@@ -371,6 +371,10 @@ void CopyIntoFuture(const ConnectorSettings& w) {
 
 }  // namespace
 
+const DialogTemplate& ConnectorAttributesTemplate() {
+  return ConnectorDialog();
+}
+
 void ConnectorAttributesCommand() {
   RegisterConnectorIcons();
   InitConnectorSettings();

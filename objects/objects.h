@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "platform/dialog.h"
 #include "store/store.h"
 
 // The Create menu's handler (401 to 416).
@@ -50,3 +52,8 @@ void SetAttributesCommand();
 // Set Wedge Angles... (415) and Set Polygon Attributes... (416).
 void WedgeAnglesCommand();
 void RegularPolygonCommand();
+// The templates of the Attributes, Connector Attributes, Regular Polygon Attributes
+// and Wedge Angles dialogs.
+const DialogTemplate& NodeAttributesTemplate();
+const DialogTemplate& ConnectorAttributesTemplate();
+std::vector<const DialogTemplate*> ObjectDialogTemplates();

@@ -193,6 +193,11 @@ int16_t WedgeProc(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_
 
 }  // namespace
 
+std::vector<const DialogTemplate*> ObjectDialogTemplates() {
+  return {&NodeAttributesTemplate(), &ConnectorAttributesTemplate(), &kPolygonDialog,
+          &kWedgeDialog};
+}
+
 void RegularPolygonCommand() {
   DialogBox(kPolygonDialog, 0, PolygonProc, 0);
 }

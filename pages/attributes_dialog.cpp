@@ -221,6 +221,10 @@ int16_t PageAttributesProc(DialogHandle dialog, uint16_t message, uint16_t wPara
 
 }  // namespace
 
+const DialogTemplate& PageAttributesTemplate() {
+  return kPageAttributesDialog;
+}
+
 void PageAttributesCommand(BlockNum page) {
   g_state = {};
   g_state.page = page;

@@ -202,6 +202,10 @@ PageDefaults StartDefaults() {
 
 }  // namespace
 
+std::vector<const DialogTemplate*> PageDialogTemplates() {
+  return {&PageAttributesTemplate(), &PageDefaultsTemplate()};
+}
+
 PageDefaults pageDefaults = StartDefaults();
 
 void ResetPageDefaults(PageDefaults* defaults) {

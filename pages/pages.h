@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/fixed.h"
+#include "platform/dialog.h"
 #include "store/store.h"
 
 struct WindowRecord;
@@ -103,3 +105,5 @@ void CleanupPage(BlockNum page);
 
 // The Page menu's handler (601 to 615).
 void PageCommand(int16_t command);
+// The Page Attributes and Page Defaults dialog templates.
+std::vector<const DialogTemplate*> PageDialogTemplates();

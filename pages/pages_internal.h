@@ -23,6 +23,8 @@ extern Coord printerPageHeight;
 
 // A new page appended to PAGE_LIST with its four stubs, made from the template;
 // 0 after its message.
+// The Page Attributes dialog's template.
+const DialogTemplate& PageAttributesTemplate();
 BlockNum CreatePage(const PageTemplate& pageTemplate);
 // The page (made from the template when 0) numbered uniquely and, unless flag
 // 0x0001, shown in a page window; 0 on failure. Flag 0x0100 brings the page window

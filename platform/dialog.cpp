@@ -27,7 +27,6 @@
 #include "platform/frame.h"
 #include "platform/frame_internal.h"
 #include "platform/queue.h"
-#include "platform/text.h"
 
 using namespace dialog_internal;
 
@@ -42,12 +41,6 @@ struct Registry {
 Registry& Reg() {
   static Registry r;
   return r;
-}
-
-QFont DialogFont() {
-  QFont f(FontsPinned() ? QStringLiteral("DejaVu Sans") : QApplication::font().family());
-  f.setPixelSize(8 * ScreenDpi() / 72);
-  return f;
 }
 
 // A button showing a registered icon. Qt's own toggling is off: the procedure checks
@@ -233,7 +226,7 @@ QWidget* MakeWidget(Dialog& d, Item& item, QWidget* parent) {
       return b;
     }
     case DITEM_GROUP_BOX:
-      return new QGroupBox(text, parent);
+      return NewGroupFrame(text, parent);
     case DITEM_STATIC_LEFT:
     case DITEM_STATIC_CENTER:
     case DITEM_STATIC_RIGHT: {
@@ -333,7 +326,7 @@ Dialog* Build(const DialogTemplate& t, WindowHandle owner, DialogProc proc, bool
   QFont font = DialogFont();
   w->setFont(font);
   QFontMetrics fm(font);
-  int aveWidth = fm.averageCharWidth(), height = fm.height();
+  int aveWidth = DialogUnitWidth(fm), height = fm.height();
 
   size_t group = 0;
   bool previousRadio = false;
@@ -350,6 +343,8 @@ Dialog* Build(const DialogTemplate& t, WindowHandle owner, DialogProc proc, bool
   for (size_t i = 0; i < d->items.size(); ++i) {
     Item& item = d->items[i];
     item.widget = MakeWidget(*d, item, w);
+    if (qobject_cast<QAbstractButton*>(item.widget)) item.widget->setStyle(DialogItemStyle());
+    if (t.items[i].style & DITEM_FIXED_PITCH) item.widget->setFont(FixedPitchDialogFont());
     item.widget->setGeometry(ToPixels(t.items[i].rect, aveWidth, height));
     if (t.items[i].style & DITEM_DISABLED) item.widget->setEnabled(false);
     if (t.items[i].style & DITEM_HIDDEN) item.widget->hide();

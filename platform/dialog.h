@@ -8,7 +8,8 @@
 // repainting; every other message stays queued for after the dialog.
 //
 // Texts are Windows-1252 bytes. Rectangles are in dialog units: x * average
-// character width / 4 and y * character height / 8 of the dialog font.
+// character width / 4 and y * character height / 8 of the dialog font, the average
+// width being that of the letters A to Z and a to z.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,9 @@ enum : uint32_t {
   DITEM_DISABLED = 0x0001,
   DITEM_GROUP = 0x0002,  // starts a new group of automatic radio buttons
   DITEM_HIDDEN = 0x0004,
+  // The text in the fixed-pitch font of the dialog font's size, so that blanks in
+  // lines of one column line up what follows them.
+  DITEM_FIXED_PITCH = 0x0008,
 };
 
 struct DialogItemTemplate {

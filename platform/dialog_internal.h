@@ -11,7 +11,12 @@
 #include "platform/dialog.h"
 
 class QDialog;
+class QFont;
+class QFontMetrics;
+class QGroupBox;
 class QImage;
+class QRect;
+class QStyle;
 class QWidget;
 
 namespace dialog_internal {
@@ -66,6 +71,20 @@ void ShowCheck(Item& item);
 // The icon registered under the name, else a built-in one ("WARNING", "QUESTION",
 // "INFORMATION"; any other name draws the information icon).
 QImage IconImage(const std::string& name);
+
+// The font of dialogs and the fixed-pitch font of its size.
+QFont DialogFont();
+QFont FixedPitchDialogFont();
+// Four times the width of a horizontal dialog unit, in pixels of the font.
+int DialogUnitWidth(const QFontMetrics& metrics);
+// The style of dialog buttons (check boxes and radio buttons fit their rows).
+QStyle* DialogItemStyle();
+// A group box framed through the middle of its title.
+QGroupBox* NewGroupFrame(const QString& title, QWidget* parent);
+// A group box's parts, in its own coordinates: the room for its title, and the area
+// within its frame and below the title, where the items it groups lie.
+QRect GroupTitleRoom(const QGroupBox* box);
+QRect GroupInside(const QGroupBox* box);
 
 // Test support: the scripts registered for the next dialogs, one each.
 std::deque<std::vector<std::function<void(DialogHandle)>>>& Scripts();

@@ -163,6 +163,29 @@ std::string TestDialogCaption();
 bool GrabTestDialogItem(uint16_t control, int* width, int* height, std::vector<uint32_t>* pixels);
 bool ReadTestDialogItem(uint16_t control, TestDialogItem* item);
 
+// How the dialog at the front lays out an item, in pixels of the dialog's client
+// area, measured in the item's own font and with the style's own margins.
+struct TestDialogItemLayout {
+  uint16_t control = 0;
+  DialogItemKind kind = DITEM_STATIC_LEFT;
+  bool visible = false;
+  WinRect rect{};  // the item
+  // Where its text (or image) can be drawn without being cut: inside a button's
+  // bevel, beside a box's indicator, inside an edit field's frame, a group's title.
+  WinRect room{};
+  int textWidth = 0, textHeight = 0;  // what it takes there (a static: all its lines)
+  WinRect indicator{};                // check boxes and radio buttons: the box or circle
+  WinRect inside{};                   // group boxes: within the frame and below the title
+};
+struct TestDialogLayout {
+  int width = 0, height = 0;                // the client area
+  std::vector<TestDialogItemLayout> items;  // template order
+};
+bool ReadTestDialogLayout(TestDialogLayout* layout);
+// Where the character at `index` of a one-line static's text is drawn: x in the
+// dialog's client area; -1 when there is no such item or character.
+int TestDialogTextX(uint16_t control, int index);
+
 // Runs `action` every time the host is pumped (each time the queue is looked at or
 // waited on, as inside a tracking loop that polls), until called with nullptr. The
 // action may inject input.

@@ -15,6 +15,7 @@
 #include "platform/menu.h"
 #include "resources/resources.h"
 #include "tests/platform/fifo_watchdog.h"
+#include "tests/shell/dialog_layout.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -78,6 +79,29 @@ TEST_F(StartupTest, AboutBoxShowsItsFourLines) {
   EXPECT_EQ(lines[1], "Objects in Diagram : 5");  // the root and its four stubs
   EXPECT_EQ(lines[2], "Objects on Page    : 0");
   EXPECT_EQ(lines[3], "Cache Size         : " + std::to_string(CacheSlotCount()));
+}
+
+TEST_F(StartupTest, AboutBoxLinesUpTheColonsOfItsLinesAndCutsNone) {
+  // The lines line their colons up with blanks: the box shows them where they fall.
+  std::vector<int> colons;
+  std::vector<std::string> faults;
+  AnswerNextDialog({[&](DialogHandle) {
+    for (uint16_t control : {10, 11, 12, 13}) {
+      TestDialogItem item;
+      ReadTestDialogItem(control, &item);
+      colons.push_back(TestDialogTextX(control, static_cast<int>(item.text.find(':'))));
+    }
+    TestDialogLayout layout;
+    if (ReadTestDialogLayout(&layout)) faults = dialog_layout::Faults(layout);
+    TestClickDialogItem(ABOUT_CLOSE_BUTTON);
+  }});
+  ASSERT_TRUE(ChooseMenuItem(0, "About Trelliform..."));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(colons.size(), 4u);
+  EXPECT_GT(colons[0], 0);
+  for (int x : colons)
+    EXPECT_EQ(x, colons[0]);
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(StartupTest, ExitEndsTheProgram) {
