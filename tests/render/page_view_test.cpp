@@ -130,7 +130,7 @@ TEST_F(PageViewTest, ShowPageShowsTheBorderAtThePageScale) {
   EXPECT_EQ(View().pixels, b.pixels);
 }
 
-TEST_F(PageViewTest, ShownSmallFilledBoxesKeepEveryOutlineSide) {
+TEST_F(PageViewTest, ShownSmallFilledShapesKeepEveryOutlineSide) {
   // A page four times the view's size each way, so Show Page shows it at 25 %.
   const WinRect client = GetClientRect(pageViewRecord.window);
   SetPrintSettingsWord(PRINT_DEVICE_WORD, PRINT_DEVICE_WORD_OWN);
@@ -138,17 +138,26 @@ TEST_F(PageViewTest, ShownSmallFilledBoxesKeepEveryOutlineSide) {
   SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 2, 0);
   SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 4, static_cast<int16_t>(4 * client.bottom));
   SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 6, static_cast<int16_t>(4 * client.right));
-  // White-filled boxes whose edges fall on every place within a pixel.
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j)
-      ASSERT_NE(Box(-1400 + i * 351, -1000 + j * 241, 41 + i % 4, 43 + j % 4, FILL_WHITE), 0);
+  // White-filled boxes, ellipses and rounded boxes whose edges fall on every place
+  // within a pixel.
+  const int32_t shapes[] = {SHAPE_BOX, SHAPE_ELLIPSE, SHAPE_ROUNDED_BOX};
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const BlockNum b = Box(-1400 + i * 351, -1000 + j * 241, 41 + i % 4, 43 + j % 4, FILL_WHITE);
+      ASSERT_NE(b, 0);
+      SetBlockField(b, SEL_SHAPE, shapes[(i + j) % 3]);
+      SetBlockField(b, SEL_SHAPE_PARAM_A, CoordFromInt(12));
+      SetBlockField(b, SEL_SHAPE_PARAM_B, CoordFromInt(12));
+    }
+  }
   ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Show Page"));
   ASSERT_TRUE(Run());
   const Mapping m =
       MappingOf({static_cast<int16_t>(-2 * client.bottom), static_cast<int16_t>(-2 * client.right),
                  static_cast<int16_t>(2 * client.bottom), static_cast<int16_t>(2 * client.right)});
   const PixelBuffer b = View();
-  // The outline's pixels run along the first and last column and row of each box.
+  // The outline's pixels run along the first and last column and row of each shape's
+  // box, at the middle of each side.
   int boxes = 0, lost = 0;
   for (BlockNum n = FirstChild(PageStub(page_, NODE_STUB)); n; n = NextSibling(n), ++boxes) {
     Rect r;
