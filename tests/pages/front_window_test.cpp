@@ -1,6 +1,6 @@
 // The page window that comes to the front when Show Page or Print Preview is closed,
-// when the front page is deleted or its window closed, is at once the active one: framed title,
-// scroll bars, menus for its page, exactly as after a click on its title.
+// or when the front page is deleted or its window closed, is the active one at once:
+// framed title, scroll bars, menus for its page, exactly as after a click on its title.
 #include <string>
 
 #include "platform/menu.h"
@@ -18,11 +18,11 @@ struct Look {
   std::string title;
   std::string menus;  // every item's state and text, bar first
   BlockNum page = 0;
-
-  bool operator==(const Look&) const = default;
 };
 
-class FrontWindowTest : public PagesTest {
+enum Way { SHOW_PAGE, PRINT_PREVIEW, DELETE_PAGE, CLOSE_WINDOW };
+
+class FrontWindowTest : public PagesTest, public ::testing::WithParamInterface<Way> {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
@@ -77,11 +77,7 @@ class FrontWindowTest : public PagesTest {
   }
 };
 
-enum Way { SHOW_PAGE, PRINT_PREVIEW, DELETE_PAGE, CLOSE_WINDOW };
-
-class FrontWindowWays : public FrontWindowTest, public ::testing::WithParamInterface<Way> {};
-
-TEST_P(FrontWindowWays, TheWindowBroughtToTheFrontIsActiveAtOnce) {
+TEST_P(FrontWindowTest, TheWindowBroughtToTheFrontIsActiveAtOnce) {
   const Way way = GetParam();
   const std::vector<BlockNum> pages = MakePages(2);
   ASSERT_EQ(pages.size(), 2u);
@@ -129,7 +125,7 @@ std::string WayName(const ::testing::TestParamInfo<Way>& info) {
   return kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Closing, FrontWindowWays,
+INSTANTIATE_TEST_SUITE_P(Closing, FrontWindowTest,
                          ::testing::Values(SHOW_PAGE, PRINT_PREVIEW, DELETE_PAGE, CLOSE_WINDOW),
                          WayName);
 
