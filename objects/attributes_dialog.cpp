@@ -336,8 +336,12 @@ void ApplyTo(BlockNum object, const AttributeRecord& working) {
   int16_t picture = GetBlockField(object, SEL_SHAPE) == SHAPE_PICTURE;
   MergeAttributes(working, &record, picture);
   WriteBlockSlots(object, SLOTS_6_11, &record);
-  // A connector's geometry is rebuilt by the connector code.
-  if (GetBlockField(object, SEL_KIND) != KIND_CONNECTOR) RederiveGeometry(object);
+  // A connector's geometry is rebuilt by the connector code; a node's or region's
+  // derived anew may move its outline, and its connectors go with it.
+  if (GetBlockField(object, SEL_KIND) != KIND_CONNECTOR) {
+    RederiveGeometry(object);
+    UpdateConnectors(PageOf(object), &object, 1);
+  }
   EraseObject(object);
 }
 

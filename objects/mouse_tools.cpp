@@ -320,18 +320,13 @@ Handle RecordPicture(BlockNum page, WindowRecord* record, const Rect& frame,
   return picture;
 }
 
-// The frame, 2 points larger about its centre, becomes the picture node.
+// The frame, 2 points larger about its centre, becomes the picture node. The picture
+// keeps the frame it was recorded in: the node's fill, inset by its 1-point line,
+// draws it there, unmoved and unscaled, so it covers the nodes exactly.
 void MakePictureNode(BlockNum frame, Handle picture) {
   EraseObject(frame);
   const Coord w = GetBlockField(frame, SEL_WIDTH) + CoordFromInt(2);
   const Coord h = GetBlockField(frame, SEL_HEIGHT) + CoordFromInt(2);
-  Rect r;
-  GetBlockRect(frame, &r);
-  r = {Narrow(r.top - 1), Narrow(r.left - 1), Narrow(r.bottom + 1), Narrow(r.right + 1)};
-  auto* p = static_cast<PictureRecord*>(HandleAddress(picture));
-  p->frame = r;
-  p->width = Narrow(r.right - r.left);
-  p->height = Narrow(r.bottom - r.top);
   SetBlockField(frame, SEL_WIDTH, w);
   SetBlockField(frame, SEL_HEIGHT, h);
   SetBlockField(frame, SEL_SHAPE, SHAPE_PICTURE);

@@ -7,6 +7,7 @@
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
+#include "shell/events.h"
 #include "shell/state.h"
 #include "shell/status.h"
 
@@ -120,6 +121,7 @@ void DeletePage(BlockNum page) {
 
   DeleteCrossLinks(page);
 
+  const bool wasInFront = PageWindowOf(page) && PageWindowOf(page) == TopWindow();
   if (PageWindowOf(page))
     ReleasePageWindowSlot(static_cast<int16_t>(GetBlockField(page, SEL_PAGE_WINDOW) - 1));
   bool wasCurrent = page == currentPage;
@@ -128,4 +130,5 @@ void DeletePage(BlockNum page) {
   DiscardUndo();
   DiagramChanged = true;
   if (wasCurrent) SetCurrentPage(0, 0);
+  if (wasInFront) ActivateFrontWindow();
 }

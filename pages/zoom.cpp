@@ -26,6 +26,16 @@ void InvalidateWindow(WindowRecord* record) {
   if (record && record->window) InvalidateRect(record->window, nullptr, true);
 }
 
+// Every node's drawable geometry and text box derived anew from its centre and size
+// (its regions follow inside RederiveGeometry), then every connector built again
+// onto the new outlines.
+void RederivePageObjects(BlockNum page) {
+  RederiveGeometry(page);
+  for (BlockNum node = FirstChild(PageStub(page, NODE_STUB)); node; node = NextSibling(node))
+    RederiveGeometry(node);
+  RerouteConnectors(page);
+}
+
 }  // namespace
 
 void ZoomPage(BlockNum page, Fixed factor) {
@@ -45,6 +55,10 @@ void ZoomPage(BlockNum page, Fixed factor) {
   SetBlockField(page, SEL_HEIGHT, FixedScale(factor, height));
   SetBlockField(page, SEL_SCALE_X, next);
   SetBlockField(page, SEL_SCALE_Y, next);
+  // Scaled by itself, a whole-unit Rect or outline loses a unit at odd coordinates
+  // that the centre and size keep: derived from those, the page shows what Cleanup
+  // would make of it.
+  RederivePageObjects(page);
   DiagramChanged = true;
   if (!record) return;
 
@@ -62,12 +76,7 @@ void CleanupPage(BlockNum page) {
   if (!IsPage(page)) return;
   if (!drawingSuppressed) InvalidateWindow(PageWindowOf(page));
   const int16_t previous = SetCursorShape(CURSOR_BUSY);
-  // Regions follow their nodes inside RederiveGeometry; connectors are re-routed
-  // after them, onto the nodes' new outlines.
-  RederiveGeometry(page);
-  for (BlockNum node = FirstChild(PageStub(page, NODE_STUB)); node; node = NextSibling(node))
-    RederiveGeometry(node);
-  RerouteConnectors(page);
+  RederivePageObjects(page);
   SetCursorShape(previous);
   SetBlockField(page, SEL_PAGE_CLEANED, 1);
 }

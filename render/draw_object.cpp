@@ -154,6 +154,44 @@ void FrameShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
   }
 }
 
+// Whether the object's outline is drawn (it is, outside outline-only drawing, when it
+// has a line pattern and is not marked as having none).
+bool HasOutline(BlockNum object) {
+  return GetBlockField(object, SEL_LINE_PATTERN) != 0 &&
+         !(GetBlockField(object, SEL_FLAGS) & FLAG_NO_OUTLINE);
+}
+
+// Where the port's mapping shrinks (Show Page, Print Preview of a large page), an
+// inset of a unit or two is less than a pixel, and the fill would cover the
+// outline's left and top sides, which the device keeps at least one pixel wide.
+// There the fill is kept inside the pixels the pen covers, axis by axis.
+void KeepFillOffOutline(const Rect& outline, int16_t lineWidth, Rect* fill) {
+  const DcHandle dc = CurrentPort()->dc;
+  const DevPoint a = LogicalToDevice(dc, {outline.left, outline.top});
+  const DevPoint b = LogicalToDevice(dc, {outline.right, outline.bottom});
+  const DevPoint f0 = LogicalToDevice(dc, {fill->left, fill->top});
+  const DevPoint f1 = LogicalToDevice(dc, {fill->right, fill->bottom});
+  const DevPoint origin = LogicalToDevice(dc, {0, 0});
+  const DevPoint width = LogicalToDevice(dc, {lineWidth, lineWidth});
+  // A pen of p pixels reaches p - p / 2 inwards from the first column and row, and
+  // p / 2 from the last; the fill, drawn without a pen, ends a pixel short itself.
+  auto axis = [](int lo, int hi, int logicalSpan, int pen, int16_t* from, int16_t* to, int fromDev,
+                 int toDev, auto toLogical) {
+    if (hi - lo >= logicalSpan || hi <= lo) return;  // not shrunk along this axis
+    pen = std::max(pen, 1);
+    if (fromDev < lo + pen - pen / 2) *from = toLogical(lo + pen - pen / 2);
+    if (toDev > hi - pen / 2) *to = toLogical(hi - pen / 2);
+  };
+  axis(a.x, b.x, outline.right - outline.left, std::abs(width.x - origin.x), &fill->left,
+       &fill->right, f0.x, f1.x, [dc](int x) {
+         return DeviceToLogical(dc, {static_cast<int16_t>(x), 0}).x;
+       });
+  axis(a.y, b.y, outline.bottom - outline.top, std::abs(width.y - origin.y), &fill->top,
+       &fill->bottom, f0.y, f1.y, [dc](int y) {
+         return DeviceToLogical(dc, {0, static_cast<int16_t>(y)}).y;
+       });
+}
+
 void FillShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
   if (shape == SHAPE_BOX || shape == SHAPE_ROUNDED_BOX) {
     if (penInset != 0) {
@@ -168,6 +206,11 @@ void FillShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
   Rect inset = r;
   if (shape != SHAPE_POLYGON && shape != SHAPE_STRAIGHT && shape != SHAPE_PICTURE)
     RectInset(&inset, penInset, penInset);
+  if ((shape == SHAPE_BOX || shape == SHAPE_ROUNDED_BOX || shape == SHAPE_ELLIPSE) &&
+      HasOutline(object) && !IsZeroRect(inset)) {
+    const int16_t w = LineWidth(object);
+    KeepFillOffOutline(r, w == 0 ? int16_t{1} : w, &inset);
+  }
   switch (shape) {
     case SHAPE_BOX:
       PaintRectShape(inset);

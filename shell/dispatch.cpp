@@ -93,6 +93,7 @@ void CloseWindow(WindowRecord* w) {
   int16_t slot = PageWindowSlot(w);
   if (slot < 0) {
     HideWindowRecord(w);
+    ActivateFrontWindow();
     return;
   }
   BlockNum page = w->page;
@@ -100,6 +101,7 @@ void CloseWindow(WindowRecord* w) {
   ReleasePageWindowSlot(slot);
   if (WindowRecord* next = NextPageWindow(w)) {
     SetCurrentPage(next->page, 0);
+    ActivateFrontWindow();
     DiagramChanged = true;
     return;
   }
@@ -185,6 +187,16 @@ void HandleByKind() {
 }
 
 }  // namespace
+
+void ActivateFrontWindow() {
+  WindowRecord* front = TopWindow();
+  if (!front || PageWindowSlot(front) < 0 || !front->window) return;
+  // The window was at the head of the list already, so bringing it to the front
+  // framed nothing; and the focus came to it from the frame, which activates nothing.
+  MarkActiveTitle(front->window);
+  SetFocus(front->window);
+  DispatchMessageEvent(front->window, MSG_ACTIVATE, 1, 0);
+}
 
 void DispatchEvent() {
   if (eventObserver) eventObserver(inputEvent);

@@ -21,6 +21,10 @@ int32_t PAGEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int3
 
 // --- Dispatching --------------------------------------------------------------------
 void DispatchEvent();
+// After the front window went (hidden, closed, or gone with its page): the page
+// window now in front becomes the active one as a click on its title makes it,
+// with its page current, its title framed and its scroll bars shown.
+void ActivateFrontWindow();
 // The part of the window under inputEvent.pos; `where` gets the window's record
 // (nullptr for the frame and for no window).
 int16_t FindWindowPart(WindowRecord** where);

@@ -285,4 +285,34 @@ TEST_F(AttrDialogTest, FillChoicesShowTheirSamplesAndTheCheckedOneIsFramed) {
   EXPECT_GT(dark[3], dark[0]);  // checked: framed
 }
 
+TEST_F(AttrDialogTest, OkRebuildsTheConnectorsOfANodeWhoseGeometryItRederives) {
+  const Rect& area = Window()->port.portArea;
+  NodeVertex v[8];
+  const int16_t n = RegularPolygonVertices(Pt((area.left + area.right) / 2),
+                                           Pt((area.top + area.bottom) / 2), Pt(30), v);
+  const BlockNum from =
+      CreateNode(&pageDefaults, page_, PrepareNodeTemplate(TEMPLATE_POLYGON, n, v), 0, n, v, 2);
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  t->centerX = Pt(area.left + 60);
+  t->centerY = Pt(area.top + 50);
+  const BlockNum to = CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+  ASSERT_NE(from, 0);
+  ASSERT_NE(to, 0);
+  // A polygon wider than its vertices, as a diagram from elsewhere may hold it: its
+  // geometry derived anew spreads the vertices to the stored width.
+  SetBlockField(from, SEL_WIDTH, GetBlockField(from, SEL_WIDTH) + Pt(20));
+  ASSERT_NE(CreateConnector(&pageDefaults, page_, from, to), 0);
+  ASSERT_TRUE(Run());
+
+  SetCurrentObject(from, 0x0001);
+  SetAttributes({Click(1)});
+  SetCurrentObject(0, 0x0001);
+  ASSERT_TRUE(Run());
+  const PixelBuffer applied = GrabWindowClient(Window()->window);
+  // Cleanup builds every connector again onto the nodes as they are.
+  ASSERT_TRUE(ChooseMenuItem(4, "Cleanup"));
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(GrabWindowClient(Window()->window).pixels == applied.pixels);
+}
+
 }  // namespace

@@ -334,10 +334,11 @@ TEST_F(MouseToolTest, PictureOfTwoNodesLiesOverThemAndShowsThemWhereTheyWere) {
   const auto* record = static_cast<const PictureRecord*>(
       HandleAddress(static_cast<Handle>(GetBlockField(picture, SEL_GEOMETRY))));
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->frame.right - record->frame.left, 202);
-  EXPECT_EQ(record->frame.bottom - record->frame.top, 102);
-  EXPECT_EQ(record->width, 202);
-  EXPECT_EQ(record->height, 102);
+  // The picture keeps the frame it was recorded in, inside the node's 1-point line.
+  EXPECT_EQ(record->frame.right - record->frame.left, 200);
+  EXPECT_EQ(record->frame.bottom - record->frame.top, 100);
+  EXPECT_EQ(record->width, 200);
+  EXPECT_EQ(record->height, 100);
   EXPECT_EQ(record->size, MetafileByteSize(record->metafile) + 18);
   for (BlockNum n : {left, right, outside})
     EXPECT_EQ(GetBlockField(n, SEL_SHAPE), SHAPE_BOX);
@@ -355,6 +356,31 @@ TEST_F(MouseToolTest, PictureOfTwoNodesLiesOverThemAndShowsThemWhereTheyWere) {
   EXPECT_FALSE(Dark(shown, {100, -250}));
   EXPECT_TRUE(Dark(shown, {-170, -70}));
   EXPECT_FALSE(Dark(shown, {-120, -270}));  // between them: the frame had no fill
+}
+
+TEST_F(MouseToolTest, APicturesPixelsCoincideWithThoseOfTheNodesItWasTakenFrom) {
+  pageDefaults.boxWidth = Pt(200);
+  pageDefaults.boxHeight = Pt(100);
+  const BlockNum left = AddBox(-170, -261, 41, 37, FILL_GREY);
+  ASSERT_NE(AddBox(-61, -250, 30, 31, FILL_VERTICAL_CROSS), 0);
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_ELLIPSE);
+  t->centerX = Pt(-115);
+  t->centerY = Pt(-230);
+  t->width = Pt(35);
+  t->height = Pt(25);
+  ASSERT_NE(CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2), 0);
+  ASSERT_TRUE(Run());
+  const PixelBuffer before = Shown();
+
+  SelectObject(left);
+  Choose("Picture");
+  Click({-200, -300});
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(GetBlockField(currentObject, SEL_SHAPE), SHAPE_PICTURE);
+  SetCurrentObject(0, 0x0001);  // without its selection marks
+  ASSERT_TRUE(Run());
+  // The picture lies over the nodes; drawn where they are, it changes no pixel.
+  EXPECT_TRUE(Shown().pixels == before.pixels);
 }
 
 TEST_F(MouseToolTest, PictureTooBigToStoreIsRefusedAndTheFrameRemoved) {

@@ -175,6 +175,67 @@ TEST_F(ZoomTest, CleanupRederivesTheNodesAndMarksThePage) {
   EXPECT_EQ(CurrentCursorShape(), cursor);
 }
 
+// Nodes whose edges lie at odd coordinates, of every kind of geometry, joined by
+// connectors; shown in the page window.
+struct OddPage {
+  std::vector<BlockNum> nodes, connectors;
+};
+OddPage MakeOddPage(BlockNum page) {
+  OddPage made;
+  const struct {
+    NodeTemplateKind kind;
+    int x, y, w, h;
+  } nodes[] = {
+      {TEMPLATE_BOX, -101, -151, 40, 30},      {TEMPLATE_ELLIPSE, 37, -97, 50, 34},
+      {TEMPLATE_ROUNDED_BOX, -63, 61, 44, 38}, {TEMPLATE_BOX, 111, 83, 60, 22},
+      {TEMPLATE_POLYGON, -181, 25, 0, 0},
+  };
+  for (const auto& n : nodes) {
+    NodeVertex v[8];
+    const int16_t count =
+        n.kind == TEMPLATE_POLYGON
+            ? RegularPolygonVertices(CoordFromInt(n.x), CoordFromInt(n.y), CoordFromInt(23), v)
+            : 0;
+    NodeTemplate* t = PrepareNodeTemplate(n.kind, count, v);
+    if (n.kind != TEMPLATE_POLYGON) {
+      t->centerX = CoordFromInt(n.x);
+      t->centerY = CoordFromInt(n.y);
+      t->width = CoordFromInt(n.w);
+      t->height = CoordFromInt(n.h);
+    }
+    t->attributes.linePattern = LINE_SOLID;
+    t->attributes.lineThickness = CoordFromInt(1);
+    t->attributes.fillPattern = FILL_NONE;
+    made.nodes.push_back(CreateNode(&pageDefaults, page, t, 0, count, v, 2));
+  }
+  for (size_t i = 0; i + 1 < made.nodes.size(); ++i)
+    made.connectors.push_back(
+        CreateConnector(&pageDefaults, page, made.nodes[i], made.nodes[i + 1]));
+  return made;
+}
+
+TEST_F(ZoomTest, CleanupMovesNothingAtFullScaleNorAfterReduceAndBlowup) {
+  const int16_t sides = regularPolygonSides;
+  regularPolygonSides = 5;
+  const OddPage made = MakeOddPage(page_);
+  for (BlockNum b : made.nodes)
+    ASSERT_NE(b, 0);
+  for (BlockNum c : made.connectors)
+    ASSERT_NE(c, 0);
+  ASSERT_TRUE(Run());
+  WindowHandle window = Window()->window;
+  const PixelBuffer fresh = GrabWindowClient(window);
+  Page("Cleanup");
+  EXPECT_TRUE(GrabWindowClient(window).pixels == fresh.pixels) << "a fresh page's Cleanup";
+
+  Page("Reduce");
+  Page("Blowup");
+  const PixelBuffer zoomed = GrabWindowClient(window);
+  Page("Cleanup");
+  EXPECT_TRUE(GrabWindowClient(window).pixels == zoomed.pixels) << "Cleanup after zooming";
+  regularPolygonSides = sides;
+}
+
 TEST_F(ZoomTest, PageAttributesAtAnotherScaleKeepTheStoredValues) {
   // A border that no whole number of points shows exactly.
   SetBlockField(page_, SEL_WIDTH, CoordFromInt(576) + 12345);

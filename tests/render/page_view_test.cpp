@@ -34,12 +34,13 @@ class PageViewTest : public ShellTest {
     ShellTest::TearDown();
   }
 
-  // A box centred on (x, y) with a 1-unit solid outline and no fill.
-  BlockNum Box(int x, int y, int w, int h) {
+  // A box centred on (x, y) with a 1-unit solid outline and the fill.
+  BlockNum Box(int x, int y, int w, int h, int16_t fill = FILL_NONE) {
     NodeTemplate t = {};
     t.attributes.kind = KIND_NODE;
     t.attributes.linePattern = LINE_SOLID;
     t.attributes.lineThickness = CoordFromInt(1);
+    t.attributes.fillPattern = fill;
     t.shape = SHAPE_BOX;
     t.centerX = CoordFromInt(x);
     t.centerY = CoordFromInt(y);
@@ -127,6 +128,62 @@ TEST_F(PageViewTest, ShowPageShowsTheBorderAtThePageScale) {
   InvalidateRect(pageViewRecord.window, nullptr, true);
   ASSERT_TRUE(Run());
   EXPECT_EQ(View().pixels, b.pixels);
+}
+
+TEST_F(PageViewTest, ShownSmallFilledShapesKeepEveryOutlineSide) {
+  // A page four times the view's size each way, so Show Page shows it at 25 %.
+  const WinRect client = GetClientRect(pageViewRecord.window);
+  SetPrintSettingsWord(PRINT_DEVICE_WORD, PRINT_DEVICE_WORD_OWN);
+  SetPrintSettingsWord(PRINT_PRINTABLE_RECT, 0);
+  SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 2, 0);
+  SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 4, static_cast<int16_t>(4 * client.bottom));
+  SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 6, static_cast<int16_t>(4 * client.right));
+  // White-filled boxes, ellipses and rounded boxes whose edges fall on every place
+  // within a pixel.
+  const int32_t shapes[] = {SHAPE_BOX, SHAPE_ELLIPSE, SHAPE_ROUNDED_BOX};
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const BlockNum b = Box(-1400 + i * 351, -1000 + j * 241, 41 + i % 4, 43 + j % 4, FILL_WHITE);
+      ASSERT_NE(b, 0);
+      SetBlockField(b, SEL_SHAPE, shapes[(i + j) % 3]);
+      SetBlockField(b, SEL_SHAPE_PARAM_A, CoordFromInt(12));
+      SetBlockField(b, SEL_SHAPE_PARAM_B, CoordFromInt(12));
+    }
+  }
+  ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Show Page"));
+  ASSERT_TRUE(Run());
+  const Mapping m =
+      MappingOf({static_cast<int16_t>(-2 * client.bottom), static_cast<int16_t>(-2 * client.right),
+                 static_cast<int16_t>(2 * client.bottom), static_cast<int16_t>(2 * client.right)});
+  const PixelBuffer b = View();
+  // The outline's pixels run along the first and last column and row of each shape's
+  // box, at the middle of each side.
+  int boxes = 0, lost = 0;
+  for (BlockNum n = FirstChild(PageStub(page_, NODE_STUB)); n; n = NextSibling(n), ++boxes) {
+    Rect r;
+    GetBlockRect(n, &r);
+    const int x = m.X((r.left + r.right) / 2), y = m.Y((r.top + r.bottom) / 2);
+    const bool sides[] = {BlackNear(b, x, m.Y(r.top), false), BlackNear(b, m.X(r.left), y, true),
+                          BlackNear(b, x, m.Y(r.bottom - 1), false),
+                          BlackNear(b, m.X(r.right - 1), y, true)};
+    for (bool inked : sides)
+      lost += inked ? 0 : 1;
+  }
+  EXPECT_EQ(boxes, 64);
+  EXPECT_EQ(lost, 0) << "sides without ink, of " << 4 * boxes;
+
+  // Filled black, the insides are still filled.
+  for (BlockNum n = FirstChild(PageStub(page_, NODE_STUB)); n; n = NextSibling(n))
+    SetBlockField(n, SEL_FILL_PATTERN, FILL_BLACK);
+  ShowPageView(1);
+  const PixelBuffer black = View();
+  int unfilled = 0;
+  for (BlockNum n = FirstChild(PageStub(page_, NODE_STUB)); n; n = NextSibling(n)) {
+    Rect r;
+    GetBlockRect(n, &r);
+    unfilled += Black(black, m.X((r.left + r.right) / 2), m.Y((r.top + r.bottom) / 2)) ? 0 : 1;
+  }
+  EXPECT_EQ(unfilled, 0);
 }
 
 TEST_F(PageViewTest, PrintPreviewShowsTheObjectsBoundsWhenScaledToFit) {
