@@ -145,10 +145,26 @@ constexpr int kHuge = 1 << 24;
 
 Dc::~Dc() = default;
 
-Dc* FindDc(DcHandle dc) {
+namespace {
+
+// The entry a handle names, its pixels left as they are.
+Dc* PeekDc(DcHandle dc) {
   auto& t = Table();
   if (dc == 0 || dc >= t.size() || t[dc].kind != EntryKind::Context) return nullptr;
   return t[dc].dc.get();
+}
+
+}  // namespace
+
+Dc* FindDc(DcHandle dc) {
+  Dc* d = PeekDc(dc);
+  if (d != nullptr && !d->deferred.isEmpty()) {
+    // First use: the white image the context was made with.
+    d->image = QImage(d->deferred, QImage::Format_RGB32);
+    d->deferred = QSize();
+    if (!d->image.isNull()) d->image.fill(0xFFFFFFFFu);
+  }
+  return d;
 }
 
 GdiEntry* FindObject(GdiObject object) {
@@ -173,6 +189,11 @@ QImage* DcImage(DcHandle dc) {
   return d != nullptr && d->kind == DcKind::Bitmap ? &d->image : nullptr;
 }
 
+int64_t DcPixelBytes(DcHandle dc) {
+  Dc* d = PeekDc(dc);
+  return d != nullptr && d->kind == DcKind::Bitmap ? d->image.sizeInBytes() : 0;
+}
+
 DcHandle CreateImageDc(QImage image) {
   EnsurePlatformStarted();
   auto dc = std::make_unique<Dc>();
@@ -184,12 +205,10 @@ DcHandle CreateImageDc(QImage image) {
 
 DcHandle CreateBitmapDc(int16_t width, int16_t height) {
   if (width < 0 || height < 0) return 0;
-  QImage image(width, height, QImage::Format_RGB32);  // null when empty: nothing to draw on
-  if (width > 0 && height > 0) {
-    if (image.isNull()) return 0;
-    image.fill(0xFFFFFFFFu);
-  }
-  return CreateImageDc(image);
+  DcHandle dc = CreateImageDc(QImage());  // an empty image: nothing to draw on
+  if (Dc* d = PeekDc(dc); d != nullptr && width > 0 && height > 0)
+    d->deferred = QSize(width, height);
+  return dc;
 }
 
 DcHandle CreateInfoDc(int16_t dpiX, int16_t dpiY, int16_t pageWidth, int16_t pageHeight) {
@@ -208,15 +227,19 @@ DcHandle CreateMetafileDcEntry(std::unique_ptr<Dc> dc) {
 }
 
 void DeleteDc(DcHandle dc) {
-  if (FindDc(dc) == nullptr) return;
+  if (PeekDc(dc) == nullptr) return;
   GdiEntry& e = Table()[dc];
   e.dc.reset();
   e.kind = EntryKind::Free;
 }
 
 bool ResizeBitmapDc(DcHandle dc, int16_t width, int16_t height) {
-  Dc* d = FindDc(dc);
+  Dc* d = PeekDc(dc);
   if (d == nullptr || d->kind != DcKind::Bitmap || width < 0 || height < 0) return false;
+  if (!d->deferred.isEmpty()) {  // still all white: only the size to make changes
+    d->deferred = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    return true;
+  }
   QImage image(width, height, QImage::Format_RGB32);
   if (width > 0 && height > 0) {
     if (image.isNull()) return false;
@@ -252,7 +275,7 @@ void ScrollDcPixels(DcHandle dc, int16_t left, int16_t top, int16_t right, int16
 }
 
 bool IsDc(DcHandle dc) {
-  return FindDc(dc) != nullptr;
+  return PeekDc(dc) != nullptr;
 }
 
 const uint32_t* DcPixels(DcHandle dc, int* width, int* height, int* stride) {

@@ -34,6 +34,9 @@ struct DcState {
 struct Dc {
   DcKind kind = DcKind::Bitmap;
   QImage image;  // Bitmap only
+  // Bitmap only: the size of the white image it starts with, made on first use (a
+  // hidden window never shown costs no pixels); empty once made.
+  QSize deferred;
   int dpiX = 96, dpiY = 96;
   int pageWidth = 0, pageHeight = 0;  // Info only
   DcState s;
@@ -71,6 +74,8 @@ std::vector<Dc*> AllDcs();
 
 // The image a context draws into (bitmap contexts), for the window layer.
 QImage* DcImage(DcHandle dc);
+// Bytes of pixels a bitmap context holds now (for tests: 0 before its first use).
+int64_t DcPixelBytes(DcHandle dc);
 // Makes a context draw into an image it owns, as a bitmap context does; for the
 // window layer's backing images. The image is converted to RGB32.
 DcHandle CreateImageDc(QImage image);

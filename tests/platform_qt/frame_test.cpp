@@ -161,6 +161,34 @@ TEST_F(FrameTest, ChildrenComposeInZOrderWithTheirNonClientParts) {
   EXPECT_EQ(GrabFrame().At(overlap.x, overlap.y), kWhite);
 }
 
+TEST_F(FrameTest, HiddenWindowsHoldNoPixelsUntilTheyAreDrawnOrShown) {
+  const uint32_t hiddenStyle = kPageStyle & ~STYLE_VISIBLE;
+  WindowHandle painted = CreateWindowIn("Page", "Painted", hiddenStyle, 60, 60, 300, 240, frame);
+  WindowHandle drawn = CreateWindowIn("Page", "Drawn", hiddenStyle, 400, 60, 300, 240, frame);
+  ASSERT_TRUE(painted && drawn);
+  SetWindowWord(painted, 0, 1);
+  RunUntilIdle();
+  EXPECT_EQ(WindowImageBytes(painted), 0);
+  EXPECT_EQ(WindowImageBytes(drawn), 0);
+  // Drawing while hidden is kept and shows when the window is shown.
+  GdiObject green = CreateSolidBrush(RgbColor(0, 255, 0));
+  FillRectWith(WindowDc(drawn), 0, 0, 10, 10, green);
+  DeleteObject(green);
+  const WinRect c = GetClientRect(drawn);
+  EXPECT_EQ(WindowImageBytes(drawn), int64_t{c.right} * c.bottom * 4);
+  ValidateRect(drawn, nullptr);
+  ShowWindow(drawn, SHOW_NORMAL);
+  RunUntilIdle();
+  WinPoint ink = FromClient(drawn, 5, 5), blank = FromClient(drawn, 20, 20);
+  EXPECT_EQ(GrabFrame().At(ink.x, ink.y), 0xFF00FF00u);
+  EXPECT_EQ(GrabFrame().At(blank.x, blank.y), kWhite);
+  // Shown for the first time, a window is painted in full.
+  ShowWindow(painted, SHOW_NORMAL);
+  RunUntilIdle();
+  WinPoint inside = FromClient(painted, c.right - 1, c.bottom - 1);
+  EXPECT_EQ(GrabFrame().At(inside.x, inside.y), kRed);
+}
+
 TEST_F(FrameTest, TitleBytesAreDrawnThroughWindows1252) {
   // The same caption with and without the active marks differs only by them.
   WinPoint cap = Centre(back, GetWindowLayout(back).caption);

@@ -24,6 +24,7 @@ TEST_F(StartupTest, FrameHasTitleMenuAndHiddenAuxiliaryWindows) {
   for (const WindowRecord* r : {&spareRecord, &structureRecord, &pageViewRecord}) {
     ASSERT_NE(r->window, 0);
     EXPECT_FALSE(IsWindowVisible(r->window));
+    EXPECT_EQ(WindowImageBytes(r->window), 0);  // no pixels until first used
   }
   EXPECT_EQ(Title(spareRecord.window), "PM");
   EXPECT_EQ(Title(pageViewRecord.window), "Page");
