@@ -189,6 +189,11 @@ QImage* DcImage(DcHandle dc) {
   return d != nullptr && d->kind == DcKind::Bitmap ? &d->image : nullptr;
 }
 
+QSize DeferredDcSize(DcHandle dc) {
+  Dc* d = PeekDc(dc);
+  return d != nullptr ? d->deferred : QSize();
+}
+
 int64_t DcPixelBytes(DcHandle dc) {
   Dc* d = PeekDc(dc);
   return d != nullptr && d->kind == DcKind::Bitmap ? d->image.sizeInBytes() : 0;

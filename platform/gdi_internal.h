@@ -74,6 +74,9 @@ std::vector<Dc*> AllDcs();
 
 // The image a context draws into (bitmap contexts), for the window layer.
 QImage* DcImage(DcHandle dc);
+// The size of the white image a bitmap context has not made yet; empty once it is
+// made (and for other contexts). Drawing white into such a context changes nothing.
+QSize DeferredDcSize(DcHandle dc);
 // Bytes of pixels a bitmap context holds now (for tests: 0 before its first use).
 int64_t DcPixelBytes(DcHandle dc);
 // Makes a context draw into an image it owns, as a bitmap context does; for the
