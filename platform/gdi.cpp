@@ -145,26 +145,19 @@ constexpr int kHuge = 1 << 24;
 
 Dc::~Dc() = default;
 
-namespace {
-
-// The entry a handle names, its pixels left as they are.
-Dc* PeekDc(DcHandle dc) {
+Dc* FindDc(DcHandle dc) {
   auto& t = Table();
   if (dc == 0 || dc >= t.size() || t[dc].kind != EntryKind::Context) return nullptr;
   return t[dc].dc.get();
 }
 
-}  // namespace
-
-Dc* FindDc(DcHandle dc) {
-  Dc* d = PeekDc(dc);
-  if (d != nullptr && !d->deferred.isEmpty()) {
-    // First use: the white image the context was made with.
-    d->image = QImage(d->deferred, QImage::Format_RGB32);
-    d->deferred = QSize();
-    if (!d->image.isNull()) d->image.fill(0xFFFFFFFFu);
+bool MakePixels(Dc& dc) {
+  if (!dc.deferred.isEmpty()) {
+    dc.image = QImage(dc.deferred, QImage::Format_RGB32);
+    dc.deferred = QSize();
+    if (!dc.image.isNull()) dc.image.fill(0xFFFFFFFFu);
   }
-  return d;
+  return !dc.image.isNull();
 }
 
 GdiEntry* FindObject(GdiObject object) {
@@ -186,16 +179,18 @@ std::vector<Dc*> AllDcs() {
 
 QImage* DcImage(DcHandle dc) {
   Dc* d = FindDc(dc);
-  return d != nullptr && d->kind == DcKind::Bitmap ? &d->image : nullptr;
+  if (d == nullptr || d->kind != DcKind::Bitmap) return nullptr;
+  MakePixels(*d);
+  return &d->image;
 }
 
 QSize DeferredDcSize(DcHandle dc) {
-  Dc* d = PeekDc(dc);
+  Dc* d = FindDc(dc);
   return d != nullptr ? d->deferred : QSize();
 }
 
 int64_t DcPixelBytes(DcHandle dc) {
-  Dc* d = PeekDc(dc);
+  Dc* d = FindDc(dc);
   return d != nullptr && d->kind == DcKind::Bitmap ? d->image.sizeInBytes() : 0;
 }
 
@@ -211,7 +206,7 @@ DcHandle CreateImageDc(QImage image) {
 DcHandle CreateBitmapDc(int16_t width, int16_t height) {
   if (width < 0 || height < 0) return 0;
   DcHandle dc = CreateImageDc(QImage());  // an empty image: nothing to draw on
-  if (Dc* d = PeekDc(dc); d != nullptr && width > 0 && height > 0)
+  if (Dc* d = FindDc(dc); d != nullptr && width > 0 && height > 0)
     d->deferred = QSize(width, height);
   return dc;
 }
@@ -232,14 +227,14 @@ DcHandle CreateMetafileDcEntry(std::unique_ptr<Dc> dc) {
 }
 
 void DeleteDc(DcHandle dc) {
-  if (PeekDc(dc) == nullptr) return;
+  if (FindDc(dc) == nullptr) return;
   GdiEntry& e = Table()[dc];
   e.dc.reset();
   e.kind = EntryKind::Free;
 }
 
 bool ResizeBitmapDc(DcHandle dc, int16_t width, int16_t height) {
-  Dc* d = PeekDc(dc);
+  Dc* d = FindDc(dc);
   if (d == nullptr || d->kind != DcKind::Bitmap || width < 0 || height < 0) return false;
   if (!d->deferred.isEmpty()) {  // still all white: only the size to make changes
     d->deferred = width > 0 && height > 0 ? QSize(width, height) : QSize();
@@ -262,7 +257,9 @@ bool ResizeBitmapDc(DcHandle dc, int16_t width, int16_t height) {
 void ScrollDcPixels(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bottom,
                     int16_t dx, int16_t dy) {
   Dc* d = FindDc(dc);
-  if (d == nullptr || d->kind != DcKind::Bitmap) return;
+  // An image not made yet is all white: moving its pixels changes nothing.
+  if (d == nullptr || d->kind != DcKind::Bitmap || !d->deferred.isEmpty() || d->image.isNull())
+    return;
   raster::IRect area = raster::Intersect(raster::IRect{left, top, right, bottom},
                                          raster::IRect{0, 0, d->image.width(), d->image.height()});
   if (area.Empty()) return;
@@ -280,12 +277,12 @@ void ScrollDcPixels(DcHandle dc, int16_t left, int16_t top, int16_t right, int16
 }
 
 bool IsDc(DcHandle dc) {
-  return PeekDc(dc) != nullptr;
+  return FindDc(dc) != nullptr;
 }
 
 const uint32_t* DcPixels(DcHandle dc, int* width, int* height, int* stride) {
   Dc* d = FindDc(dc);
-  if (d == nullptr || d->kind != DcKind::Bitmap || d->image.isNull()) return nullptr;
+  if (d == nullptr || d->kind != DcKind::Bitmap || !MakePixels(*d)) return nullptr;
   if (width != nullptr) *width = d->image.width();
   if (height != nullptr) *height = d->image.height();
   if (stride != nullptr) *stride = static_cast<int>(d->image.bytesPerLine() / 4);
@@ -602,7 +599,6 @@ void ExcludeClipRect(DcHandle dc, int16_t left, int16_t top, int16_t right, int1
 }
 
 std::vector<raster::IRect> ClipRects(const Dc& dc) {
-  raster::IRect all{0, 0, dc.image.width(), dc.image.height()};
-  if (!dc.s.clipped) return {all};
+  if (!dc.s.clipped) return {DcArea(dc)};
   return dc.s.clip;
 }
