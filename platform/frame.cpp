@@ -20,6 +20,7 @@
 #include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/frame_internal.h"
+#include "platform/gdi_internal.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "platform/sysmsg_internal.h"
@@ -244,6 +245,7 @@ void Pump(bool wait) {
 // Erases what was invalid, in the client area's own pixels whatever mapping the
 // window's context has (a page window's port moves its origin).
 void EraseWhite(WindowHandle window, DcHandle dc) {
+  if (!DeferredDcSize(dc).isEmpty()) return;  // still all white
   WinRect r;
   if (!GetEraseRect(window, &r) && !GetUpdateRect(window, &r)) r = GetClientRect(window);
   int16_t level = SaveDc(dc);

@@ -151,6 +151,15 @@ Dc* FindDc(DcHandle dc) {
   return t[dc].dc.get();
 }
 
+bool MakePixels(Dc& dc) {
+  if (!dc.deferred.isEmpty()) {
+    dc.image = QImage(dc.deferred, QImage::Format_RGB32);
+    dc.deferred = QSize();
+    if (!dc.image.isNull()) dc.image.fill(0xFFFFFFFFu);
+  }
+  return !dc.image.isNull();
+}
+
 GdiEntry* FindObject(GdiObject object) {
   MakeStock();
   auto& t = Table();
@@ -170,7 +179,19 @@ std::vector<Dc*> AllDcs() {
 
 QImage* DcImage(DcHandle dc) {
   Dc* d = FindDc(dc);
-  return d != nullptr && d->kind == DcKind::Bitmap ? &d->image : nullptr;
+  if (d == nullptr || d->kind != DcKind::Bitmap) return nullptr;
+  MakePixels(*d);
+  return &d->image;
+}
+
+QSize DeferredDcSize(DcHandle dc) {
+  Dc* d = FindDc(dc);
+  return d != nullptr ? d->deferred : QSize();
+}
+
+int64_t DcPixelBytes(DcHandle dc) {
+  Dc* d = FindDc(dc);
+  return d != nullptr && d->kind == DcKind::Bitmap ? d->image.sizeInBytes() : 0;
 }
 
 DcHandle CreateImageDc(QImage image) {
@@ -184,12 +205,10 @@ DcHandle CreateImageDc(QImage image) {
 
 DcHandle CreateBitmapDc(int16_t width, int16_t height) {
   if (width < 0 || height < 0) return 0;
-  QImage image(width, height, QImage::Format_RGB32);  // null when empty: nothing to draw on
-  if (width > 0 && height > 0) {
-    if (image.isNull()) return 0;
-    image.fill(0xFFFFFFFFu);
-  }
-  return CreateImageDc(image);
+  DcHandle dc = CreateImageDc(QImage());  // an empty image: nothing to draw on
+  if (Dc* d = FindDc(dc); d != nullptr && width > 0 && height > 0)
+    d->deferred = QSize(width, height);
+  return dc;
 }
 
 DcHandle CreateInfoDc(int16_t dpiX, int16_t dpiY, int16_t pageWidth, int16_t pageHeight) {
@@ -217,6 +236,10 @@ void DeleteDc(DcHandle dc) {
 bool ResizeBitmapDc(DcHandle dc, int16_t width, int16_t height) {
   Dc* d = FindDc(dc);
   if (d == nullptr || d->kind != DcKind::Bitmap || width < 0 || height < 0) return false;
+  if (!d->deferred.isEmpty()) {  // still all white: only the size to make changes
+    d->deferred = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    return true;
+  }
   QImage image(width, height, QImage::Format_RGB32);
   if (width > 0 && height > 0) {
     if (image.isNull()) return false;
@@ -234,7 +257,9 @@ bool ResizeBitmapDc(DcHandle dc, int16_t width, int16_t height) {
 void ScrollDcPixels(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bottom,
                     int16_t dx, int16_t dy) {
   Dc* d = FindDc(dc);
-  if (d == nullptr || d->kind != DcKind::Bitmap) return;
+  // An image not made yet is all white: moving its pixels changes nothing.
+  if (d == nullptr || d->kind != DcKind::Bitmap || !d->deferred.isEmpty() || d->image.isNull())
+    return;
   raster::IRect area = raster::Intersect(raster::IRect{left, top, right, bottom},
                                          raster::IRect{0, 0, d->image.width(), d->image.height()});
   if (area.Empty()) return;
@@ -257,7 +282,7 @@ bool IsDc(DcHandle dc) {
 
 const uint32_t* DcPixels(DcHandle dc, int* width, int* height, int* stride) {
   Dc* d = FindDc(dc);
-  if (d == nullptr || d->kind != DcKind::Bitmap || d->image.isNull()) return nullptr;
+  if (d == nullptr || d->kind != DcKind::Bitmap || !MakePixels(*d)) return nullptr;
   if (width != nullptr) *width = d->image.width();
   if (height != nullptr) *height = d->image.height();
   if (stride != nullptr) *stride = static_cast<int>(d->image.bytesPerLine() / 4);
@@ -574,7 +599,6 @@ void ExcludeClipRect(DcHandle dc, int16_t left, int16_t top, int16_t right, int1
 }
 
 std::vector<raster::IRect> ClipRects(const Dc& dc) {
-  raster::IRect all{0, 0, dc.image.width(), dc.image.height()};
-  if (!dc.s.clipped) return {all};
+  if (!dc.s.clipped) return {DcArea(dc)};
   return dc.s.clip;
 }

@@ -18,7 +18,7 @@ namespace {
 // A context that has pixels to draw into.
 Dc* Drawable(DcHandle dc) {
   Dc* d = FindDc(dc);
-  return d != nullptr && d->kind == DcKind::Bitmap && !d->image.isNull() ? d : nullptr;
+  return d != nullptr && d->kind == DcKind::Bitmap && MakePixels(*d) ? d : nullptr;
 }
 
 IRect Visible(const Dc& d) {

@@ -34,6 +34,9 @@ struct DcState {
 struct Dc {
   DcKind kind = DcKind::Bitmap;
   QImage image;  // Bitmap only
+  // Bitmap only: the size of the white image it starts with, made when its pixels
+  // are first drawn or read (a hidden window never shown costs none); empty once made.
+  QSize deferred;
   int dpiX = 96, dpiY = 96;
   int pageWidth = 0, pageHeight = 0;  // Info only
   DcState s;
@@ -66,11 +69,24 @@ struct GdiEntry {
 
 // The entry a handle names, or nullptr.
 Dc* FindDc(DcHandle dc);
+// Makes a bitmap context's deferred white image before its pixels are drawn or read;
+// false when it has none.
+bool MakePixels(Dc& dc);
+// The rectangle of a bitmap context's image, made or not.
+inline raster::IRect DcArea(const Dc& dc) {
+  const QSize size = dc.image.isNull() ? dc.deferred : dc.image.size();
+  return raster::IRect{0, 0, size.width(), size.height()};
+}
 GdiEntry* FindObject(GdiObject object);  // pens, brushes and fonts only
 std::vector<Dc*> AllDcs();
 
 // The image a context draws into (bitmap contexts), for the window layer.
 QImage* DcImage(DcHandle dc);
+// The size of the white image a bitmap context has not made yet; empty once it is
+// made (and for other contexts). Drawing white into such a context changes nothing.
+QSize DeferredDcSize(DcHandle dc);
+// Bytes of pixels a bitmap context holds now (for tests: 0 before its first use).
+int64_t DcPixelBytes(DcHandle dc);
 // Makes a context draw into an image it owns, as a bitmap context does; for the
 // window layer's backing images. The image is converted to RGB32.
 DcHandle CreateImageDc(QImage image);
@@ -112,7 +128,7 @@ inline const raster::IRect* ClipList(const Dc& dc, raster::IRect* all, size_t* c
     *count = dc.s.clip.size();
     return dc.s.clip.data();
   }
-  *all = raster::IRect{0, 0, dc.image.width(), dc.image.height()};
+  *all = DcArea(dc);
   *count = 1;
   return all;
 }

@@ -18,7 +18,10 @@ QRect ToQRect(const WinRect& r) {
 }
 
 void DrawClientImage(QPainter& p, WindowHandle window, QPoint origin) {
-  if (const QImage* image = DcImage(WindowDc(window)); image && !image->isNull()) {
+  const DcHandle dc = WindowDc(window);
+  if (QSize blank = DeferredDcSize(dc); !blank.isEmpty()) {  // white, not made yet
+    p.fillRect(QRect(origin, blank), Qt::white);
+  } else if (const QImage* image = DcImage(dc); image && !image->isNull()) {
     p.drawImage(origin, *image);
   }
 }
@@ -101,6 +104,7 @@ void Present(bool force) {
   if (!force && !st.dirty && now - st.lastPresent < kPresentIntervalMs) return;
   st.dirty = false;
   st.lastPresent = now;
+  st.composed = QImage();  // the old image goes first: one frame-sized image at a time
   st.composed = Compose();
   st.view->update();
 }

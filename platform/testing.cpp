@@ -155,6 +155,10 @@ PixelBuffer GrabWindowClient(WindowHandle window) {
   return image ? FromImage(*image) : PixelBuffer{};
 }
 
+int64_t WindowImageBytes(WindowHandle window) {
+  return DcPixelBytes(WindowDc(window));
+}
+
 bool SavePng(const PixelBuffer& b, const char* path) {
   if (b.width <= 0 || b.height <= 0) return false;
   QImage image(b.width, b.height, QImage::Format_RGB32);

@@ -74,6 +74,9 @@ void WhenQueueWaits(void (*action)());
 PixelBuffer GrabFrame();
 PixelBuffer GrabWindowClient(WindowHandle window);
 bool SavePng(const PixelBuffer& buffer, const char* path);
+// Bytes of pixels the window's client image holds: none until it is first drawn
+// into or shown.
+int64_t WindowImageBytes(WindowHandle window);
 
 // The system-menu popup: whether it is open, and choosing one of its items by its
 // text with a click on it. False when it is not open or has no such item.

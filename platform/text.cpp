@@ -351,7 +351,7 @@ void DrawText(DcHandle dc, int16_t x, int16_t y, const char* bytes, int16_t coun
     if (h == ALIGN_RIGHT) d->s.pos.x = static_cast<int16_t>(lx - logicalTotal);
     if (h == ALIGN_LEFT) d->s.pos.x = static_cast<int16_t>(lx + logicalTotal);
   }
-  if (d->kind != DcKind::Bitmap || d->image.isNull() || count <= 0) return;
+  if (d->kind != DcKind::Bitmap || count <= 0 || !MakePixels(*d)) return;
 
   int pad = font->font.pixelSize() + font->maxWidth + 4;  // glyphs reaching out of their cells
   raster::IRect cell{startX, top, startX + total, top + font->Height()};

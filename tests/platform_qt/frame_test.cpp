@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/caret.h"
@@ -159,6 +160,48 @@ TEST_F(FrameTest, ChildrenComposeInZOrderWithTheirNonClientParts) {
   ShowWindow(back, SHOW_HIDE);
   ShowWindow(front, SHOW_HIDE);
   EXPECT_EQ(GrabFrame().At(overlap.x, overlap.y), kWhite);
+}
+
+TEST_F(FrameTest, HiddenWindowsHoldNoPixelsUntilTheyAreDrawnOrShown) {
+  const uint32_t hiddenStyle = kPageStyle & ~STYLE_VISIBLE;
+  WindowHandle painted = CreateWindowIn("Page", "Painted", hiddenStyle, 60, 60, 300, 240, frame);
+  WindowHandle drawn = CreateWindowIn("Page", "Drawn", hiddenStyle, 400, 60, 300, 240, frame);
+  ASSERT_TRUE(painted && drawn);
+  SetWindowWord(painted, 0, 1);
+  RunUntilIdle();
+  EXPECT_EQ(WindowImageBytes(painted), 0);
+  EXPECT_EQ(WindowImageBytes(drawn), 0);
+  // Sizing the window and setting up its context draw nothing yet.
+  MoveWindow(drawn, 400, 60, 320, 260);
+  const DcHandle dc = WindowDc(drawn);
+  SetWindowOrg(dc, -10, -10);
+  ExcludeClipRect(dc, 5, 5, 10, 10);
+  GdiObject green = CreateSolidBrush(RgbColor(0, 255, 0));
+  GdiObject old = SelectObject(dc, green);
+  EXPECT_EQ(WindowImageBytes(drawn), 0);
+  // Drawing while hidden is kept and shows when the window is shown.
+  FillRectWith(dc, 0, 0, 10, 10, green);
+  SelectObject(dc, old);
+  DeleteObject(green);
+  const WinRect c = GetClientRect(drawn);
+  EXPECT_EQ(WindowImageBytes(drawn), int64_t{c.right} * c.bottom * 4);
+  ValidateRect(drawn, nullptr);
+  ShowWindow(drawn, SHOW_NORMAL);
+  RunUntilIdle();
+  const PixelBuffer shown = GrabFrame();
+  for (auto [x, y, colour] : {std::tuple{12, 12, 0xFF00FF00u},
+                              {18, 18, kWhite},
+                              {8, 8, kWhite},
+                              {c.right - 1, c.bottom - 1, kWhite}}) {
+    WinPoint at = FromClient(drawn, x, y);
+    EXPECT_EQ(shown.At(at.x, at.y), colour) << x << "," << y;
+  }
+  // Shown for the first time, a window is painted in full.
+  ShowWindow(painted, SHOW_NORMAL);
+  RunUntilIdle();
+  const WinRect pc = GetClientRect(painted);
+  WinPoint inside = FromClient(painted, pc.right - 1, pc.bottom - 1);
+  EXPECT_EQ(GrabFrame().At(inside.x, inside.y), kRed);
 }
 
 TEST_F(FrameTest, TitleBytesAreDrawnThroughWindows1252) {

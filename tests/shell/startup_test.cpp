@@ -28,7 +28,11 @@ TEST_F(StartupTest, FrameHasTitleMenuAndHiddenAuxiliaryWindows) {
   for (const WindowRecord* r : {&spareRecord, &structureRecord, &pageViewRecord}) {
     ASSERT_NE(r->window, 0);
     EXPECT_FALSE(IsWindowVisible(r->window));
+    EXPECT_EQ(WindowImageBytes(r->window), 0);  // no pixels until first used
   }
+  // The frame behind them shows only white, which needs no image of its own.
+  EXPECT_EQ(WindowImageBytes(frameWindow), 0);
+  EXPECT_EQ(GrabFrame().At(500, 400), 0xFFFFFFFFu);
   EXPECT_EQ(Title(spareRecord.window), "PM");
   EXPECT_EQ(Title(pageViewRecord.window), "Page");
   // The first status drawing made the status bar across the top.
