@@ -194,8 +194,11 @@ int16_t ReadDiagramInto(FormatReader* r, int16_t file, int16_t* version, bool* s
   for (int32_t i = 2; i < n; ++i)
     if (!e.seen[i]) ReleaseBlock(i, 0);
   if (*version < 14) {
-    NewBlock(BLOCK_ROOT, POS_LAST);
-    NewBlock(BLOCK_ROOT, POS_LAST);
+    // Older files had only the scratch holder and the page list. The two stubs for
+    // held objects go directly after them, ahead of any further child of the root,
+    // so that every stub stands at its index.
+    BlockNum cutCopy = NewBlock(BLOCK_ROOT, RootStub(PAGE_LIST));
+    if (cutCopy == 0 || NewBlock(BLOCK_ROOT, cutCopy) == 0) return TooManyObjects();
   }
   return 0;
 }
