@@ -94,3 +94,45 @@ TEST_F(FormatRoundTripTest, OpenedDiagramsSaveToFilesThatOpenWithTheSameTree) {
 }
 
 }  // namespace
+
+// A text child whose text parent is refused loses that mark, and nothing else: its
+// data buffer stays attached and is saved, on opening and on loading pages alike.
+TEST_F(FormatRoundTripTest, TextChildWithoutItsParentKeepsItsDataBuffer) {
+  std::vector<fb::Block> d = fb::SampleDiagram(fb::NoPicture(false));
+  std::vector<fb::Block> pages;
+  for (fb::Block& k : d) {
+    if (k.number == 14) {
+      k.slots[11] |= FLAG_TEXT_CHILD;
+      k.slots[27] = 7;  // a stub; a page file holds no block 7
+    }
+    if (k.number >= 6) pages.push_back(k);
+  }
+  // On every page the data node (the fourth node) still has its data.
+  auto expectDataOnEveryPage = [] {
+    for (BlockNum page : Children(RootStub(PAGE_LIST))) {
+      std::vector<BlockNum> nodes = Children(PageStub(page, NODE_STUB));
+      ASSERT_EQ(nodes.size(), 5u);
+      EXPECT_FALSE(TestBlockFlag(nodes[3], FLAG_TEXT_CHILD));
+      EXPECT_NE(GetBlockData(nodes[3]), 0u);
+      EXPECT_EQ(BlockDataSize(nodes[3]), 5u);
+    }
+  };
+
+  Put("CHILD.DSD", fb::DiagramFile(d, false));
+  ASSERT_EQ(Open("CHILD.DSD"), 0);
+  EXPECT_EQ(Alerts(), "");
+  SetCurrentPage(FirstChild(RootStub(PAGE_LIST)), 0);
+  Run();
+  Put("CHILD.DSP", fb::PageFile(pages, false));
+  ASSERT_EQ(Open("CHILD.DSP", true), 0);
+  EXPECT_EQ(Alerts(), "");
+  ASSERT_EQ(PageCount(), 2);
+  expectDataOnEveryPage();
+
+  ASSERT_EQ(Save("BACK.DSD"), 1);
+  std::vector<std::string> saved = format_tree::Snapshot();
+  ASSERT_EQ(Open("BACK.DSD"), 0);
+  EXPECT_EQ(Alerts(), "");
+  expectDataOnEveryPage();
+  EXPECT_EQ(format_tree::Snapshot(), saved);
+}
