@@ -5,11 +5,13 @@
 // the writer leaves them out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "pages/pages.h"
 #include "platform/memory.h"
 #include "platform/metafile.h"
 #include "store/handles.h"
@@ -34,6 +36,16 @@ inline void AddBytes(std::string* out, const char* label, const void* bytes, uin
 inline void AddHandle(std::string* out, const char* label, uint32_t slot) {
   auto h = static_cast<Handle>(slot);
   if (IsLiveHandle(h)) AddBytes(out, label, HandleAddress(h), HandleSize(h));
+}
+
+// A page name: the characters of its counted string.
+inline void AddName(std::string* out, uint32_t slot) {
+  auto h = static_cast<Handle>(slot);
+  const auto* counted = IsLiveHandle(h) && HandleSize(h) >= 1
+                            ? static_cast<const uint8_t*>(HandleAddress(h))
+                            : nullptr;
+  uint32_t length = counted ? std::min<uint32_t>(counted[0], HandleSize(h) - 1) : 0;
+  AddBytes(out, "name", counted ? counted + 1 : nullptr, length);
 }
 
 inline void AddText(std::string* out, uint32_t slot) {
@@ -69,13 +81,15 @@ inline std::string Describe(BlockNum b) {
   std::string out = std::to_string(b) + ':';
   for (int16_t slot = 0; slot < BLOCK_SLOTS; ++slot) {
     uint32_t value = r.slots[slot];
-    bool handle = slot == SEL_TEXT || slot == SEL_GEOMETRY || slot == SEL_GEOMETRY2 ||
-                  slot == SEL_DATA || (kind == KIND_PAGE && slot == SEL_PAGE_NAME);
+    bool handle =
+        slot == SEL_TEXT || slot == SEL_GEOMETRY || slot == SEL_GEOMETRY2 || slot == SEL_DATA;
     if (handle) value = value != 0;
+    // A page without a name is written with an empty one: only the name counts.
+    if (kind == KIND_PAGE && slot == SEL_PAGE_NAME) value = 0;
     if (kind == KIND_PAGE && slot == 22) value &= 0xFFFF;  // the window mark
     out += ' ' + std::to_string(value);
   }
-  if (kind == KIND_PAGE) AddHandle(&out, "name", r.slots[SEL_PAGE_NAME]);
+  if (kind == KIND_PAGE) AddName(&out, r.slots[SEL_PAGE_NAME]);
   if (kind == KIND_NONE) return out;
   if (shape == SHAPE_POLYGON || shape == SHAPE_STRAIGHT)
     AddHandle(&out, "points", r.slots[SEL_GEOMETRY2]);

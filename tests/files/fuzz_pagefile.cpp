@@ -1,5 +1,6 @@
 // Fuzzes loading page files into a diagram with one page; a failed load must leave
-// the diagram's numbers as they were, and an accepted one must write and read back.
+// the diagram's numbers as they were, and the diagram with an accepted one must
+// write and read back with the same tree.
 #include "tests/files/format_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
