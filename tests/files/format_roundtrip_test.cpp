@@ -136,3 +136,25 @@ TEST_F(FormatRoundTripTest, TextChildWithoutItsParentKeepsItsDataBuffer) {
   expectDataOnEveryPage();
   EXPECT_EQ(format_tree::Snapshot(), saved);
 }
+
+// An older file that uses every number the memory mode has leaves none for the two
+// stubs it lacks: it is refused as too big, and an empty diagram is left.
+TEST_F(FormatRoundTripTest, OldFileWithNoNumberLeftForItsStubsIsRefused) {
+  ASSERT_FALSE(IsPagedStore());
+  const int32_t maximum = BlockMaximum();
+  std::vector<fb::Block> d = DiagramWithExtras(12, {KIND_NODE});
+  fb::Block& node = d.back();
+  node.hasText = true;
+  node.text = "text";
+  // Stubs under the scratch holder take 4, 5 and every number from 12 on.
+  std::vector<int32_t> fillers = {4, 5};
+  for (int32_t n = 12; n < maximum; ++n)
+    fillers.push_back(n);
+  d[1].Link(fillers[0], 3, 1);
+  for (size_t i = 0; i < fillers.size(); ++i)
+    d.push_back(fb::Stub(fillers[i], 0, i + 1 < fillers.size() ? fillers[i + 1] : 0, 2));
+  Put("FULL.DSD", fb::DiagramFile(d, false, {}, 12));
+  EXPECT_EQ(Open("FULL.DSD"), ERR_TOO_MANY_OBJECTS);
+  EXPECT_EQ(Alerts(), Alert(68));
+  EXPECT_TRUE(IsEmptyDiagram());
+}
