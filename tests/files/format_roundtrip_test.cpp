@@ -93,8 +93,6 @@ TEST_F(FormatRoundTripTest, OpenedDiagramsSaveToFilesThatOpenWithTheSameTree) {
   }
 }
 
-}  // namespace
-
 // A text child whose text parent is refused loses that mark, and nothing else: its
 // data buffer stays attached and is saved, on opening and on loading pages alike.
 TEST_F(FormatRoundTripTest, TextChildWithoutItsParentKeepsItsDataBuffer) {
@@ -158,3 +156,5 @@ TEST_F(FormatRoundTripTest, OldFileWithNoNumberLeftForItsStubsIsRefused) {
   EXPECT_EQ(Alerts(), Alert(68));
   EXPECT_TRUE(IsEmptyDiagram());
 }
+
+}  // namespace
