@@ -276,7 +276,6 @@ EntryResult ReadEntry(FormatReader* r, EntryReading* e) {
   RecordFacts f;
   if (!PrepareRecord(*e, &rec, &f)) return ENTRY_FAILED;
   WriteBlockSlots(b, SLOTS_ALL, &rec);
-  e->records.push_back(rec);
 
   if (f.kind == KIND_PAGE && !ReadPageName(r, *e, b)) return ENTRY_FAILED;
   if (f.kind != KIND_NONE) {
@@ -286,6 +285,11 @@ EntryResult ReadEntry(FormatReader* r, EntryReading* e) {
     if (f.hasText && !ReadText(r, b)) return ENTRY_FAILED;
     if (f.hasData && !ReadData(r, b, f.dataSize)) return ENTRY_FAILED;
   }
+  // The copy for the checks is taken as the block now stands, with its new handles,
+  // the data mark and a picture turned box: a check that writes a field back from
+  // the copy must not undo them.
+  ReadBlockSlots(b, SLOTS_ALL, &rec);
+  e->records.push_back(rec);
   e->failedBlock = 0;
   return ENTRY_OK;
 }

@@ -125,8 +125,9 @@ struct EntryReading {
   std::vector<BlockNum> newOf;       // loading: the new number of a file number
   std::vector<BlockNum> blocks;      // the blocks read, in file order
   std::vector<BlockNum> fileNumber;  // loading: the file's number of each of them
-  // The records as they went into the store, so that the checks need not visit every
-  // block in the store again (in the paged mode each visit may move memory objects).
+  // The records as they stood once their entries were read, so that the checks need
+  // not visit every block in the store again (in the paged mode each visit may move
+  // memory objects).
   std::vector<StructureBlock> records;
   BlockNum failedBlock = 0;  // opening: the block whose entry failed
 };

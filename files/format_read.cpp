@@ -130,6 +130,14 @@ void AppendLoadedPages(const std::vector<BlockNum>& pages) {
   }
 }
 
+// Older files had only the scratch holder and the page list. The two stubs for held
+// objects go directly after them, ahead of any further child of the root, so that
+// every stub stands at its index. False when no number is left for them.
+bool AddHeldObjectStubs() {
+  BlockNum cutCopy = NewBlock(BLOCK_ROOT, RootStub(PAGE_LIST));
+  return cutCopy != 0 && NewBlock(BLOCK_ROOT, cutCopy) != 0;
+}
+
 // The pages whose windows were open, rearmost first; their marks are cleared.
 std::vector<BlockNum> PagesToShow(int16_t version) {
   std::vector<std::pair<int16_t, BlockNum>> stored;
@@ -193,9 +201,11 @@ int16_t ReadDiagramInto(FormatReader* r, int16_t file, int16_t* version, bool* s
   // Numbers the file did not use are free again; those from n on always were.
   for (int32_t i = 2; i < n; ++i)
     if (!e.seen[i]) ReleaseBlock(i, 0);
-  if (*version < 14) {
-    NewBlock(BLOCK_ROOT, POS_LAST);
-    NewBlock(BLOCK_ROOT, POS_LAST);
+  if (*version < 14 && !AddHeldObjectStubs()) {
+    ReleaseRead(e, 1);
+    MakeEmptyStore();
+    *storeRebuilt = true;
+    return TooManyObjects();
   }
   return 0;
 }

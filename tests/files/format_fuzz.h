@@ -1,5 +1,6 @@
-// What the two diagram-file fuzz targets share: a paged store over a temporary
-// drive C:, seeds built from the tests' files, and one reading of an input.
+// What the diagram-file fuzz targets share: a paged store over a temporary drive
+// C:, seeds built from the tests' files, one reading of an input, and the check
+// that what was read saves to a file that reads back with the same tree.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,8 +20,30 @@
 #include "platform/msgbox.h"
 #include "store/store.h"
 #include "tests/files/format_builder.h"
+#include "tests/files/format_tree.h"
 
 namespace format_fuzz {
+
+// The folder behind drive C: of this process.
+inline std::string& DriveFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// Runs at exit, which is how libFuzzer ends after its runs or its time (the parent
+// of fork mode included); its crash and interrupt exits skip it.
+inline void RemoveDriveFolder() {
+  if (DriveFolder().empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(DriveFolder(), ignored);
+  DriveFolder().clear();
+}
+
+// A finding: libFuzzer reports the input that led here.
+[[noreturn]] inline void Finding() {
+  RemoveDriveFolder();
+  __builtin_trap();
+}
 
 inline void MakeEmptyDiagram() {
   if (InitObjectStore()) MakeRootStubs();
@@ -64,7 +88,12 @@ inline bool EmptyDirectory(const char* path) {
 inline void Start(int* argc, char*** argv, bool pageFiles) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char pattern[] = "/tmp/vezeze-fuzz-XXXXXX";
-  std::string drive = mkdtemp(pattern);
+  if (!mkdtemp(pattern)) std::abort();
+  std::string drive = pattern;
+  // Registered before the store starts, so that it runs after the store's own
+  // clean-up at exit.
+  DriveFolder() = drive;
+  std::atexit(RemoveDriveFolder);
   mkdir((drive + "/WINDOWS").c_str(), 0700);
   PutFile(drive + "/WINDOWS/WIN.INI", {});
   std::ofstream(drive + "/WINDOWS/WIN.INI") << "[Zozadi]\r\nCacheSize=20\r\n";
@@ -113,17 +142,39 @@ inline int16_t OpenInput(const uint8_t* data, size_t size) {
   return file;
 }
 
-// Writes the diagram as it is now and reads it back: what the reader accepted,
-// the writer must write so that it is accepted again.
+// Names the first block that differs between two snapshots, for the report.
+inline void PrintDifference(const std::vector<std::string>& written,
+                            const std::vector<std::string>& back) {
+  std::fprintf(stderr, "read back: %zu blocks written, %zu read\n", written.size(), back.size());
+  for (size_t i = 0; i < written.size() && i < back.size(); ++i)
+    if (written[i] != back[i]) {
+      std::fprintf(stderr, "written: %s\nread:    %s\n", written[i].c_str(), back[i].c_str());
+      return;
+    }
+}
+
+// Writes the diagram as it is now and reads it back: what the reader accepted, the
+// writer must write so that it is accepted again with the same tree.
 inline void WriteAndReadBack() {
   FileCreate("C:\\BACK.DSD");
   int16_t file = 0;
   if (FileOpen("C:\\BACK.DSD", &file) != FILE_OK) std::abort();
-  if (!WriteDiagram(file)) std::abort();
+  if (!WriteDiagram(file)) Finding();
+  // Taken after writing: the writer first drops what the scratch holder kept.
+  std::vector<std::string> written = format_tree::Snapshot();
   FileSeek(file, SEEK_FROM_START, 0);
   int16_t version = 0;
-  if (ReadDiagramContents(file, &version) != 0) std::abort();
+  int16_t result = ReadDiagramContents(file, &version);
   FileClose(file);
+  if (result != 0) {
+    std::fprintf(stderr, "read back: refused with %d\n", result);
+    Finding();
+  }
+  std::vector<std::string> back = format_tree::Snapshot();
+  if (back != written) {
+    PrintDifference(written, back);
+    Finding();
+  }
 }
 
 }  // namespace format_fuzz

@@ -1,5 +1,5 @@
 // Fuzzes reading diagram files into a fresh store; every diagram that is accepted
-// is written again and must read back.
+// is written again and must read back with the same tree.
 #include "tests/files/format_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
