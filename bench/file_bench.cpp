@@ -5,14 +5,19 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_drive.h"
 #include "files/fileio.h"
+#include "files/files.h"
 #include "files/format.h"
 #include "platform/gdi.h"
 #include "platform/metafile.h"
@@ -71,14 +76,13 @@ void BuildDiagram(int32_t blocks, int pages) {
   }
 }
 
+// Through the editor's own save: a new file beside the old one, flushed and renamed
+// over it, with the old one kept as a backup until then.
 int16_t Save(const char* name) {
-  FileCreate(name);
-  int16_t file = 0;
-  FileOpen(name, &file);
-  int16_t ok = WriteDiagram(file);
-  FileFlush(file);
-  FileClose(file);
-  return ok;
+  FileSpec spec{};
+  spec.name[0] = static_cast<uint8_t>(std::strlen(name));
+  std::memcpy(spec.name + 1, name, spec.name[0]);
+  return SaveToFile(FILE_KIND_DIAGRAM, &spec, false);
 }
 
 int16_t Read(const char* name) {
@@ -95,43 +99,70 @@ void Prepare(const std::string& settings, int32_t blocks, int pages) {
   BuildDiagram(blocks, pages);
 }
 
-void SaveDiagram(benchmark::State& state, const std::string& settings, int32_t blocks, int pages) {
+// Median wall-clock milliseconds of each benchmark, by name, for the summary.
+std::map<std::string, double> gMillis;
+
+// Runs `step` once per iteration and keeps its median time under `name`.
+template <class Step>
+void Timed(benchmark::State& state, const char* name, Step step) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!step()) return;
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) gMillis[name] = times[times.size() / 2];
+}
+
+void SaveDiagram(benchmark::State& state, const char* name, const std::string& settings,
+                 int32_t blocks, int pages) {
   Prepare(settings, blocks, pages);
-  for (auto _ : state)
-    if (!Save("C:\\BENCH.DSD")) state.SkipWithError("save failed");
+  Timed(state, name, [&state] {
+    if (Save("C:\\BENCH.DSD")) return true;
+    state.SkipWithError("save failed");
+    return false;
+  });
   state.counters["bytes"] =
       static_cast<double>(std::filesystem::file_size(TheDrive().root() + "/BENCH.DSD"));
 }
 
-void OpenDiagram(benchmark::State& state, const std::string& settings, int32_t blocks, int pages) {
+void OpenDiagram(benchmark::State& state, const char* name, const std::string& settings,
+                 int32_t blocks, int pages) {
   Prepare(settings, blocks, pages);
   Save("C:\\BENCH.DSD");
-  for (auto _ : state)
-    if (Read("C:\\BENCH.DSD") != 0) {
-      std::string why = "open failed: ";
-      for (const ShownMessageBox& box : ShownMessageBoxes())
-        why += box.text + "; ";
-      state.SkipWithError(why.c_str());
-      break;
-    }
+  Timed(state, name, [&state] {
+    if (Read("C:\\BENCH.DSD") == 0) return true;
+    std::string why = "open failed: ";
+    for (const ShownMessageBox& box : ShownMessageBoxes())
+      why += box.text + "; ";
+    state.SkipWithError(why.c_str());
+    return false;
+  });
 }
 
 // Copies the saved file with plain reads and writes and flushes the copy once.
-void CopyFile(benchmark::State& state, const std::string& settings, int32_t blocks, int pages) {
+void CopyFile(benchmark::State& state, const char* name, const std::string& settings,
+              int32_t blocks, int pages) {
   Prepare(settings, blocks, pages);
   Save("C:\\BENCH.DSD");
   std::string from = TheDrive().root() + "/BENCH.DSD";
   std::string to = TheDrive().root() + "/COPY.DSD";
   std::vector<char> buffer(65536);
-  for (auto _ : state) {
+  Timed(state, name, [&] {
     int in = open(from.c_str(), O_RDONLY);
     int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (ssize_t n; (n = read(in, buffer.data(), buffer.size())) > 0;)
-      if (write(out, buffer.data(), static_cast<size_t>(n)) != n) state.SkipWithError("write");
+    bool ok = in >= 0 && out >= 0;
+    for (ssize_t n; ok && (n = read(in, buffer.data(), buffer.size())) > 0;)
+      ok = write(out, buffer.data(), static_cast<size_t>(n)) == n;
     fsync(out);
     close(out);
     close(in);
-  }
+    if (!ok) state.SkipWithError("copy failed");
+    return ok;
+  });
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(from));
 }
 
@@ -139,22 +170,22 @@ const char kPaged[] = "CacheSize=140\n";
 const char kMemory[] = "CacheSize=0\nStrMax=585\n";
 
 void BM_SavePaged30000(benchmark::State& s) {
-  SaveDiagram(s, kPaged, 30000, 10);
+  SaveDiagram(s, __func__, kPaged, 30000, 10);
 }
 void BM_OpenPaged30000(benchmark::State& s) {
-  OpenDiagram(s, kPaged, 30000, 10);
+  OpenDiagram(s, __func__, kPaged, 30000, 10);
 }
 void BM_CopyPaged30000(benchmark::State& s) {
-  CopyFile(s, kPaged, 30000, 10);
+  CopyFile(s, __func__, kPaged, 30000, 10);
 }
 void BM_SaveMemory580(benchmark::State& s) {
-  SaveDiagram(s, kMemory, 580, 3);
+  SaveDiagram(s, __func__, kMemory, 580, 3);
 }
 void BM_OpenMemory580(benchmark::State& s) {
-  OpenDiagram(s, kMemory, 580, 3);
+  OpenDiagram(s, __func__, kMemory, 580, 3);
 }
 void BM_CopyMemory580(benchmark::State& s) {
-  CopyFile(s, kMemory, 580, 3);
+  CopyFile(s, __func__, kMemory, 580, 3);
 }
 
 BENCHMARK(BM_SavePaged30000)->Unit(benchmark::kMillisecond);
@@ -164,6 +195,33 @@ BENCHMARK(BM_SaveMemory580)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMemory580)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyMemory580)->Unit(benchmark::kMillisecond);
 
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto ratio = [](const char* what, const char* of, const char* copy) {
+      if (!gMillis.count(of) || !gMillis.count(copy)) return;
+      std::printf("  %-26s %8.2f ms  %5.2fx the copy  (target: within 3x)\n", what, gMillis[of],
+                  gMillis[of] / gMillis[copy]);
+    };
+    std::printf("\nSaving and opening against copying the file with one flush (medians):\n");
+    ratio("Save, 30,000 blocks paged", "BM_SavePaged30000", "BM_CopyPaged30000");
+    ratio("Open, 30,000 blocks paged", "BM_OpenPaged30000", "BM_CopyPaged30000");
+    ratio("Save, 580 blocks in memory", "BM_SaveMemory580", "BM_CopyMemory580");
+    ratio("Open, 580 blocks in memory", "BM_OpenMemory580", "BM_CopyMemory580");
+    std::fflush(stdout);
+  }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

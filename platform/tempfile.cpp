@@ -190,11 +190,11 @@ bool TempFileSetLength(const TempFile& file, uint64_t length) {
   return r == 0;
 }
 
-bool TempFileReserve(const TempFile& file, uint64_t length) {
+bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from) {
   if (g_failWrites.count != 0 && HookFires(&g_failWrites, file)) return false;
   if (file.fd < 0 || length > kMaxOffset) return false;
-  if (length == 0) return true;
-  int r = posix_fallocate(file.fd, 0, static_cast<off_t>(length));
+  if (length <= from) return true;
+  int r = posix_fallocate(file.fd, static_cast<off_t>(from), static_cast<off_t>(length - from));
   return r == 0 || r == EOPNOTSUPP || r == EINVAL;
 }
 

@@ -25,10 +25,10 @@ bool TempFileWrite(const TempFile& file, uint64_t offset, const void* data, uint
                    uint32_t zeros = 0);
 // Sets the file's length (new bytes read as zero).
 bool TempFileSetLength(const TempFile& file, uint64_t length);
-// Makes sure the disk holds room for the first `length` bytes, so that later writes
-// inside them cannot fail for lack of space (a file system that cannot reserve
-// space is taken at its word).
-bool TempFileReserve(const TempFile& file, uint64_t length);
+// Makes sure the disk holds room for the bytes from `from` up to `length`, so that
+// later writes inside them cannot fail for lack of space (a file system that cannot
+// reserve space is taken at its word). A file that grows reserves only what it adds.
+bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from = 0);
 // Free bytes on the file system holding the file, in 64 bits.
 uint64_t TempFileFreeSpace(const TempFile& file);
 

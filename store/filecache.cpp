@@ -205,6 +205,7 @@ void StartCachedFile(CachedFile* f, uint64_t size) {
   f->open = true;
   f->onDisk = f->length = size;
   f->setAside = 0;
+  f->reserved = 0;
   f->clock = 0;
 }
 
@@ -212,7 +213,7 @@ void DeleteCachedFile(CachedFile* f) {
   // The file goes, so nothing waiting for it needs writing.
   ForgetAllWindows(f);
   DeleteTempFile(&f->file);
-  f->onDisk = f->length = f->setAside = 0;
+  f->onDisk = f->length = f->setAside = f->reserved = 0;
 }
 
 void ReleaseCachedFile(CachedFile* f) {
@@ -310,11 +311,15 @@ bool CachedSetLength(CachedFile* f, uint64_t length) {
     return false;
   }
   f->onDisk = f->length = length;
+  f->reserved = std::min(f->reserved, length);
   return true;
 }
 
 bool CachedReserve(CachedFile* f, uint64_t length) {
-  if (!TempFileReserve(f->file, length)) return false;
+  // What was reserved before stays reserved: the store grows its files step by
+  // step, and reserving from the start each time would cost the whole file again.
+  if (!TempFileReserve(f->file, length, f->reserved)) return false;
+  f->reserved = std::max(f->reserved, length);
   // Reserving may lengthen the file with zeros.
   f->onDisk = std::max(f->onDisk, length);
   f->length = std::max(f->length, length);

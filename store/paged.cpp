@@ -113,6 +113,7 @@ bool CreateFile(const char* prefix, CachedFile* f, uint64_t size) {
   static const uint8_t zero = 0;
   if (TempFileWrite(f->file, size - 1, &zero, 1) && TempFileReserve(f->file, size)) {
     StartCachedFile(f, size);
+    f->reserved = size;
     return true;
   }
   DeleteCachedFile(f);

@@ -58,6 +58,7 @@ struct CachedFile {
   uint64_t onDisk = 0;                      // bytes the file itself holds
   uint64_t length = 0;                      // and with what waits in the windows
   uint64_t setAside = 0;                    // end of the room reserved beyond the file's end
+  uint64_t reserved = 0;                    // the file's first bytes known to have room on disk
   uint64_t clock = 0;
   std::vector<int32_t> index;  // by window number (start / window size): loaded window, -1
   int32_t lastHit = -1;        // the window used last
