@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_drive.h"
+#include "bench/bench_main.h"
 #include "objects/connectors.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
@@ -204,10 +205,5 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   TheDrive();  // the drive before the store opens
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<SummaryReporter>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_editor.h"
+#include "bench/bench_main.h"
 #include "files/files.h"
 #include "objects/nodes.h"
 #include "shell/state.h"
@@ -90,10 +91,5 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   TheDrive();  // the drive before the store opens
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<SummaryReporter>(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_drive.h"
+#include "bench/bench_main.h"
 #include "files/fileio.h"
 #include "files/files.h"
 #include "files/format.h"
@@ -218,10 +219,5 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<SummaryReporter>(argc, argv);
 }

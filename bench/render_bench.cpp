@@ -19,6 +19,7 @@
 
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
+#include "bench/bench_main.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/testing.h"
@@ -413,11 +414,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   TheDrive();  // sets the offscreen platform and the drive before anything starts
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int code = RunBenchmarks<SummaryReporter>(argc, argv);
   if (startDone) StopEditorForTests();
-  return 0;
+  return code;
 }
