@@ -21,10 +21,7 @@ class FormatConnectorsTest : public FormatTest {
  protected:
   void SetUp() override {
     FormatTest::SetUp();
-    SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    ResetNewPageAttributes();
-    ResetPageDefaults(&pageDefaults);
-    DefaultAttributes = InitialAttributes();
+    ResetPageSettings();
   }
 
   // One connector of each kind between boxes of its own, side by side in view.

@@ -39,6 +39,15 @@ class FormatTest : public ShellTest {
     ShellTest::TearDown();
   }
 
+  // Pages and their objects as a new diagram makes them, on a letter-sized page,
+  // whatever earlier tests or files changed.
+  static void ResetPageSettings() {
+    SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
+    ResetNewPageAttributes();
+    ResetPageDefaults(&pageDefaults);
+    DefaultAttributes = InitialAttributes();
+  }
+
   // Writes with WriteDiagram (or WritePageFile) into C:\<name>; the writer's result.
   static int16_t Save(const char* name, bool pageFile = false) {
     std::string dos = std::string("C:\\") + name;

@@ -15,10 +15,7 @@ class FormatNodesTest : public FormatTest {
  protected:
   void SetUp() override {
     FormatTest::SetUp();
-    SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
-    ResetNewPageAttributes();
-    ResetPageDefaults(&pageDefaults);
-    DefaultAttributes = InitialAttributes();
+    ResetPageSettings();
   }
 
   // What must come back: slots 6..27 and the geometry the slots stand for.
