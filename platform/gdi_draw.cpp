@@ -75,6 +75,7 @@ void ApplyMask(Dc& d, const Mask& m, const raster::Paint& p) {
   IRect all;
   size_t n = 0;
   const IRect* clip = ClipList(d, &all, &n);
+  NoteDrawn(d, raster::Intersect(m.Area(), Visible(d)));
   raster::Apply(d.image, m, clip, n, p);
 }
 
@@ -101,6 +102,7 @@ void MakePainter(std::optional<raster::Painter>& out, Dc& d, const IRect& bounds
   IRect all;
   size_t n = 0;
   const IRect* clip = ClipList(d, &all, &n);
+  NoteDrawn(d, raster::Intersect(bounds, Visible(d)));
   out.emplace(d.image, clip, n, bounds, p);
 }
 
@@ -541,6 +543,7 @@ void BlitImage(DcHandle dc, const QImage* source, int sx, int sy, int sw, int sh
   if (area.Empty()) return;
   const BrushObject* brush = BrushOf(*d);
   raster::Paint pat = brush != nullptr ? BrushPaint(*d, *brush, ROP2_COPYPEN) : raster::Paint{};
+  NoteDrawn(*d, area);
   int bw = box.r - box.l, bh = box.b - box.t;
   for (const IRect& c : ClipRects(*d)) {
     IRect part = raster::Intersect(area, c);

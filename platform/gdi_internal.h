@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/gdi.h"
 #include "platform/raster.h"
 
@@ -33,7 +34,8 @@ struct DcState {
 
 struct Dc {
   DcKind kind = DcKind::Bitmap;
-  QImage image;  // Bitmap only
+  QImage image;      // Bitmap only
+  DamageList drawn;  // what changed in the image since the frame last took it
   int dpiX = 96, dpiY = 96;
   int pageWidth = 0, pageHeight = 0;  // Info only
   DcState s;
@@ -69,8 +71,14 @@ Dc* FindDc(DcHandle dc);
 GdiEntry* FindObject(GdiObject object);  // pens, brushes and fonts only
 std::vector<Dc*> AllDcs();
 
+// Every change to a bitmap context's pixels goes through here (or marks the whole
+// image), so that the frame composes and shows only what changed.
+inline void NoteDrawn(Dc& d, const raster::IRect& area) {
+  d.drawn.Add(raster::Intersect(area, raster::IRect{0, 0, d.image.width(), d.image.height()}));
+}
+
 // The image a context draws into (bitmap contexts), for the window layer.
-QImage* DcImage(DcHandle dc);
+const QImage* DcImage(DcHandle dc);
 // Makes a context draw into an image it owns, as a bitmap context does; for the
 // window layer's backing images. The image is converted to RGB32.
 DcHandle CreateImageDc(QImage image);
