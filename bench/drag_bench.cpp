@@ -1,13 +1,16 @@
 // Dragging one node across a page of 2,000 nodes and of 200, with the editor running
 // offscreen in a page window of 1280 x 1024 client pixels: the cost of one pointer
-// move step of the drag (the move taken from the queue, the outline erased and
-// drawn again in XOR; no repaint). Each drag makes 100 moves; every step is timed on
-// its own, and the summary after the run gives the medians and their ratio.
+// move step of the drag. Each drag makes 100 moves; every step is timed on its own,
+// and the summary after the run gives the medians and their ratio.
 //
 // DragMoveStep drives the editor's own drag (a press held on the node, the moves,
-// the release) through the host's input, one move per look of the tracking loop at
-// the queue. DragFeedbackStep times the same step done here: the move injected and
-// polled, the node's outline image erased, moved and drawn.
+// the release) through the host's input at a real pointer's rate, one move every
+// 16 ms. A step is the editor's own time in one such interval: taking the move,
+// erasing and drawing the outline in XOR, and presenting the frame (composing what
+// changed and showing it), that is the interval less the time spent here waiting for
+// the next move. DragFeedbackStep times the step's drawing done here, without the
+// editor's loop and without presenting: the move injected and polled, the node's
+// outline image erased, moved and drawn.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_drive.h"
@@ -41,6 +45,7 @@ constexpr int kMargin = 20;  // from the window's edges to the outer cells' cent
 constexpr int kMoves = 100;  // pointer moves of one drag
 constexpr int kStep = 6;     // pixels per move, along the row of the dragged node
 constexpr int kDragWidth = 60, kDragHeight = 40;
+constexpr auto kPointerInterval = std::chrono::milliseconds(16);  // a real pointer's rate
 
 using Clock = std::chrono::steady_clock;
 
@@ -148,24 +153,37 @@ struct DragRun {
   int moved;
   bool started;  // the tracking loop runs (its cursor is shown)
   bool released;
-  Clock::time_point last;
+  Clock::time_point lastInput;  // when the last move (or the press) was given
+  Clock::duration waited;       // spent waiting here since then
   std::vector<double> steps;
 };
 DragRun gRun;
 
-// At every look of the editor at the queue: once the last move has been taken, the
-// time since the one before is a step; then the next move, or the release.
+// At every look of the editor at the queue: once the last move has been taken, waits
+// for the pointer's next interval, counts the editor's time in the one that ends as a
+// step, and gives the next move, or the release.
 void NextDragInput() {
   QueuedMessage m;
   if (PeekMessage(&m, 0, MSG_MOUSE_FIRST, MSG_MOUSE_LAST, PEEK_KEEP | PEEK_NO_PUMP)) return;
   if (!gRun.started) {
     if (std::strcmp(CursorName(GetCurrentCursor()), "drag_cur") != 0) return;
     gRun.started = true;
+    gRun.lastInput = Clock::now();
+    gRun.waited = {};
+  }
+  const Clock::time_point due = gRun.lastInput + kPointerInterval;
+  const Clock::time_point before = Clock::now();
+  if (before < due) {
+    std::this_thread::sleep_until(due);
+    gRun.waited += Clock::now() - before;
   }
   const Clock::time_point now = Clock::now();
-  if (gRun.moved > 0)
-    gRun.steps.push_back(std::chrono::duration<double, std::micro>(now - gRun.last).count());
-  gRun.last = now;
+  if (gRun.moved > 0) {
+    const Clock::duration busy = now - gRun.lastInput - gRun.waited;
+    gRun.steps.push_back(std::chrono::duration<double, std::micro>(busy).count());
+  }
+  gRun.lastInput = now;
+  gRun.waited = {};
   if (gRun.moved < kMoves) {
     ++gRun.moved;
     TestMouse(MOUSE_MOVE, gRun.start.x + gRun.direction * gRun.moved * kStep, gRun.start.y);
@@ -290,11 +308,7 @@ void BM_DragFeedbackStep(benchmark::State& state) {
 }
 
 // The counts in rising order (the scene only grows).
-BENCHMARK(BM_DragMoveStep)
-    ->Arg(200)
-    ->Iterations(30)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragMoveStep)->Arg(200)->Iterations(6)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFeedbackStep)
     ->Arg(200)
     ->Iterations(10)
@@ -302,7 +316,7 @@ BENCHMARK(BM_DragFeedbackStep)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragMoveStep)
     ->Arg(2000)
-    ->Iterations(30)
+    ->Iterations(6)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFeedbackStep)
@@ -320,7 +334,7 @@ void PrintSummary() {
     any = true;
     const double a = small != bySize.end() ? Median(small->second) : -1;
     const double b = large != bySize.end() ? Median(large->second) : -1;
-    std::printf("  %-17s   200 nodes: %7.1f us   2,000 nodes: %7.1f us  (target: under 2,000 us)",
+    std::printf("  %-17s   200 nodes: %7.1f us   2,000 nodes: %7.1f us  (target: under 500 us)",
                 name.c_str(), a, b);
     if (a > 0 && b > 0) std::printf("   2,000 / 200: %.2fx (target: 1.2x at most)", b / a);
     std::printf("\n");

@@ -1,14 +1,18 @@
 // Speed and memory of the object store: field access in both modes, cache hits and
 // misses against the raw file I/O a miss implies, allocation, and the resident set
-// of a large paged diagram.
+// of a large paged diagram. A summary after the run sets the hits of the paged store
+// against field access in memory mode.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +153,52 @@ void BM_ResidentSet30000BlocksWith1KText(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentSet30000BlocksWith1KText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The console's report, then the ratios the targets are set in (from the medians when
+// the runs are repeated).
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string& name = r.run_name.function_name;
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      nanos_[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto ratio = [this](const char* a, const char* b) {
+      return nanos_.count(a) && nanos_.count(b) && nanos_[b] > 0 ? nanos_[a] / nanos_[b] : -1.0;
+    };
+    const double last = ratio("BM_FieldPagedLastLookup", "BM_FieldMemoryMode");
+    const double hits = ratio("BM_PagedHits100Blocks", "BM_FieldMemoryMode");
+    if (last < 0 && hits < 0) return;
+    std::printf("\nA field read, against memory mode (real time):\n");
+    if (last >= 0) std::printf("  PagedLastLookup / MemoryMode:    %5.2fx\n", last);
+    if (hits >= 0)
+      std::printf("  PagedHits100Blocks / MemoryMode: %5.2fx  (target: 1.5x at most)\n", hits);
+    std::fflush(stdout);
+  }
+
+ private:
+  std::map<std::string, double> nanos_;
+  std::set<std::string> medians_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -32,26 +32,37 @@ bool BlinkOn() {
   return (CurrentTime() / static_cast<uint32_t>(period / 2)) % 2 == 0;
 }
 
+// Marks where the caret shows, if shown, to be composed again.
+void Damage(WindowHandle window, const Caret& c) {
+  if (c.hideCount > 0) return;
+  frame_internal::DamageClientArea(window, {c.x, c.y, static_cast<int16_t>(c.x + c.width),
+                                            static_cast<int16_t>(c.y + c.height)});
+}
+
 }  // namespace
 
 bool CreateCaret(WindowHandle window, int16_t width, int16_t height) {
   if (!IsWindow(window) || width < 0 || height < 0) return false;
+  if (const Caret* old = Find(window)) Damage(window, *old);
   gCarets[window] = Caret{width, height};
-  frame_internal::MarkDirty();
   return true;
 }
 
 bool DestroyCaret(WindowHandle window) {
-  frame_internal::MarkDirty();
-  return gCarets.erase(window) > 0;
+  const Caret* c = Find(window);
+  if (!c) return false;
+  Damage(window, *c);
+  gCarets.erase(window);
+  return true;
 }
 
 bool SetCaretPos(WindowHandle window, int16_t x, int16_t y) {
   Caret* c = Find(window);
   if (!c) return false;
+  Damage(window, *c);
   c->x = x;
   c->y = y;
-  frame_internal::MarkDirty();
+  Damage(window, *c);
   return true;
 }
 
@@ -59,15 +70,15 @@ bool ShowCaret(WindowHandle window) {
   Caret* c = Find(window);
   if (!c || c->hideCount == 0) return false;
   --c->hideCount;
-  frame_internal::MarkDirty();
+  Damage(window, *c);
   return true;
 }
 
 bool HideCaret(WindowHandle window) {
   Caret* c = Find(window);
   if (!c) return false;
+  Damage(window, *c);
   ++c->hideCount;
-  frame_internal::MarkDirty();
   return true;
 }
 
@@ -95,16 +106,17 @@ void DrawCaret(QPainter& p, WindowHandle window, QPoint origin, const QRect& cli
   p.restore();
 }
 
-bool CaretBlinked() {
+void DamageBlinkedCarets() {
   static bool lastPhase = true;
   bool anyShown = false;
   for (const auto& [window, caret] : gCarets)
     anyShown = anyShown || caret.hideCount == 0;
-  if (!anyShown) return false;
+  if (!anyShown) return;
   bool phase = BlinkOn();
-  bool changed = phase != lastPhase;
+  if (phase == lastPhase) return;
   lastPhase = phase;
-  return changed;
+  for (const auto& [window, caret] : gCarets)
+    Damage(window, caret);
 }
 
 int32_t MillisecondsToNextBlink() {

@@ -8,6 +8,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
@@ -58,9 +59,11 @@ class FrameView : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    p.drawImage(0, 0, State().composed);
+    const QImage& composed = State().composed;
+    for (const QRect& r : e->region())
+      p.drawImage(r.topLeft(), composed, r);
   }
   void mousePressEvent(QMouseEvent* e) override { HandleMouse(e); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { HandleMouse(e); }
@@ -153,7 +156,13 @@ void ResizeHostTo(int width, int height) {
 
 void Observe(WindowHandle window, WindowChange change) {
   FrameState& st = State();
-  st.dirty = true;
+  // A title, a scroll bar or the enabled state shows in the window's own frame; every
+  // other change may move or uncover other windows.
+  if (change == CHANGE_TITLE || change == CHANGE_SCROLL_BAR || change == CHANGE_ENABLED) {
+    DamageWindow(window);
+  } else {
+    st.dirty = true;
+  }
   switch (change) {
     case CHANGE_CREATED:
       if (InFrame(window)) AttachDc(window);
@@ -187,9 +196,6 @@ void Observe(WindowHandle window, WindowChange change) {
   }
 }
 
-// Procedures draw into images without telling anyone. A message can only have been
-// dispatched between two pumps that did not wait (an idle queue pumps without, then
-// with waiting, and so on), so an idle queue composes nothing.
 // Set while the pump is inside Qt's event processing: a procedure that a host event
 // runs from there (the session manager's request) must not process Qt events again,
 // unless a NestedPumpScope lets it.
@@ -212,12 +218,8 @@ void frame_internal::WaitForHostEvents() {
 namespace {
 
 void Pump(bool wait) {
-  static bool lastWasWait = true;
-  static bool mayHaveDrawn = true;
   FrameState& st = State();
   if (inQt || !st.main) return;
-  if (!wait && !lastWasWait) mayHaveDrawn = true;
-  lastWasWait = wait;
   auto inHost = [](void (*work)()) {
     inQt = true;
     SyncMouseGrab();  // capture changes only while procedures run, between pumps
@@ -226,20 +228,20 @@ void Pump(bool wait) {
   };
   inHost([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
   ApplyHostGeometry();  // may send size messages
-  if (CaretBlinked()) st.dirty = true;
+  DamageBlinkedCarets();
   if (wait && st.onWait) {
     void (*action)() = st.onWait;
     st.onWait = nullptr;
-    Present(true);
+    Present(false);
     action();
   } else if (wait) {
-    if (mayHaveDrawn || st.dirty) Present(true);
-    mayHaveDrawn = false;
+    Present(false);
     inHost(WaitForHostEvents);
     ApplyHostGeometry();
-    if (CaretBlinked()) st.dirty = true;
+    DamageBlinkedCarets();
   }
-  if (st.dirty || mayHaveDrawn) Present(false);
+  // Drawing marks what it changed, so a pump after nothing changed composes nothing.
+  Present(false);
 }
 
 // Erases what was invalid, in the client area's own pixels whatever mapping the
@@ -268,7 +270,7 @@ void TrackOutline(WindowHandle parent, const WinRect& rect, bool show) {
     auto it = std::find_if(st.outlines.begin(), st.outlines.end(), same);
     if (it != st.outlines.end()) st.outlines.erase(it);
   }
-  MarkDirty();
+  DamageOutline({parent, rect});
 }
 
 // The open system menu holds the mouse: its input keeps the layer's cursor

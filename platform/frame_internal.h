@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/window.h"
 
 class QMainWindow;
@@ -30,10 +31,10 @@ struct Outline {
 struct FrameState {
   WindowHandle window = 0;
   QMainWindow* main = nullptr;
-  QWidget* view = nullptr;  // presents the frame's client area
-  QImage composed;
-  bool dirty = true;
-  uint32_t lastPresent = 0;
+  QWidget* view = nullptr;               // presents the frame's client area
+  QImage composed;                       // the client area as last shown
+  bool dirty = true;                     // all of it must be composed again
+  DamageList damage;                     // the parts that must, in its client coordinates
   bool syncing = false;                  // the host's geometry is being applied
   std::map<WindowHandle, DcHandle> dcs;  // client images made here
   std::vector<Outline> outlines;         // of the move and size loops
@@ -44,14 +45,22 @@ struct FrameState {
   void (*onWait)() = nullptr;  // tests: instead of the next wait
 };
 FrameState& State();
+// Something changed that moves or uncovers windows: all of the frame is composed again.
 void MarkDirty();
 
 // --- present.cpp
-// The frame's client area: its own image, then every visible child from back to
-// front with its non-client parts and caret, then the tracking outlines.
-QImage Compose();
-// Composes when something changed (or a while has passed) and shows the result.
-void Present(bool force);
+// The frame's client area is composed of its own image, then every visible child
+// from back to front with its non-client parts and caret, then the tracking outlines.
+// Composes what changed (the drawing in every window's image included) into the
+// kept image and shows it; `all` composes everything.
+void Present(bool all);
+// Parts that must be composed again: in the frame's client coordinates, in a
+// window's client coordinates, a window's outer rectangle (its non-client parts), a
+// tracking outline's frame.
+void DamageFrameArea(const QRect& area);
+void DamageClientArea(WindowHandle window, const WinRect& area);
+void DamageWindow(WindowHandle window);
+void DamageOutline(const Outline& outline);
 
 // --- nonclient.cpp
 // Draws a child's non-client parts with its outer top-left at `origin`.
@@ -62,8 +71,9 @@ void DrawCaptionText(QPainter& painter, const std::string& bytes, const QRect& a
 // --- caret.cpp
 // Inverts the window's caret (if shown) with its client origin at `origin`.
 void DrawCaret(QPainter& painter, WindowHandle window, QPoint origin, const QRect& clip);
-// Whether a shown caret changed its blink phase since the last call.
-bool CaretBlinked();
+// When the shown carets changed their blink phase since the last call, marks them
+// to be composed again.
+void DamageBlinkedCarets();
 // Milliseconds until a shown caret changes its blink phase, or -1 when none blinks.
 int32_t MillisecondsToNextBlink();
 void ForgetCaret(WindowHandle window);

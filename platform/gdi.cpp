@@ -177,7 +177,7 @@ std::vector<Dc*> AllDcs() {
   return out;
 }
 
-QImage* DcImage(DcHandle dc) {
+const QImage* DcImage(DcHandle dc) {
   Dc* d = FindDc(dc);
   if (d == nullptr || d->kind != DcKind::Bitmap) return nullptr;
   MakePixels(*d);
@@ -199,6 +199,7 @@ DcHandle CreateImageDc(QImage image) {
   auto dc = std::make_unique<Dc>();
   dc->kind = DcKind::Bitmap;
   dc->image = image.convertToFormat(QImage::Format_RGB32);
+  NoteDrawn(*dc, raster::IRect{0, 0, dc->image.width(), dc->image.height()});
   dc->dpiX = dc->dpiY = ScreenDpi();
   return NewDc(std::move(dc));
 }
@@ -251,6 +252,7 @@ bool ResizeBitmapDc(DcHandle dc, int16_t width, int16_t height) {
     }
   }
   d->image = image;
+  NoteDrawn(*d, raster::IRect{0, 0, width, height});
   return true;
 }
 
@@ -263,6 +265,7 @@ void ScrollDcPixels(DcHandle dc, int16_t left, int16_t top, int16_t right, int16
   raster::IRect area = raster::Intersect(raster::IRect{left, top, right, bottom},
                                          raster::IRect{0, 0, d->image.width(), d->image.height()});
   if (area.Empty()) return;
+  NoteDrawn(*d, area);
   QImage old = d->image.copy();
   for (int y = area.t; y < area.b; ++y) {
     int sy = y - dy;

@@ -75,6 +75,7 @@ void ApplyMask(Dc& d, const Mask& m, const raster::Paint& p) {
   IRect all;
   size_t n = 0;
   const IRect* clip = ClipList(d, &all, &n);
+  NoteDrawn(d, raster::Intersect(m.Area(), Visible(d)));
   raster::Apply(d.image, m, clip, n, p);
 }
 
@@ -101,6 +102,7 @@ void MakePainter(std::optional<raster::Painter>& out, Dc& d, const IRect& bounds
   IRect all;
   size_t n = 0;
   const IRect* clip = ClipList(d, &all, &n);
+  NoteDrawn(d, raster::Intersect(bounds, Visible(d)));
   out.emplace(d.image, clip, n, bounds, p);
 }
 
@@ -148,7 +150,9 @@ void DrawSpanFigure(Dc& d, IRect box, int cw, int ch, bool ellipse) {
     if (line->Empty()) return;
     if (const BrushObject* brush = BrushOf(d))
       MakePainter(fill, d, area, BrushPaint(d, *brush, d.s.rop));
-    for (int y = std::max(area.t, box.t); y < std::min(area.b, box.b); ++y) {
+    const int top = std::max(area.t, box.t), bottom = std::min(area.b, box.b);
+    shape.Prepare(top - 1, bottom + 1);  // each row is read with its neighbours
+    for (int y = top; y < bottom; ++y) {
       int x0, in0, in1, x1;
       if (!shape.OutlineRow(y, &x0, &in0, &in1, &x1)) continue;
       if (in1 <= in0) {
@@ -161,6 +165,7 @@ void DrawSpanFigure(Dc& d, IRect box, int cw, int ch, bool ellipse) {
     }
     return;
   }
+  shape.Prepare(box.t, box.b);
   raster::PixelList outline = shape.Boundary();
   if (pen.pen.style != PEN_STYLE_SOLID) {
     raster::SortByAngle(outline, shape.CenterX2(), shape.CenterY2(), 0.0);
@@ -186,6 +191,7 @@ void DrawArcFigure(Dc& d, ArcKind kind, int l, int t, int r, int b, int x1, int 
   if (kind != ArcKind::Arc && pen.none) box = IRect{box.l, box.t, box.r - 1, box.b - 1};
   if (box.Empty()) return;
   raster::SpanShape shape(box, box.r - box.l, box.b - box.t);
+  shape.Prepare(box.t, box.b);  // the boundary and the fill read every row
   int cx2 = shape.CenterX2(), cy2 = shape.CenterY2();
   IPoint s = MapPoint(d, x1, y1), e = MapPoint(d, x2, y2);
   long long sx = 2LL * s.x - cx2, sy = 2LL * s.y - cy2;
@@ -541,6 +547,7 @@ void BlitImage(DcHandle dc, const QImage* source, int sx, int sy, int sw, int sh
   if (area.Empty()) return;
   const BrushObject* brush = BrushOf(*d);
   raster::Paint pat = brush != nullptr ? BrushPaint(*d, *brush, ROP2_COPYPEN) : raster::Paint{};
+  NoteDrawn(*d, area);
   int bw = box.r - box.l, bh = box.b - box.t;
   for (const IRect& c : ClipRects(*d)) {
     IRect part = raster::Intersect(area, c);

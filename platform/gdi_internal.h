@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/gdi.h"
 #include "platform/raster.h"
 
@@ -33,7 +34,8 @@ struct DcState {
 
 struct Dc {
   DcKind kind = DcKind::Bitmap;
-  QImage image;  // Bitmap only
+  QImage image;      // Bitmap only
+  DamageList drawn;  // what changed in the image since the frame last took it
   // Bitmap only: the size of the white image it starts with, made when its pixels
   // are first drawn or read (a hidden window never shown costs none); empty once made.
   QSize deferred;
@@ -80,8 +82,14 @@ inline raster::IRect DcArea(const Dc& dc) {
 GdiEntry* FindObject(GdiObject object);  // pens, brushes and fonts only
 std::vector<Dc*> AllDcs();
 
+// Every change to a bitmap context's pixels goes through here (or marks the whole
+// image), so that the frame composes and shows only what changed.
+inline void NoteDrawn(Dc& d, const raster::IRect& area) {
+  d.drawn.Add(raster::Intersect(area, raster::IRect{0, 0, d.image.width(), d.image.height()}));
+}
+
 // The image a context draws into (bitmap contexts), for the window layer.
-QImage* DcImage(DcHandle dc);
+const QImage* DcImage(DcHandle dc);
 // The size of the white image a bitmap context has not made yet; empty once it is
 // made (and for other contexts). Drawing white into such a context changes nothing.
 QSize DeferredDcSize(DcHandle dc);

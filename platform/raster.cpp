@@ -107,11 +107,15 @@ namespace {
 // The largest doubled half-width X (X = A mod 2) of a corner ellipse with doubled
 // semi-axes A, B at doubled height Y from its centre, or -1 when the row is outside.
 long long EllipseHalfWidth(long long A, long long B, long long Y) {
-  __int128 d = static_cast<__int128>(B + 1) * (B + 1);
-  __int128 r = static_cast<__int128>(A + 1) * (A + 1) * (d - static_cast<__int128>(Y) * Y);
-  if (r <= 0) return -1;
-  long long x =
-      static_cast<long long>(std::sqrt(static_cast<long double>(r) / static_cast<long double>(d)));
+  // Doubled lengths stay within 2^20 (device coordinates are kept within 2^18), so
+  // these fit 64 bits; r needs 128.
+  const long long d64 = (B + 1) * (B + 1), q = d64 - Y * Y;
+  if (q <= 0) return -1;
+  const __int128 d = d64;
+  const __int128 r = static_cast<__int128>((A + 1) * (A + 1)) * q;
+  // An estimate in double, then made exact in integers.
+  long long x = static_cast<long long>(
+      static_cast<double>(A + 1) * std::sqrt(static_cast<double>(q)) / static_cast<double>(B + 1));
   while (static_cast<__int128>(x + 1) * (x + 1) * d < r)
     ++x;
   while (x >= 0 && static_cast<__int128>(x) * x * d >= r)
@@ -122,7 +126,21 @@ long long EllipseHalfWidth(long long A, long long B, long long Y) {
 
 }  // namespace
 
-bool SpanShape::Row(int y, int* x0, int* x1) const {
+void SpanShape::Prepare(int t, int b) {
+  t = std::max(t, box_.t);
+  b = std::min(b, box_.b);
+  rows_.clear();
+  rowsTop_ = t;
+  if (b <= t) return;
+  rows_.resize(static_cast<size_t>(b - t));
+  for (int y = t; y < b; ++y) {
+    Span& s = rows_[static_cast<size_t>(y - t)];
+    s.x0 = s.x1 = 0;
+    s.in = Solve(y, &s.x0, &s.x1);
+  }
+}
+
+bool SpanShape::Solve(int y, int* x0, int* x1) const {
   if (box_.Empty() || y < box_.t || y >= box_.b) return false;
   *x0 = box_.l;
   *x1 = box_.r;

@@ -116,7 +116,16 @@ using PixelList = std::vector<std::pair<int, int>>;
 class SpanShape {
  public:
   SpanShape(const IRect& box, int cornerW, int cornerH);
-  bool Row(int y, int* x0, int* x1) const;  // the span [x0, x1) of row y
+  // Works out rows [t, b) of the box once, so that Row, and OutlineRow with its
+  // neighbours, read them from a table instead of solving the ellipse each time.
+  void Prepare(int t, int b);
+  bool Row(int y, int* x0, int* x1) const {  // the span [x0, x1) of row y
+    const size_t at = static_cast<size_t>(y - rowsTop_);
+    if (y < rowsTop_ || at >= rows_.size()) return Solve(y, x0, x1);
+    *x0 = rows_[at].x0;
+    *x1 = rows_[at].x1;
+    return rows_[at].in;
+  }
   const IRect& Box() const { return box_; }
   void Fill(Mask& mask) const;
   // The figure's pixels with a 4-neighbour outside it (a one-pixel outline).
@@ -129,8 +138,16 @@ class SpanShape {
   int CenterY2() const { return box_.t + box_.b - 1; }
 
  private:
+  bool Solve(int y, int* x0, int* x1) const;
+
+  struct Span {
+    int x0, x1;
+    bool in;  // the row holds part of the figure
+  };
   IRect box_;
   int cw_, ch_;
+  int rowsTop_ = 0;
+  std::vector<Span> rows_;
 };
 
 // Sorts pixels counter-clockwise (as seen on screen) around a doubled centre,

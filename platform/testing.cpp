@@ -139,7 +139,7 @@ void RunUntilIdle() {
     DispatchMessage(m);
   }
   QCoreApplication::processEvents();
-  PresentFrame();
+  Present(false);
 }
 
 void WhenQueueWaits(void (*action)()) {
@@ -147,7 +147,8 @@ void WhenQueueWaits(void (*action)()) {
 }
 
 PixelBuffer GrabFrame() {
-  return FromImage(Compose());
+  Present(false);
+  return FromImage(State().composed);
 }
 
 PixelBuffer GrabWindowClient(WindowHandle window) {

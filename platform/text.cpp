@@ -383,6 +383,7 @@ void DrawText(DcHandle dc, int16_t x, int16_t y, const char* bytes, int16_t coun
   raster::IRect all;
   size_t clipCount = 0;
   const raster::IRect* clip = ClipList(*d, &all, &clipCount);
+  NoteDrawn(*d, area);
 
   // Background, glyphs and rules in that order; `ink` and `gap` take spans.
   auto trace = [&](auto&& ink, auto&& gap) {

@@ -1,6 +1,7 @@
 // Reading and writing block fields by selector.
 #include <cstring>
 
+#include "store/cache_use.h"
 #include "store/store_state.h"
 
 ObjectStore g_store;
@@ -10,6 +11,7 @@ StructureBlock* BlockAddress(BlockNum block) {
   if (block <= 0 || block >= s.maximum) return &s.scratch;
   if (!s.paged) return s.memory ? &s.memory[block] : &s.scratch;
   if (block == s.lastBlock) return s.lastRecord;
+  if (StructureBlock* cached = RecentRecord(block)) return cached;  // nothing came in
   PagedLookup(block);
   // Alerts raised while the block came in are shown now. Showing them may touch
   // other blocks and move this one, so its record is looked up again.

@@ -1,8 +1,11 @@
 // The paged store: records in a temporary file behind a cache of slots, with hash
-// chains and a use list linked by slot index. Also the memory mode's single array.
+// chains linked by slot index and a use clock. Also the memory mode's single array.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/profile.h"
+#include "store/cache_use.h"
 #include "store/store_state.h"
 
 namespace {
@@ -15,43 +18,7 @@ CacheSlot& Slot(int16_t i) {
   return S().slots[i];
 }
 
-// --- Use list (newest ... oldest) and hash chains --------------------------------
-
-void UnlinkUse(int16_t i) {
-  ObjectStore& s = S();
-  CacheSlot& slot = Slot(i);
-  if (slot.newer != SLOT_NONE) {
-    Slot(slot.newer).older = slot.older;
-  } else if (s.newest == i) {
-    s.newest = slot.older;
-  }
-  if (slot.older != SLOT_NONE) {
-    Slot(slot.older).newer = slot.newer;
-  } else if (s.oldest == i) {
-    s.oldest = slot.newer;
-  }
-  slot.newer = slot.older = SLOT_NONE;
-}
-
-void PushNewest(int16_t i) {
-  ObjectStore& s = S();
-  CacheSlot& slot = Slot(i);
-  slot.newer = SLOT_NONE;
-  slot.older = s.newest;
-  if (s.newest != SLOT_NONE) Slot(s.newest).newer = i;
-  s.newest = i;
-  if (s.oldest == SLOT_NONE) s.oldest = i;
-}
-
-void PushOldest(int16_t i) {
-  ObjectStore& s = S();
-  CacheSlot& slot = Slot(i);
-  slot.older = SLOT_NONE;
-  slot.newer = s.oldest;
-  if (s.oldest != SLOT_NONE) Slot(s.oldest).older = i;
-  s.oldest = i;
-  if (s.newest == SLOT_NONE) s.newest = i;
-}
+// --- Hash chains and use (the use clock is in cache_use.h) --------------------------
 
 int16_t Bucket(BlockNum block) {
   return static_cast<int16_t>(block % S().bucketCount);
@@ -78,20 +45,38 @@ void PushChain(int16_t i, BlockNum block) {
 }
 
 int16_t FindSlot(BlockNum block) {
+  const int16_t recent = RecentSlot(block);
+  if (recent != SLOT_NONE && Slot(recent).block == block) return recent;
   for (int16_t i = S().buckets[Bucket(block)]; i != SLOT_NONE; i = Slot(i).nextInChain)
     if (Slot(i).block == block) return i;
   return SLOT_NONE;
 }
 
+// The slot whose last use lies furthest back (when every slot is taken).
+int16_t LeastRecentlyUsed() {
+  const std::vector<uint64_t>& use = S().lastUse;
+  return static_cast<int16_t>(std::min_element(use.begin(), use.end()) - use.begin());
+}
+
+StructureBlock* UseSlot(int16_t i, BlockNum block) {
+  MarkUsed(i);
+  RecentSlot(block) = i;
+  S().lastBlock = block;
+  S().lastRecord = &Slot(i).record;
+  return S().lastRecord;
+}
+
 void EmptyCache() {
   ObjectStore& s = S();
   s.freeSlots = s.slotCount;
-  s.newest = s.oldest = SLOT_NONE;
+  s.useClock = 0;
+  s.lastUse.assign(static_cast<size_t>(s.slotCount), 0);
   s.lastBlock = -1;
   s.lastRecord = nullptr;
   std::memset(s.slots, 0, sizeof(CacheSlot) * s.slotCount);
   for (int16_t b = 0; b < s.bucketCount; ++b)
     s.buckets[b] = SLOT_NONE;
+  std::fill(std::begin(s.recentSlots), std::end(s.recentSlots), SLOT_NONE);
   s.restoreFailed.assign(s.slotCount, 0);
   s.asStored.assign(s.slotCount, StructureBlock{});
   s.storedKnown.assign(s.slotCount, 0);
@@ -145,7 +130,6 @@ bool SetUpPagedStore(int32_t maximum, int16_t slots) {
   s.maximum = maximum;
   s.slotCount = slots;
   s.freeSlots = slots;
-  s.newest = s.oldest = SLOT_NONE;
   // Twice as many chains as slots: a lookup compares one or two slots, also on the
   // misses of a walk over a page larger than the cache.
   s.bucketCount = static_cast<int16_t>(slots * 2);
@@ -179,19 +163,13 @@ void ReportRecordFileError() {
 StructureBlock* PagedLookup(BlockNum block) {
   ObjectStore& s = S();
   int16_t i = FindSlot(block);
-  if (i != SLOT_NONE) {
-    UnlinkUse(i);
-    PushNewest(i);
-    s.lastBlock = block;
-    s.lastRecord = &Slot(i).record;
-    return s.lastRecord;
-  }
+  if (i != SLOT_NONE) return UseSlot(i, block);
 
   ++s.lookupDepth;
   if (s.freeSlots > 0) {
     i = --s.freeSlots;
   } else {
-    i = s.oldest;
+    i = LeastRecentlyUsed();
     CacheSlot& old = Slot(i);
     if (old.block != 0) {
       SwapOut(i);
@@ -202,11 +180,11 @@ StructureBlock* PagedLookup(BlockNum block) {
         ReportRecordFileError();
       UnlinkChain(i);
     }
-    UnlinkUse(i);
   }
   CacheSlot& slot = Slot(i);
   PushChain(i, block);
-  PushNewest(i);
+  MarkUsed(i);
+  RecentSlot(block) = i;
   s.storedKnown[i] = 0;
   if (CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record, BLOCK_SIZE)) {
     s.asStored[i] = slot.record;
@@ -336,8 +314,7 @@ void DropFromCache(BlockNum block) {
   int16_t i = FindSlot(block);
   if (i != SLOT_NONE) {
     UnlinkChain(i);
-    UnlinkUse(i);
-    PushOldest(i);
+    s.lastUse[static_cast<size_t>(i)] = 0;  // taken first
     Slot(i).block = 0;
   }
   if (s.lastBlock == block) {
@@ -376,6 +353,7 @@ void CloseObjectStore() {
     s.restoreFailed.clear();
     s.asStored.clear();
     s.storedKnown.clear();
+    s.lastUse.clear();
   } else {
     FreeFixed(s.memory);
     s.memory = nullptr;

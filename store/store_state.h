@@ -32,12 +32,10 @@ struct CacheSlot {
   BlockNum block;  // 0 = empty
   int16_t prevInChain;
   int16_t nextInChain;
-  int16_t newer;  // towards the most recently used end, SLOT_NONE at the newest
-  int16_t older;  // towards the least recently used end, SLOT_NONE at the oldest
   StructureBlock record;
   HandleTableEntry entry;
 };
-static_assert(sizeof(CacheSlot) == 196);
+static_assert(sizeof(CacheSlot) == 192);
 
 // A paging file with a few windows of its bytes in memory (filecache.cpp).
 constexpr uint32_t FILE_WINDOW_BYTES = 32 * 1024;
@@ -92,6 +90,7 @@ constexpr int16_t STR_MAX_DEFAULT = 96;
 constexpr int16_t STR_MAX_MIN = 32;
 constexpr int16_t STR_MAX_MAX = 585;  // likewise for the memory-mode array
 constexpr uint32_t HAN_SLACK = 50;
+constexpr int32_t RECENT_SLOTS = 512;  // a power of two above CACHE_SIZE_MAX
 
 struct ObjectStore {
   // Numbers and the free map.
@@ -126,11 +125,17 @@ struct ObjectStore {
   int16_t* buckets = nullptr;
   int16_t slotCount = 0;
   int16_t freeSlots = 0;
-  int16_t newest = SLOT_NONE, oldest = SLOT_NONE;
   int16_t bucketCount = 0;
   int16_t lookupDepth = 0;  // non-zero while a block is being moved into the cache
   BlockNum lastBlock = -1;
   StructureBlock* lastRecord = nullptr;
+  // The slot each block number was last found in, by the number's low bits; a hit
+  // checks the slot's block and needs neither the chain nor its division.
+  int16_t recentSlots[RECENT_SLOTS];
+  // Each slot's last use by the use clock (0: taken before any other); the slot
+  // with the lowest is the least recently used.
+  uint64_t useClock = 0;
+  std::vector<uint64_t> lastUse;
   BlockNum pinned = 0;
   CachedFile records, handleData, handleTable;  // "SEB", "HAN", "TAB"
   uint64_t handleDataEnd = 0;
@@ -157,7 +162,8 @@ void ForgetLastChildLinks(BlockNum block, int16_t selector);
 void ForgetLastChildrenOf(BlockNum block);
 void ForgetAllLastChildren();
 
-// Paged store internals.
+// Paged store internals. PagedLookup gives the record of a block, brought into the
+// cache when it is not there, as the most recently used (see also cache_use.h).
 StructureBlock* PagedLookup(BlockNum block);
 void SwapOut(int16_t slot);
 void SwapIn(int16_t slot);

@@ -299,6 +299,93 @@ TEST_F(FrameTest, CaretInvertsThePresentedPixelsButNotTheImage) {
   EXPECT_FALSE(GetCaretInfo(back).exists);
 }
 
+// The frame keeps what it showed and composes only what changed since: after each
+// change, what it shows must be what composing all of it afresh gives.
+TEST_F(FrameTest, WhatChangedIsShownAsAWholeNewCompositionWouldShowIt) {
+  WindowHandle inner = CreateWindowIn("Page", "Inner", STYLE_CHILD | STYLE_VISIBLE | STYLE_BORDER,
+                                      10, 10, 80, 60, front);
+  SetWindowWord(inner, 0, 1);
+  InvalidateRect(inner, nullptr, true);
+  RunUntilIdle();
+  // A point of the back window's client area that the front one covers.
+  const WinPoint under = ScreenToClient(back, ClientToScreen(front, {30, 30}));
+  struct Step {
+    const char* name;
+    void (*change)(WindowHandle frame, WindowHandle back, WindowHandle front, WindowHandle inner,
+                   WinPoint under);
+  };
+  const Step steps[] = {
+      {"an ellipse in not-xor, partly under the front window",
+       [](WindowHandle, WindowHandle back, WindowHandle, WindowHandle, WinPoint under) {
+         DcHandle dc = WindowDc(back);
+         SetRop2(dc, ROP2_NOTXORPEN);
+         DrawEllipse(dc, 150, 100, static_cast<int16_t>(under.x + 40),
+                     static_cast<int16_t>(under.y + 40));
+         SetRop2(dc, ROP2_COPYPEN);
+       }},
+      {"text in the front window",
+       [](WindowHandle, WindowHandle, WindowHandle front, WindowHandle, WinPoint) {
+         TextOut(WindowDc(front), 100, 120, "Changed", 7);
+       }},
+      {"a fill in the window inside the front one",
+       [](WindowHandle, WindowHandle, WindowHandle, WindowHandle inner, WinPoint) {
+         FillRectWith(WindowDc(inner), 5, 5, 30, 20, GetStockObject(STOCK_BLACK_BRUSH));
+       }},
+      {"a line in the frame's own image, behind every window",
+       [](WindowHandle frame, WindowHandle, WindowHandle, WindowHandle, WinPoint) {
+         DcHandle dc = WindowDc(frame);
+         MoveTo(dc, 0, 20);
+         LineTo(dc, 1000, 700);
+       }},
+      {"pixels scrolled", [](WindowHandle, WindowHandle, WindowHandle front, WindowHandle,
+                             WinPoint) { ScrollDcPixels(WindowDc(front), 0, 0, 200, 200, 7, 5); }},
+      {"a caret shown under the front window and beside it",
+       [](WindowHandle, WindowHandle back, WindowHandle, WindowHandle, WinPoint under) {
+         CreateCaret(back, 30, 14);
+         SetCaretPos(back, static_cast<int16_t>(under.x - 50), under.y);
+         ShowCaret(back);
+       }},
+      {"the caret moved", [](WindowHandle, WindowHandle back, WindowHandle, WindowHandle,
+                             WinPoint) { SetCaretPos(back, 12, 40); }},
+      {"the caret hidden", [](WindowHandle, WindowHandle back, WindowHandle, WindowHandle,
+                              WinPoint) { HideCaret(back); }},
+      {"a scroll bar's thumb moved",
+       [](WindowHandle, WindowHandle, WindowHandle front, WindowHandle, WinPoint) {
+         SetScrollRange(front, BAR_VERT, 0, 10);
+         SetScrollPos(front, BAR_VERT, 7);
+       }},
+      {"a title changed", [](WindowHandle, WindowHandle back, WindowHandle, WindowHandle,
+                             WinPoint) { SetWindowTitle(back, "A longer title than before"); }},
+      {"a part repainted",
+       [](WindowHandle, WindowHandle, WindowHandle front, WindowHandle, WinPoint) {
+         SetWindowWord(front, 0, 1);
+         WinRect part{40, 40, 90, 70};
+         InvalidateRect(front, &part, true);
+       }},
+      {"the back window brought to the top",
+       [](WindowHandle, WindowHandle back, WindowHandle, WindowHandle, WinPoint) {
+         BringWindowToTop(back);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const PixelBuffer before = GrabFrame();
+    step.change(frame, back, front, inner, under);
+    RunUntilIdle();
+    const PixelBuffer shown = GrabFrame();
+    PresentFrame();
+    const PixelBuffer fresh = GrabFrame();
+    ASSERT_EQ(shown.width, fresh.width);
+    EXPECT_NE(before.pixels, fresh.pixels);  // the step changed what is seen
+    auto differ = std::mismatch(shown.pixels.begin(), shown.pixels.end(), fresh.pixels.begin());
+    if (differ.first != shown.pixels.end()) {
+      const long at = differ.first - shown.pixels.begin();
+      ADD_FAILURE() << "first differing pixel at (" << at % shown.width << ", " << at / shown.width
+                    << ")";
+    }
+  }
+}
+
 TEST(CursorTest, NamedCursorsLoadOnceAndOwnImagesHaveInkAroundTheirHotSpot) {
   const char* names[] = {"arrow",           "ibeam",           "wait",        "cross",
                          "xhair_cur",       "text_cur",        "group_cur",   "connector_cur",

@@ -178,6 +178,45 @@ std::vector<std::pair<int, int>> Inked(DcHandle dc, int w, int h) {
   return out;
 }
 
+// An ellipse filled without a pen covers, in its box made one column and one row
+// smaller, the pixels whose centres lie strictly inside the ellipse that touches the
+// box's sides: (2x - cx)^2 / w^2 + (2y - cy)^2 / h^2 < 1 in doubled coordinates. The
+// rule is checked in exact integers, also for boxes far larger than the image, where
+// only an edge shows.
+TEST(Coverage, EllipseFillsFollowTheCentreRuleAtEverySize) {
+  struct Box {
+    int16_t l, t, r, b;
+  };
+  const Box boxes[] = {
+      {0, 0, 2, 2},           {3, 4, 9, 6},
+      {1, 1, 40, 61},         {-7, 5, 30, 9},
+      {2, -30, 9, 90},        {-32000, 0, 32000, 30000},
+      {0, -20000, 47, 20000}, {-31000, -31000, 31000, 31000},
+      {-32768, 3, 32767, 90}, {5, -32768, 57, 32767},
+  };
+  constexpr int kW = 64, kH = 64;
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(testing::Message() << box.l << "," << box.t << "," << box.r << "," << box.b);
+    DcHandle dc = CreateBitmapDc(kW, kH);
+    SelectObject(dc, GetStockObject(STOCK_NULL_PEN));
+    SelectObject(dc, GetStockObject(STOCK_BLACK_BRUSH));
+    DrawEllipse(dc, box.l, box.t, box.r, box.b);
+    const long long l = box.l, t = box.t, r = box.r - 1, b = box.b - 1;  // without a pen
+    const __int128 w = r - l, h = b - t, cx = l + r - 1, cy = t + b - 1;
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const __int128 dx = 2 * x - cx, dy = 2 * y - cy;
+        const bool in =
+            x >= l && x < r && y >= t && y < b && dx * dx * h * h + dy * dy * w * w < w * w * h * h;
+        const bool black = drawtest::Pixel(dc, x, y) == 0xFF000000u;
+        if (in != black && wrong++ < 3) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+    DeleteDc(dc);
+  }
+}
+
 TEST(Coverage, QuarterArcsAreTheQuartersOfTheEllipseOutline) {
   DcHandle full = CreateBitmapDc(24, 20);
   SelectObject(full, GetStockObject(STOCK_NULL_BRUSH));

@@ -1,6 +1,8 @@
 // The paged store: settings, eviction with the objects a block owns, and the ways
 // the temporary files can fail.
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "store/store_state.h"
 #include "tests/store/store_fixture.h"
@@ -129,6 +131,51 @@ TEST_F(PagedTest, OnlyTheTwentyFirstBlockEvictsTheFirst) {
   EXPECT_TRUE(Cached(first));
   GetBlockField(Spare(), SEL_KIND);
   EXPECT_FALSE(Cached(first)) << "the least recently used leaves first";
+}
+
+TEST_F(PagedTest, HitsRenewBlocksSoEvictionFollowsTheLastUseExactly) {
+  Open("CacheSize=20\n");
+  Flood(20);
+  std::vector<BlockNum> cached(spares_.begin() + static_cast<long>(next_) - 20,
+                               spares_.begin() + static_cast<long>(next_));
+  // Read again in another order: 7, then 0, then 3 are now the most recently used.
+  for (int k : {7, 0, 3})
+    GetBlockField(cached[static_cast<size_t>(k)], SEL_FLAGS);
+  // A dropped block's slot is taken before any block is evicted.
+  DropFromCache(cached[12]);
+  GetBlockField(Spare(), SEL_KIND);
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(Cached(cached[static_cast<size_t>(k)]), k != 12) << k;
+  std::vector<int> order;
+  for (int k = 0; k < 20; ++k)
+    if (k != 0 && k != 3 && k != 7 && k != 12) order.push_back(k);
+  for (int k : {7, 0, 3})
+    order.push_back(k);
+  for (int k : order) {
+    EXPECT_TRUE(Cached(cached[static_cast<size_t>(k)])) << k;
+    GetBlockField(Spare(), SEL_KIND);
+    EXPECT_FALSE(Cached(cached[static_cast<size_t>(k)])) << k << " leaves next";
+  }
+}
+
+TEST_F(PagedTest, BlocksWhoseNumbersShareTheirLowBitsKeepTheirOwnRecords) {
+  Open("CacheSize=20\n");
+  std::vector<BlockNum> blocks;
+  for (int i = 0; i < 600; ++i)
+    blocks.push_back(AllocBlock());
+  const BlockNum a = blocks[10];
+  const auto b = std::find(blocks.begin(), blocks.end(), a + RECENT_SLOTS);
+  ASSERT_NE(b, blocks.end());
+  SetBlockField(a, 20, 111);
+  SetBlockField(*b, 20, 222);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(GetBlockField(a, 20), 111);
+    EXPECT_EQ(GetBlockField(*b, 20), 222);
+    GetBlockField(blocks[500], SEL_FLAGS);  // neither is the last looked up
+  }
+  Flood(20);
+  EXPECT_EQ(GetBlockField(*b, 20), 222);
+  EXPECT_EQ(GetBlockField(a, 20), 111);
 }
 
 TEST_F(PagedTest, PolygonHandlesSurviveEviction) {
