@@ -81,10 +81,7 @@ void DiscardStoreContents() {
 // A fresh numbering in which 2 to n - 1 are taken for the file's own numbers.
 bool ClaimNumbers(int32_t n) {
   DiscardStoreContents();
-  if (!InitObjectStore()) return false;
-  for (int32_t i = 2; i < n; ++i)
-    if (AllocBlock() != i) return false;
-  return true;
+  return InitObjectStore() && ClaimBlockNumbers(n);
 }
 
 void ReleaseRead(const EntryReading& e, int16_t teardown) {

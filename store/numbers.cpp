@@ -53,6 +53,30 @@ int16_t InitObjectStore() {
   return 1;
 }
 
+namespace {
+
+// Grows the paged store by one step of numbers, all free. Only the paged store can
+// grow, and never to numbers a link cannot hold.
+bool GrowNumbers() {
+  ObjectStore& s = g_store;
+  if (!s.paged || s.maximum + GROWTH_STEP > BLOCK_LIMIT) return false;
+  int16_t oldWords = s.wordCount;
+  if (!ResizeHandle(s.freeMap, static_cast<uint32_t>(oldWords + 16) * 2)) return false;
+  if (!GrowPagedStore(s.maximum + GROWTH_STEP, 0)) {
+    FlushStoreAlerts();
+    return false;
+  }
+  uint16_t* map = FreeMapWords();
+  for (int16_t w = oldWords; w < oldWords + 16; ++w)
+    map[w] = 0xFFFF;
+  s.rover = oldWords;
+  s.wordCount = static_cast<int16_t>(oldWords + 16);
+  s.maximum += GROWTH_STEP;
+  return true;
+}
+
+}  // namespace
+
 BlockNum AllocBlock() {
   ObjectStore& s = g_store;
   if (!s.freeMap) return 0;
@@ -63,33 +87,35 @@ BlockNum AllocBlock() {
   for (int16_t w = 0; w < s.rover && found < 0; ++w)
     if (map[w]) found = w;
 
-  BlockNum block;
-  if (found >= 0) {
-    int bit = std::countr_zero(map[found]);
-    map[found] &= static_cast<uint16_t>(~(1u << bit));
-    s.rover = found;
-    block = found * 16 + bit;
-  } else {
-    // Growth: only the paged store can, and never to numbers a link cannot hold.
-    if (!s.paged || s.maximum + GROWTH_STEP > BLOCK_LIMIT) return 0;
-    int16_t oldWords = s.wordCount;
-    if (!ResizeHandle(s.freeMap, static_cast<uint32_t>(oldWords + 16) * 2)) return 0;
-    if (!GrowPagedStore(s.maximum + GROWTH_STEP, 0)) {
-      FlushStoreAlerts();
-      return 0;
-    }
+  if (found < 0) {
+    if (!GrowNumbers()) return 0;
     map = FreeMapWords();
-    for (int16_t w = oldWords; w < oldWords + 16; ++w)
-      map[w] = 0xFFFF;
-    map[oldWords] = 0xFFFE;
-    s.rover = oldWords;
-    s.wordCount = static_cast<int16_t>(oldWords + 16);
-    block = s.maximum;
-    s.maximum += GROWTH_STEP;
+    found = s.rover;  // the first word of the new numbers
   }
+  int bit = std::countr_zero(map[found]);
+  map[found] &= static_cast<uint16_t>(~(1u << bit));
+  s.rover = found;
+  BlockNum block = found * 16 + bit;
   std::memset(BlockAddress(block), 0, sizeof(StructureBlock));
   ForgetLastChildrenOf(block);
   return block;
+}
+
+int16_t ClaimBlockNumbers(BlockNum end) {
+  ObjectStore& s = g_store;
+  if (!s.freeMap || end > BLOCK_LIMIT) return 0;
+  while (s.maximum < end)
+    if (!GrowNumbers()) return 0;
+  uint16_t* map = FreeMapWords();
+  for (BlockNum b = 2; b < end; ++b) {
+    if (!(map[b / 16] & (1u << (b % 16)))) return 0;  // taken already: not a fresh store
+    map[b / 16] &= static_cast<uint16_t>(~(1u << (b % 16)));
+    // The paged store's files start as zeros; the memory store's records are cleared.
+    if (!s.paged) std::memset(BlockAddress(b), 0, sizeof(StructureBlock));
+    ForgetLastChildrenOf(b);
+  }
+  s.rover = static_cast<int16_t>((end - 1) / 16);
+  return 1;
 }
 
 // Marks a number free again and forgets its cached record.

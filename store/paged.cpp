@@ -152,6 +152,10 @@ bool SetUpPagedStore(int32_t maximum, int16_t slots) {
 
 }  // namespace
 
+bool IsInCache(BlockNum block) {
+  return FindSlot(block) != SLOT_NONE;
+}
+
 // --- Record file I/O -----------------------------------------------------------------
 
 void ReportRecordFileError() {

@@ -88,6 +88,35 @@ int16_t ReleaseResources(BlockNum block) {
   return 1;
 }
 
+// Under teardown, a block of the paged store that is out of the cache holds nothing
+// in memory when its record, as the paging file has it, names no memory object
+// (swapping out writes each object to the handle file and clears its slot). Such a
+// block is passed over without bringing it in, its links read from that record, so
+// that closing or reopening a large diagram does not page all of it in to free
+// nothing. Pages keep their names in memory and are always released in full.
+bool PassedOver(BlockNum block, BlockNum* firstChild, BlockNum* nextSibling) {
+  if (!g_store.paged || IsInCache(block)) return false;
+  StructureBlock r;
+  if (!(PeekBlockRecord(block, &r) & PEEK_RECORD)) return false;
+  if (r.slots[SEL_KIND] == KIND_PAGE || r.slots[SEL_TEXT] != 0) return false;
+  if ((r.slots[SEL_FLAGS] & FLAG_HAS_DATA) && r.slots[SEL_DATA] != 0) return false;
+  switch (r.slots[SEL_SHAPE]) {
+    case SHAPE_POLYGON:
+    case SHAPE_STRAIGHT:
+    case SHAPE_PICTURE:
+    case SHAPE_CURVE_TOP:
+    case SHAPE_CURVE_SIDE:
+    case 7:
+      if (r.slots[SEL_GEOMETRY] != 0 || r.slots[SEL_GEOMETRY2] != 0) return false;
+      break;
+    default:  // slots 4 and 5 hold the block's rectangle, no handle
+      break;
+  }
+  *firstChild = static_cast<int16_t>(LowWord(r.slots[0]));
+  *nextSibling = static_cast<int16_t>(HighWord(r.slots[0]));
+  return true;
+}
+
 }  // namespace
 
 int16_t ReleaseBlock(BlockNum block, int16_t withSubtree) {
@@ -110,9 +139,14 @@ int16_t ReleaseBlock(BlockNum block, int16_t withSubtree) {
       continue;
     }
     if (c < 1 || c >= s.maximum || ++steps > s.maximum) return 0;
-    pending.back() = NextSibling(c);
-    if (!ReleaseResources(c)) return 0;
-    BlockNum grandchild = FirstChild(c);
+    BlockNum grandchild = 0, next = 0;
+    if (s.teardown && PassedOver(c, &grandchild, &next)) {
+      pending.back() = next;
+    } else {
+      pending.back() = NextSibling(c);
+      if (!ReleaseResources(c)) return 0;
+      grandchild = FirstChild(c);
+    }
     if (!s.teardown) FreeBlockNumber(c);
     if (grandchild != 0) pending.push_back(grandchild);
   }

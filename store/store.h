@@ -121,6 +121,10 @@ int16_t TestBlockFlag(BlockNum block, int32_t bits);
 // --- Numbers -------------------------------------------------------------------
 int16_t InitObjectStore();
 BlockNum AllocBlock();
+// In a store just initialised, takes every number from 2 up to `end` - 1, as that
+// many AllocBlock calls would, growing the paged store as needed, but without
+// bringing the records into the cache: they are all zeros already. 0 on failure.
+int16_t ClaimBlockNumbers(BlockNum end);
 int32_t BlockMaximum();  // one more than the highest usable number
 int16_t CountFreeBlocks();
 int16_t IsValidBlock(BlockNum block);

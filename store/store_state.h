@@ -165,6 +165,8 @@ void ForgetAllLastChildren();
 // Paged store internals. PagedLookup gives the record of a block, brought into the
 // cache when it is not there, as the most recently used (see also cache_use.h).
 StructureBlock* PagedLookup(BlockNum block);
+// Whether the paged store holds the block's record in its cache now.
+bool IsInCache(BlockNum block);
 void SwapOut(int16_t slot);
 void SwapIn(int16_t slot);
 void ReportRecordFileError();

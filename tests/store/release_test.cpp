@@ -1,5 +1,6 @@
 // Releasing blocks with what they own, data buffers, hiding the held objects, and
 // block lists.
+#include <iterator>
 #include <vector>
 
 #include "tests/store/store_fixture.h"
@@ -74,6 +75,37 @@ TEST_F(ReleaseTest, ReleasingABlockFreesEverythingItsShapeOwns) {
   SetBlockField(page, 19, name);
   ASSERT_TRUE(DestroyBlock(page));
   EXPECT_FALSE(IsLiveHandle(name)) << "the page name";
+}
+
+// Tearing a large tree down in the paged store frees whatever its blocks hold in
+// memory, in the cache or out on the paging files, and nothing stays behind.
+TEST_F(ReleaseTest, TeardownOfAPagedTreeFreesEverythingItHoldsInMemory) {
+  Open("CacheSize=20\n");
+  {  // the handle table grows once to the size the tree needs and stays so
+    std::vector<Handle> handles;
+    for (int i = 0; i < 1000; ++i)
+      handles.push_back(AllocHandle(8));
+    for (Handle h : handles)
+      FreeHandle(h);
+  }
+  const uint32_t before = MemBytesInUse();
+  BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+  SetBlockField(page, SEL_KIND, KIND_PAGE);
+  SetBlockField(page, 19, AllocHandle(12));
+  BlockNum stub = NewBlock(page, POS_LAST);
+  const int32_t shapes[] = {SHAPE_BOX,     SHAPE_POLYGON, SHAPE_STRAIGHT, 7,
+                            SHAPE_PICTURE, SHAPE_ELLIPSE, SHAPE_CURVE_TOP};
+  for (int i = 0; i < 300; ++i) {
+    BlockNum b = NewNode(stub);
+    GiveShape(b, shapes[i % std::size(shapes)]);
+    if (i % 3 == 0) GiveText(b, "some words");
+    if (i % 5 == 0) AttachBlockData(b, 16);
+    if (i % 11 == 0) GiveText(NewNode(b), "a region");
+  }
+  SetTeardown(1);
+  ASSERT_TRUE(DestroyBlock(page));
+  SetTeardown(0);
+  EXPECT_EQ(MemBytesInUse(), before);
 }
 
 TEST_F(ReleaseTest, StaleHandleValuesInSlotsFreeNothingElse) {
