@@ -105,6 +105,8 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
   startDone = false;
   EnsurePlatformStarted();
   SetStoreAlertHandler(ShowAlertText);
+  // The editor library sits below the dispatcher and the group list: it reaches
+  // them only through these.
   eventDispatcher = DispatchEvent;
   groupMemberCounter = GroupMemberCount;
   if (!RegisterEditorClasses()) return false;
