@@ -12,9 +12,9 @@
 
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "editor/state.h"
 #include "files/files.h"
 #include "objects/nodes.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
+#include "editor/events.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
@@ -34,7 +35,6 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/events.h"
 #include "shell/shell.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "shell/shell.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/state.h"
 #include "files/file_internal.h"
 #include "files/files.h"
 #include "platform/dosnames.h"
-#include "shell/events.h"
+#include "shell/dispatch.h"
 #include "shell/shell.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/state.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/state.h"
 
 namespace {
 

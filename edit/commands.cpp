@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/events.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
-#include "shell/events.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/events.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 
 Coord lastDisplacementX = 0;
 Coord lastDisplacementY = 0;

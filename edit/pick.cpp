@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/events.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 
 namespace {
 

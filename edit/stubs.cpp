@@ -2,8 +2,8 @@
 // ever forms and the group and alignment handlers do nothing.
 #include "edit/edit.h"
 
+#include "editor/state.h"
 #include "render/render.h"
-#include "shell/state.h"
 
 void InitBlockListPool() {}
 void FreeBlockListPool() {}

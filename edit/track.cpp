@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "edit/edit.h"
+#include "editor/events.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/cursor.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/windows.h"
 
 namespace {
 

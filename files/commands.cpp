@@ -5,16 +5,16 @@
 #include <string>
 
 #include "edit/edit.h"
+#include "editor/menu_table.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "files/file_internal.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
 #include "render/render.h"
 #include "resources/resources.h"
-#include "shell/menus.h"
-#include "shell/state.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 
 FileSpec DiagramFile = {};
 FileSpec PageTextFile = {};

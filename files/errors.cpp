@@ -1,8 +1,8 @@
 // The tables that turn a file error code into an alert.
 #include <cstdio>
 
+#include "editor/status.h"
 #include "files/fileio.h"
-#include "shell/status.h"
 
 namespace {
 

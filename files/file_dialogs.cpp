@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "editor/state.h"
+#include "editor/status.h"
 #include "files/file_internal.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "shell/state.h"
-#include "shell/status.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/status.h"
 #include "files/format_internal.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
-#include "shell/status.h"
 
 namespace {
 

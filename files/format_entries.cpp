@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/status.h"
 #include "files/fileio.h"
 #include "files/format_internal.h"
 #include "graphics/port.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "render/picture_io.h"
-#include "shell/status.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "editor/cursors.h"
+#include "editor/state.h"
+#include "editor/status.h"
 #include "files/fileio.h"
 #include "files/files.h"
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "pages/pages.h"
 #include "print/print.h"
-#include "shell/cursors.h"
-#include "shell/state.h"
-#include "shell/status.h"
 
 namespace {
 

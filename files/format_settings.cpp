@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "editor/preferences.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "files/format_internal.h"
@@ -12,7 +13,6 @@
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "print/print.h"
-#include "shell/scrollbars.h"
 
 DocumentSettings documentSettings = [] {
   DocumentSettings s;

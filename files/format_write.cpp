@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "render/picture_io.h"
-#include "shell/state.h"
-#include "shell/windows.h"
 
 namespace {
 

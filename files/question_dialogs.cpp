@@ -2,9 +2,9 @@
 // whether the design is to be replaced by its last saved version.
 #include <cstdint>
 
+#include "editor/state.h"
 #include "files/file_internal.h"
 #include "platform/dialog.h"
-#include "shell/state.h"
 
 namespace {
 

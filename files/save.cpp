@@ -3,14 +3,14 @@
 #include <string>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "files/file_internal.h"
 #include "files/replace.h"
 #include "pages/pages.h"
-#include "shell/cursors.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 #include "text/text.h"
 
 namespace {

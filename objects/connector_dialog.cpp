@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/state.h"
+#include "editor/status.h"
 #include "objects/dialog_choices.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "render/render.h"
 #include "resources/resources.h"
-#include "shell/state.h"
-#include "shell/status.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // click hits a node or region, which becomes the new end.
 #include <vector>
 
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/connector_internal.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "render/render.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 
 namespace {
 

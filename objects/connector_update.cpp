@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/status.h"
 #include "objects/connector_internal.h"
 #include "objects/objects.h"
 #include "render/render.h"
-#include "shell/status.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/cursors.h"
+#include "editor/events.h"
+#include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/windows.h"
 
 namespace {
 

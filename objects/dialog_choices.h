@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "editor/status.h"
 #include "platform/dialog.h"
-#include "shell/status.h"
 
 enum : int16_t {
   CHOICE_CHANGE_OBJECTS = 1,  // apply to the current object or the group

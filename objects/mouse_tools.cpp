@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/events.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/connector_internal.h"
 #include "objects/objects.h"
 #include "platform/metafile.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "editor/status.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "objects/objects.h"
 #include "render/render.h"
-#include "shell/status.h"
 
 namespace {
 

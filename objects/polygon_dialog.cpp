@@ -2,10 +2,10 @@
 // centre) and the Wedge Angles dialog, which changes nothing.
 #include <cstdint>
 
+#include "editor/state.h"
+#include "editor/status.h"
 #include "objects/objects.h"
 #include "platform/dialog.h"
-#include "shell/state.h"
-#include "shell/status.h"
 
 namespace {
 

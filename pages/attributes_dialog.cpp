@@ -2,12 +2,13 @@
 // its palette and border flags, for this page and for pages still to come.
 #include <cstdint>
 
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "editor/status.h"
 #include "pages/pages_internal.h"
 #include "platform/dialog.h"
 #include "render/render.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/status.h"
+#include "render/scrollbars.h"
 
 namespace {
 

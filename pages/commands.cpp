@@ -1,9 +1,9 @@
 // The Page menu: routing its commands, and Child and Parent between pages,
 // subpages and regions.
+#include "editor/state.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
-#include "shell/state.h"
 #include "text/text.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "edit/edit.h"
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/status.h"
-#include "shell/windows.h"
+#include "render/scrollbars.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The current page and the current object, and how pages, nodes and subpages
 // refer to one another.
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "editor/status.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/status.h"
 #include "text/text.h"
 
 bool IsKind(BlockNum block, int32_t kind) {

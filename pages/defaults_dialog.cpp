@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/status.h"
 #include "pages/pages_internal.h"
 #include "platform/dialog.h"
 #include "print/print.h"
-#include "shell/status.h"
 
 namespace {
 

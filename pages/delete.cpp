@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/events.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/state.h"
-#include "shell/status.h"
 
 namespace {
 

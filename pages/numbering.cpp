@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "pages/pages_internal.h"
 #include "platform/window.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 
 namespace {
 

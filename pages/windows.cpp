@@ -2,8 +2,8 @@
 // it has no window, reclaiming a slot, and where a new page window goes.
 #include <algorithm>
 
+#include "editor/windows.h"
 #include "pages/pages_internal.h"
-#include "shell/windows.h"
 
 WindowRecord* PageWindowOf(BlockNum page) {
   if (!IsPage(page)) return nullptr;

@@ -1,15 +1,16 @@
 // Blowup, Reduce and Cleanup of a page.
 #include <algorithm>
 
+#include "editor/cursors.h"
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages_internal.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "render/scrollbars.h"
 
 namespace {
 

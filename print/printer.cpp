@@ -2,11 +2,11 @@
 // print settings record from what it answers.
 #include <cstring>
 
+#include "editor/cursors.h"
+#include "editor/status.h"
 #include "platform/profile.h"
 #include "print/print.h"
 #include "print/printer_internal.h"
-#include "shell/cursors.h"
-#include "shell/status.h"
 
 bool noPrinter = true;
 PrinterState printerState = {};

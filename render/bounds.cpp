@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/preferences.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "render/render.h"
 #include "render/walk.h"
-#include "shell/scrollbars.h"  // lineCompatibility
 
 bool outlineOnly = false;
 bool skipText = false;

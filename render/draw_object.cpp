@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "files/format_settings.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "render/render.h"
-#include "shell/state.h"
-#include "shell/windows.h"
 
 Rect updateRect = {0, 0, 0, 0};
 int16_t penInset = 0;

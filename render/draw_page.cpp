@@ -1,7 +1,7 @@
 // Drawing a page, and answering a page window's paint request with the part of the
 // page that needs it.
+#include "editor/windows.h"
 #include "render/render.h"
-#include "shell/windows.h"
 
 void DrawPage(BlockNum page) {
   if (RectIsEmpty(updateRect)) return;

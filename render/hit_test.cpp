@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "edit/edit.h"  // IsGroupMember
+#include "editor/state.h"
 #include "graphics/port.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "render/render.h"
 #include "render/walk.h"
-#include "shell/state.h"  // currentObject
 
 namespace {
 

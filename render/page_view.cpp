@@ -2,13 +2,13 @@
 // mapped onto the window.
 #include <algorithm>
 
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "pages/pages.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "resources/resources.h"
-#include "shell/state.h"
-#include "shell/windows.h"
 
 bool pageViewDrawing = false;
 

@@ -1,6 +1,6 @@
 // A picture of an object's subtree, recorded through the drawing code.
+#include "editor/windows.h"
 #include "render/render.h"
-#include "shell/windows.h"
 
 namespace {
 

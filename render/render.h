@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/fixed.h"
+#include "render/scrollbars.h"
 #include "store/store.h"
 
 struct WindowRecord;

@@ -2,13 +2,14 @@
 // amounts to the page, and bringing an area into view.
 #include <algorithm>
 
+#include "editor/events.h"
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "render/scrollbars.h"
 
 namespace {
 

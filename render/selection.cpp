@@ -1,12 +1,12 @@
 // Selection marks: handles of the current object and frames of group members, drawn
 // in XOR so that drawing them again removes them.
 #include "edit/edit.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/state.h"
-#include "shell/status.h"  // WaitTicks
-#include "shell/windows.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // Rendering, clipboard and undo as the shell calls them, before they are built.
 #include "render/render.h"
 
-#include "shell/windows.h"
+#include "editor/windows.h"
 
 UndoRecord undoRecord = {};
-
 
 void DiscardUndo() {
   undoRecord.type = 0;

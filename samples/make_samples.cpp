@@ -14,7 +14,7 @@
 #include "pages/pages.h"
 #include "render/render.h"
 #include "shell/shell.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 
 namespace {
 

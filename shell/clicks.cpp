@@ -2,14 +2,15 @@
 // forward (or picked from, for a palette page); in the front window the press goes
 // to the tool, to the text being edited, or selects and groups objects.
 #include "edit/edit.h"
+#include "editor/preferences.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/scrollbars.h"
-#include "shell/status.h"
-#include "shell/windows.h"
+#include "render/scrollbars.h"
+#include "shell/dispatch.h"
 #include "text/text.h"
 
 namespace {

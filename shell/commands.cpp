@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/menu_table.h"
+#include "editor/status.h"
 #include "files/files.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/menus.h"
-#include "shell/status.h"
+#include "shell/dispatch.h"
 #include "text/text.h"
 
 void (*commandObserver)(int16_t command, int16_t group) = nullptr;

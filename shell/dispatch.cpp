@@ -1,15 +1,16 @@
 // The central dispatcher: every event made from a window message comes here. It
 // re-derives the current page from the front window, hands the event to the
 // handler of its kind and brings the menus up to date afterwards.
+#include "shell/dispatch.h"
 #include "edit/edit.h"
+#include "editor/preferences.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "pages/pages.h"
 #include "platform/window.h"
 #include "render/render.h"
-#include "shell/events.h"
+#include "render/scrollbars.h"
 #include "shell/menus.h"
-#include "shell/scrollbars.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 #include "text/text.h"
 
 WindowRecord* eventWindow = nullptr;
@@ -188,14 +189,14 @@ void HandleByKind() {
 
 }  // namespace
 
-void ActivateFrontWindow() {
-  WindowRecord* front = TopWindow();
-  if (!front || PageWindowSlot(front) < 0 || !front->window) return;
-  // The window was at the head of the list already, so bringing it to the front
-  // framed nothing; and the focus came to it from the frame, which activates nothing.
-  MarkActiveTitle(front->window);
-  SetFocus(front->window);
-  DispatchMessageEvent(front->window, MSG_ACTIVATE, 1, 0);
+void DispatchMessageEvent(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam) {
+  MakeEvent(window, message, wParam, lParam);
+  DispatchEvent();
+}
+
+void DispatchFollowUpNull(WindowHandle window) {
+  WinPoint client = ScreenToClient(window, GetCursorPos());
+  DispatchMessageEvent(window, MSG_MOUSE_MOVE, 0, MakeLong(client.x, client.y));
 }
 
 void DispatchEvent() {

@@ -2,15 +2,15 @@
 #include <cstdio>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/status.h"
 #include "files/files.h"
 #include "graphics/port.h"
 #include "platform/msgbox.h"
 #include "print/print.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/status.h"
-#include "shell/windows.h"
+#include "shell/dispatch.h"
+#include "shell/startup.h"
 #include "store/handles.h"
 
 namespace {

@@ -1,11 +1,10 @@
-// Keys, idle events and the tool: typed characters go to the text being edited or
-// scroll the current window; a null event sets the cursor shape; the tool is the
-// number of the command that chose it.
+// Keys and idle events: typed characters go to the text being edited or scroll the
+// current window; a null event sets the cursor shape; a cancel ends the tool.
+#include "editor/cursors.h"
+#include "editor/preferences.h"
+#include "editor/windows.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/scrollbars.h"
-#include "shell/windows.h"
+#include "shell/dispatch.h"
 #include "text/text.h"
 
 namespace {
@@ -146,18 +145,4 @@ void CancelMode() {
   }
   ClearMode();
   DiscardPickedObject();
-}
-
-void SetMode(int16_t command) {
-  mode = command;
-  if (RememberedMode == 0) RememberedMode = command;
-}
-
-int16_t GetMode() {
-  return mode;
-}
-
-void ClearMode() {
-  mode = 0;
-  RememberedMode = 0;
 }

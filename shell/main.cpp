@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/windows.h"
+#include "shell/startup.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // a later rule overrides an earlier one for the same item.
 #include <initializer_list>
 
+#include "editor/menu_table.h"
 #include "platform/menu.h"
 #include "resources/resources.h"
 #include "shell/menus.h"

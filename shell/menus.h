@@ -1,20 +1,8 @@
-// The menu table (command numbers by menu and position), the facts that menu
-// enabling depends on, and the rules that grey and retitle the items.
+// The facts that menu enabling depends on, and the rules that grey and retitle the
+// items (over the menu table of editor/menu_table.h).
 #pragma once
 
 #include <cstdint>
-
-constexpr int16_t MENU_FIRST = 2;  // File
-constexpr int16_t MENU_LAST = 9;   // Align
-constexpr int16_t MENU_POSITIONS = 23;
-
-// For each menu 2 to 9 and position 0 to 22 a command number: position 0 holds the
-// menu's own number, position p holds menu * 100 + p for every position of the
-// menu (separators included), 0 where the menu has no such position.
-extern int16_t MenuTable[MENU_LAST + 1][MENU_POSITIONS];
-void BuildMenuTable();
-// Finds a command (or a menu number 2 to 9, at position 0); false when absent.
-bool FindMenuCommand(int16_t command, int16_t* menu, int16_t* position);
 
 struct MenuState {
   bool hasPage;
@@ -52,9 +40,3 @@ void UpdateMenus();
 void UpdateMenusIfChanged();
 // Forgets the last record so the next check updates (a new menu bar).
 void InvalidateMenuState();
-
-void EnableCommand(int16_t command, bool on);
-void SetCommandText(int16_t command, const char* text);
-// Set by EnableCommand (a menu of the bar changed state) and SetCommandText; the
-// update draws the bar once and clears it.
-extern bool menuBarChanged;

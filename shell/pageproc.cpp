@@ -1,9 +1,10 @@
 // The procedure of page windows and the auxiliary windows.
+#include "editor/cursors.h"
+#include "editor/preferences.h"
+#include "editor/windows.h"
 #include "platform/keyboard.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/scrollbars.h"
-#include "shell/windows.h"
+#include "render/scrollbars.h"
+#include "shell/dispatch.h"
 
 namespace {
 

@@ -1,11 +1,7 @@
-// The application shell: events and the dispatcher, windows and start-up, menus,
-// the status bar, messages and alerts, cursors, and the page windows' scroll bars.
+// The application shell: the dispatcher and command routing, the window procedures,
+// the menu rules, start-up and the main loop.
 #pragma once
 
-#include "shell/cursors.h"
-#include "shell/events.h"
+#include "shell/dispatch.h"
 #include "shell/menus.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
-#include "shell/status.h"
-#include "shell/windows.h"
+#include "shell/startup.h"

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/menu_table.h"
+#include "editor/status.h"
 #include "files/files.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
@@ -15,16 +18,13 @@
 #include "print/print.h"
 #include "render/render.h"
 #include "resources/resources.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
+#include "shell/dispatch.h"
 #include "shell/menus.h"
-#include "shell/status.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 #include "store/handles.h"
 #include "text/text.h"
 
 bool startDone = false;
-Rect frameClient = {0, 0, 0, 0};
 
 namespace {
 
@@ -105,6 +105,10 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
   startDone = false;
   EnsurePlatformStarted();
   SetStoreAlertHandler(ShowAlertText);
+  // The editor library sits below the dispatcher and the group list: it reaches
+  // them only through these.
+  eventDispatcher = DispatchEvent;
+  groupMemberCounter = GroupMemberCount;
   if (!RegisterEditorClasses()) return false;
   LoadCursors();
 
@@ -199,5 +203,7 @@ void StopEditorForTests() {
   ResetStatus();
   InvalidateMenuState();
   SetStoreAlertHandler(nullptr);
+  eventDispatcher = nullptr;
+  groupMemberCounter = nullptr;
   startDone = false;
 }

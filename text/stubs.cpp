@@ -2,7 +2,7 @@
 // edited.
 #include "text/text.h"
 
-#include "shell/state.h"
+#include "editor/state.h"
 
 void EndTextEditing() {
   textEditing = 0;

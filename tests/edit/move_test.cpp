@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/keyboard.h"
 #include "platform/queue.h"
 #include "platform/window_input.h"
 #include "render/render.h"
-#include "shell/cursors.h"
-#include "shell/windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

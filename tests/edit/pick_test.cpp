@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "platform/queue.h"
 #include "render/render.h"
-#include "shell/windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

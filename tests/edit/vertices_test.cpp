@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/events.h"
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/window_input.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/windows.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {

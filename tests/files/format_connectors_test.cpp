@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "pages/pages_internal.h"
 #include "render/render.h"
-#include "shell/windows.h"
 #include "tests/files/format_fixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/preferences.h"
+#include "editor/status.h"
 #include "files/files.h"
 #include "files/format.h"
 #include "files/format_settings.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
-#include "shell/scrollbars.h"
-#include "shell/status.h"
 #include "tests/files/format_builder.h"
 #include "tests/shell/shell_fixture.h"
 

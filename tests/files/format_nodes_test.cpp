@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/windows.h"
 #include "graphics/port.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
-#include "shell/windows.h"
 #include "tests/files/format_fixture.h"
 
 namespace {

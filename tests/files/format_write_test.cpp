@@ -2,9 +2,9 @@
 // disk.
 #include <cstring>
 
+#include "editor/windows.h"
 #include "graphics/port.h"
 #include "print/print.h"
-#include "shell/windows.h"
 #include "tests/files/format_fixture.h"
 
 namespace {

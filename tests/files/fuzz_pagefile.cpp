@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
+#include "editor/state.h"
 #include "tests/files/format_fuzz.h"
 
 namespace {

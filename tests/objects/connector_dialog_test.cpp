@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/windows.h"
 #include "objects/objects.h"
-#include "shell/windows.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/pages/pages_fixture.h"
 

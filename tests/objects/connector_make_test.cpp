@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/events.h"
+#include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/window_input.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/windows.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/cursors.h"
+#include "editor/events.h"
+#include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/cursor.h"
-#include "shell/cursors.h"
-#include "shell/events.h"
-#include "shell/windows.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {

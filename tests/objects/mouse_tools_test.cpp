@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/events.h"
+#include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/metafile.h"
 #include "platform/window_input.h"
-#include "shell/events.h"
-#include "shell/windows.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/preferences.h"
+#include "editor/status.h"
+#include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "render/render.h"
-#include "shell/scrollbars.h"
-#include "shell/status.h"
-#include "shell/windows.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {

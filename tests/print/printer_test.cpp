@@ -2,8 +2,8 @@
 // the record from the printer's answers, and the printer's port.
 #include <string>
 
+#include "editor/status.h"
 #include "platform/gdi.h"
-#include "shell/status.h"
 #include "tests/print/print_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "render/render.h"
-#include "shell/windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

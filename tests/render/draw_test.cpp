@@ -3,10 +3,10 @@
 // subtrees, and erasing one object's area.
 #include <gtest/gtest.h>
 
+#include "editor/windows.h"
 #include "files/format_settings.h"
 #include "objects/nodes.h"
 #include "render/render.h"
-#include "shell/windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "editor/preferences.h"
+#include "editor/state.h"
 #include "objects/nodes.h"
 #include "render/render.h"
-#include "shell/scrollbars.h"
-#include "shell/state.h"
 #include "tests/store/store_fixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // while it is up; and pictures of object subtrees.
 #include <gtest/gtest.h>
 
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "print/print.h"
 #include "render/render.h"
-#include "shell/state.h"
-#include "shell/windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "editor/preferences.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "print/print.h"
 #include "render/render.h"
-#include "shell/scrollbars.h"
-#include "shell/windows.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

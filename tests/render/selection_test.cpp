@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "objects/nodes.h"
 #include "render/render.h"
-#include "shell/state.h"
-#include "shell/windows.h"
 #include "tests/render/metafile_dump.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -2,7 +2,8 @@
 // (capped for large pages), positions that put the page origin in the middle,
 // presses on the arrows, page areas and thumb, turning the bars off and on, and
 // only the front page window showing them.
-#include "shell/scrollbars.h"
+#include "render/scrollbars.h"
+#include "editor/preferences.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "store/handles.h"

@@ -12,7 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "shell/shell.h"
-#include "shell/windows.h"
+#include "shell/startup.h"
 #include "tests/platform/test_env.h"
 
 class ShellTest : public ::testing::Test {

@@ -94,6 +94,9 @@ extern WindowRecord* CurrentWindow;
 
 extern int16_t mode;  // the tool: the number of the command that chose it, 0 none
 extern int16_t RememberedMode;
+void SetMode(int16_t command);
+int16_t GetMode();
+void ClearMode();
 extern int16_t CommandGroup;    // hundreds digit of the command now running
 extern int16_t runningCommand;  // while DoCommand runs, else 0
 extern bool DiagramChanged;

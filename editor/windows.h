@@ -1,12 +1,11 @@
 // The editor's windows: the frame, the status bar, the page windows in their table
-// of ten slots and the auxiliary windows, their records in front-to-back order,
-// and the program's start-up and main loop.
+// of ten slots and the auxiliary windows, their records in front-to-back order.
 #pragma once
 
 #include <cstdint>
 
 #include "graphics/port.h"
-#include "shell/state.h"
+#include "editor/state.h"
 
 constexpr int16_t MAX_PAGE_WINDOWS = 10;
 
@@ -71,47 +70,13 @@ bool EnsureStatusWindow();
 constexpr int16_t STATUS_HEIGHT = 16;
 // True while CreateWindowRecord makes a window (its messages get default handling).
 extern bool creatingWindow;
-
-// --- Start-up, the frame and the status window --------------------------------------
-constexpr uint16_t MSG_START = 0xBFFF;
-
-// The window procedures of the classes "Zozadi" and "Status".
-int32_t VEZEZEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
-int32_t STATWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
-
-// Start-up up to the main loop: the single-instance check, the classes, the
-// cursors and the frame, with the start message posted. `commandLine` is the name of
-// a diagram file or empty; it is kept for the start message. False when the program
-// must stop (silently for a second instance: `secondInstance` says so).
-// `fixedSize` opens the frame's client area at width x height and keeps it there
-// (tests); otherwise the frame is maximised.
-bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize = false,
-                 int16_t width = 1024, int16_t height = 768);
-// The main loop; gives the quit message's code.
-int RunMainLoop();
-// Takes one message as the main loop does (accelerators, characters, dispatch);
-// false when it was the quit message (its code in *exitCode).
-bool MainLoopStep(int* exitCode);
-// Whether the frame's start message has done its work.
-extern bool startDone;
 // The frame's client rectangle (frame-global, top-left 0, 0) as last measured.
 extern Rect frameClient;
-// Measures the frame's client rectangle and its screen origin again and lays out
-// the status bar.
-void MeasureFrame();
-// Registers "Zozadi", "Page" and "Status" (skipping a class that exists).
-bool RegisterEditorClasses();
-// An empty diagram: a fresh object store numbering, the root's four stubs, the ten
-// page window slots emptied; no page.
-bool MakeEmptyDiagram();
-// The start message's work (the frame's procedure runs it).
-void StartMessageWork();
 
-// --- Test support -----------------------------------------------------------------
-// Runs the main loop's steps while messages wait; false when the quit message was
-// taken (its code in *exitCode).
-bool RunEditorUntilIdle(int* exitCode);
-// Closes the frame and forgets the windows, the store and the shell's state.
-void StopEditorForTests();
-// Puts every window record and the shell's start-up state back (tests).
+// The front visible record, and the page of a page window's record (0 for others).
+WindowRecord* TopWindow();
+BlockNum WindowPage(const WindowRecord* record);
+
+// Puts every window record back (tests).
 void ResetWindowRecords();
+

@@ -1,5 +1,5 @@
 // The pointer by shape number.
-#include "shell/cursors.h"
+#include "editor/cursors.h"
 
 #include "platform/cursor.h"
 #include "resources/resources.h"

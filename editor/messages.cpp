@@ -8,8 +8,8 @@
 #include "platform/msgbox.h"
 #include "platform/queue.h"
 #include "resources/resources.h"
-#include "shell/cursors.h"
-#include "shell/status.h"
+#include "editor/cursors.h"
+#include "editor/status.h"
 
 namespace {
 

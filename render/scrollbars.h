@@ -1,4 +1,4 @@
-// The page windows' scroll bars and the preferences that govern them.
+// The page windows' scroll bars.
 #pragma once
 
 #include <cstdint>
@@ -6,17 +6,6 @@
 #include "graphics/geometry.h"
 
 struct WindowRecord;
-
-// The preferences, kept with each diagram (the settings record).
-extern int16_t avoidPalettes;         // new page windows avoid palette windows
-extern int16_t windowScrollBars;      // page windows have scroll bars
-extern int16_t removeFileBeforeSave;  // saving deletes the old file first
-extern int16_t lineCompatibility;     // scaling leaves line thickness alone
-extern int16_t automaticScrolling;    // a newly current object is scrolled into view
-extern int16_t structureOutline;      // the page structure window: 0 tree, 1 outline
-extern int16_t scrollRate;            // the scroll step in pixels, 1 to 500
-// Every preference back to its start value.
-void ResetPreferences();
 
 // Makes a page window's scroll bars if needed, sets their ranges and positions, and
 // shows them when the window is in front.

@@ -1,8 +1,8 @@
 // Polling for events while a tool follows the mouse.
 #include <vector>
 
-#include "shell/events.h"
-#include "shell/windows.h"
+#include "editor/events.h"
+#include "editor/windows.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The dispatcher state and its start values.
-#include "shell/state.h"
+// The dispatcher state and its start values, and the tool.
+#include "editor/state.h"
 
 InputEvent inputEvent = {};
 CurrentMessage currentMessage = {};
@@ -33,6 +33,20 @@ bool pageClicksBlocked = false;
 bool drawingSuppressed = false;
 
 WindowHandle frameWindow = 0;
+
+void SetMode(int16_t command) {
+  mode = command;
+  if (RememberedMode == 0) RememberedMode = command;
+}
+
+int16_t GetMode() {
+  return mode;
+}
+
+void ClearMode() {
+  mode = 0;
+  RememberedMode = 0;
+}
 
 void ResetDispatcherState() {
   inputEvent = {};

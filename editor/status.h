@@ -19,6 +19,9 @@ bool AskConfirm(const char* text);
 void ReportPrintError(int16_t number, int16_t printError);
 
 void UpdateStatus(bool force);
+// The number of objects in the group, for the normal status: the edit library's
+// GroupMemberCount, which the shell installs at start-up. nullptr: 0.
+extern int16_t (*groupMemberCounter)();
 void ShowStatusMessage(int16_t number);
 // The message is a format string; the arguments are 32-bit, so "%ld" and "%d" both
 // take one. The result is bounded by the message buffer.

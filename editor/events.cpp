@@ -1,8 +1,9 @@
-// Window messages turned into the input event.
-#include "shell/events.h"
+// Window messages turned into the input event, and the activation of the front
+// window.
+#include "editor/events.h"
 
 #include "platform/keyboard.h"
-#include "shell/windows.h"
+#include "editor/windows.h"
 
 namespace {
 
@@ -151,12 +152,15 @@ void MakeEvent(WindowHandle window, uint16_t message, uint16_t wParam, int32_t l
   }
 }
 
-void DispatchMessageEvent(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam) {
-  MakeEvent(window, message, wParam, lParam);
-  DispatchEvent();
-}
+void (*eventDispatcher)() = nullptr;
 
-void DispatchFollowUpNull(WindowHandle window) {
-  WinPoint client = ScreenToClient(window, GetCursorPos());
-  DispatchMessageEvent(window, MSG_MOUSE_MOVE, 0, MakeLong(client.x, client.y));
+void ActivateFrontWindow() {
+  WindowRecord* front = TopWindow();
+  if (!front || PageWindowSlot(front) < 0 || !front->window) return;
+  // The window was at the head of the list already, so bringing it to the front
+  // framed nothing; and the focus came to it from the frame, which activates nothing.
+  MarkActiveTitle(front->window);
+  SetFocus(front->window);
+  MakeEvent(front->window, MSG_ACTIVATE, 1, 0);
+  if (eventDispatcher) eventDispatcher();
 }

@@ -1,7 +1,6 @@
-// The preferences and their start values, and the page windows' scroll bars: their
-// records, ranges that follow the page and its scale, positions that follow the
-// view, and the scrolling a press on them asks for.
-#include "shell/scrollbars.h"
+// The page windows' scroll bars: their records, ranges that follow the page and its
+// scale, positions that follow the view, and the scrolling a press on them asks for.
+#include "render/scrollbars.h"
 
 #include <algorithm>
 
@@ -9,27 +8,8 @@
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
-#include "shell/events.h"
-#include "shell/windows.h"
+#include "editor/editor.h"
 #include "store/handles.h"
-
-int16_t avoidPalettes = 1;
-int16_t windowScrollBars = 1;
-int16_t removeFileBeforeSave = 0;
-int16_t lineCompatibility = 0;
-int16_t automaticScrolling = 0;
-int16_t structureOutline = 0;
-int16_t scrollRate = 24;
-
-void ResetPreferences() {
-  avoidPalettes = 1;
-  windowScrollBars = 1;
-  removeFileBeforeSave = 0;
-  lineCompatibility = 0;
-  automaticScrolling = 0;
-  structureOutline = 0;
-  scrollRate = 24;
-}
 
 namespace {
 

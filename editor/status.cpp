@@ -1,21 +1,22 @@
 // The status bar: the normal status (kind of the current object, text display,
 // page scale) and the prompts that replace it until it is drawn again.
-#include "shell/status.h"
+#include "editor/status.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "edit/edit.h"
 #include "graphics/port.h"
-#include "objects/objects.h"
+#include "objects/nodes.h"  // the node slots the kind text reads (constants only)
 #include "platform/window.h"
-#include "shell/state.h"
-#include "shell/windows.h"
+#include "editor/state.h"
+#include "editor/windows.h"
 
 StatusShown statusShown = {-1, -1, -1, -1, ""};
 
 int32_t statusDrawCount = 0;
+
+int16_t (*groupMemberCounter)() = nullptr;
 
 namespace {
 
@@ -117,7 +118,7 @@ void UpdateStatus(bool force) {
   char kind[sizeof statusShown.kindText];
   snprintf(kind, sizeof kind, "%s", MessageText(KindMessage()));
   int32_t scale = currentPage ? GetBlockField(currentPage, SEL_SCALE_X) : -1;
-  int16_t count = GroupMemberCount();
+  int16_t count = groupMemberCounter ? groupMemberCounter() : 0;
   int16_t group = groupMode ? 1 : 0;
   int16_t text = textMode ? 1 : 0;
 

@@ -1,6 +1,6 @@
 // Window records: the page window table, the auxiliary windows' records, and the
 // window list that keeps them in front-to-back order.
-#include "shell/windows.h"
+#include "editor/windows.h"
 
 #include <cstring>
 
@@ -14,6 +14,7 @@ WindowRecord structureRecord;
 WindowRecord spareRecord;
 WindowRecord* WindowList = nullptr;
 bool creatingWindow = false;
+Rect frameClient = {0, 0, 0, 0};
 
 namespace {
 

@@ -1,0 +1,47 @@
+// The program's start-up and main loop, and the procedures of the frame and the
+// status window. Only the shell includes this.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/editor.h"
+
+// --- Start-up, the frame and the status window --------------------------------------
+constexpr uint16_t MSG_START = 0xBFFF;
+
+// The window procedures of the classes "Zozadi" and "Status".
+int32_t VEZEZEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
+int32_t STATWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam);
+
+// Start-up up to the main loop: the single-instance check, the classes, the
+// cursors and the frame, with the start message posted. `commandLine` is the name of
+// a diagram file or empty; it is kept for the start message. False when the program
+// must stop (silently for a second instance: `secondInstance` says so).
+// `fixedSize` opens the frame's client area at width x height and keeps it there
+// (tests); otherwise the frame is maximised.
+bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize = false,
+                 int16_t width = 1024, int16_t height = 768);
+// The main loop; gives the quit message's code.
+int RunMainLoop();
+// Takes one message as the main loop does (accelerators, characters, dispatch);
+// false when it was the quit message (its code in *exitCode).
+bool MainLoopStep(int* exitCode);
+// Whether the frame's start message has done its work.
+extern bool startDone;
+// Measures the frame's client rectangle and its screen origin again and lays out
+// the status bar.
+void MeasureFrame();
+// Registers "Zozadi", "Page" and "Status" (skipping a class that exists).
+bool RegisterEditorClasses();
+// An empty diagram: a fresh object store numbering, the root's four stubs, the ten
+// page window slots emptied; no page.
+bool MakeEmptyDiagram();
+// The start message's work (the frame's procedure runs it).
+void StartMessageWork();
+
+// --- Test support -----------------------------------------------------------------
+// Runs the main loop's steps while messages wait; false when the quit message was
+// taken (its code in *exitCode).
+bool RunEditorUntilIdle(int* exitCode);
+// Closes the frame and forgets the windows, the store and the shell's state.
+void StopEditorForTests();
