@@ -99,10 +99,10 @@ TEST_F(AdjustTest, EachHandleMovesItsOwnEdges) {
     EXPECT_EQ(HandleAt(box, {static_cast<int16_t>(kHandleV[handle]),
                              static_cast<int16_t>(kHandleH[handle])}),
               handle);
-    ASSERT_TRUE(user_.Pause()
-                    .Drag(At(kHandleH[handle], kHandleV[handle]),
-                          At(kHandleH[handle] + 6, kHandleV[handle] + 4))
-                    .Play());
+    ASSERT_TRUE(
+        user_.Pause()
+            .Drag(kHandleH[handle], kHandleV[handle], kHandleH[handle] + 6, kHandleV[handle] + 4)
+            .Play());
     ExpectGeometry(box, after[handle]);
     EXPECT_EQ(currentObject, box);
     EXPECT_FALSE(TestBlockFlag(box, FLAG_MARKED));
@@ -128,11 +128,11 @@ TEST_F(TrackTest, TopLeftDraggedPastBottomRightTurnsOverAndGoesOnWithHandle4) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
   // Past the opposite corner, then further: the edges that follow the pointer
   // now are the right and bottom ones.
-  ASSERT_TRUE(user_.Press(At(-20, -10))
+  ASSERT_TRUE(user_.Press(-20, -10)
                   .During("adjusting", Adjusting)
-                  .Move(At(30, 16))
-                  .Move(At(40, 24))
-                  .Release(At(40, 24))
+                  .Move(30, 16)
+                  .Move(40, 24)
+                  .Release(40, 24)
                   .Play());
   ExpectGeometry(box, {30, 17, 20, 14});
 }
@@ -148,7 +148,7 @@ TEST_F(TrackTest, ACollapsedRectIsWidenedToTwoUnits) {
     SCOPED_TRACE(c.toH);
     SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
     ASSERT_TRUE(Run());
-    ASSERT_TRUE(user_.Pause().Drag(At(20, 0), At(c.toH, 0)).Play());
+    ASSERT_TRUE(user_.Pause().Drag(20, 0, c.toH, 0).Play());
     ExpectGeometry(box, c.after);
   }
 }
@@ -157,10 +157,10 @@ TEST_F(TrackTest, CapsLockKeepsTheRatioAndHoldsMidEdgeHandles) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
   SetKeyToggled(KEY_CAPS_LOCK, true);
   // Handle 4 to make it 80 wide: the height follows the width, 80 x 40.
-  ASSERT_TRUE(user_.Drag(At(20, 10), At(60, 12)).Play());
+  ASSERT_TRUE(user_.Drag(20, 10, 60, 12).Play());
   ExpectGeometry(box, {20, 10, 80, 40});
   // The right edge's handle does nothing while the ratio is kept.
-  ASSERT_TRUE(user_.Drag(At(60, 10), At(90, 10)).Play());
+  ASSERT_TRUE(user_.Drag(60, 10, 90, 10).Play());
   ExpectGeometry(box, {20, 10, 80, 40});
 }
 
@@ -176,7 +176,7 @@ TEST_F(TrackTest, ShiftMovesTheRectAndCtrlKeepsOneAxis) {
     SCOPED_TRACE(c.mods);
     SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
     ASSERT_TRUE(Run());
-    ASSERT_TRUE(user_.Pause().Drag(At(20, 10), At(36, 17), c.mods).Play());
+    ASSERT_TRUE(user_.Pause().Drag(20, 10, 36, 17, c.mods).Play());
     ExpectGeometry(box, c.after);
   }
 }
@@ -184,26 +184,26 @@ TEST_F(TrackTest, ShiftMovesTheRectAndCtrlKeepsOneAxis) {
 TEST_F(TrackTest, CtrlMeasuresTheMotionFromWhereItWasPressed) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
   // Free to (30, 20); with Ctrl from there by (3, 12): only the vertical part.
-  ASSERT_TRUE(user_.Press(At(20, 10))
+  ASSERT_TRUE(user_.Press(20, 10)
                   .During("adjusting", Adjusting)
-                  .Move(At(30, 20))
+                  .Move(30, 20)
                   .KeyDown(HOST_KEY_CONTROL, HOST_CONTROL)
-                  .Move(At(33, 32), HOST_CONTROL)
-                  .Release(At(33, 32), HOST_CONTROL)
+                  .Move(33, 32, HOST_CONTROL)
+                  .Release(33, 32, HOST_CONTROL)
                   .Play());
   ExpectGeometry(box, {5, 11, 50, 42});
 }
 
 TEST_F(TrackTest, EscapeOrADoubleClickCancelsAndTheScreenIsAsBefore) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
-  ASSERT_TRUE(user_.Move(At(100, 100)).Play());
+  ASSERT_TRUE(user_.Move(100, 100).Play());
   const PixelBuffer before = GrabWindowClient(record_->window);
   PixelBuffer during;
 
   // Escape while dragging handle 4 far out, the outline on the screen.
-  ASSERT_TRUE(user_.Press(At(20, 10))
+  ASSERT_TRUE(user_.Press(20, 10)
                   .During("adjusting", Adjusting)
-                  .Move(At(60, 50))
+                  .Move(60, 50)
                   .Do("look at the outline", [&] { during = GrabWindowClient(record_->window); })
                   .Do("escape, then release",
                       [&] {
@@ -217,9 +217,9 @@ TEST_F(TrackTest, EscapeOrADoubleClickCancelsAndTheScreenIsAsBefore) {
 
   // A double click on the handle: the second press's track ends at once, and the
   // drag after it changes nothing.
-  ASSERT_TRUE(user_.Pause().Move(At(20, 10)).Click(At(20, 10)).Drag(At(20, 10), At(60, 50)).Play());
+  ASSERT_TRUE(user_.Pause().Move(20, 10).Click(20, 10).Drag(20, 10, 60, 50).Play());
   ExpectGeometry(box, {0, 0, 40, 20});
-  ASSERT_TRUE(user_.Move(At(100, 100)).Play());
+  ASSERT_TRUE(user_.Move(100, 100).Play());
   EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
 }
 
@@ -238,7 +238,7 @@ TEST_F(AdjustTest, AdjustGrowsAboutTheCentreFromTheBottomRightCorner) {
                   .Do("note the pointer", [&] { warped = GetCursorPos(); })
                   .Move(beside)
                   .Press(beside)
-                  .Anytime()
+                  .AnyMoment()
                   .Release(host)
                   .Play());
   const WinPoint corner = ClientToScreen(frameWindow, At(20, 10));
@@ -270,7 +270,7 @@ TEST_F(AdjustTest, APolygonIsTrackedByItsOwnOutline) {
                   .Move({static_cast<int16_t>(host.x + 10), static_cast<int16_t>(host.y + 6)})
                   .Do("look at the outline", [&] { during = GrabWindowClient(record_->window); })
                   .KeyDown(HOST_KEY_ESCAPE, 0, "\x1b")
-                  .Anytime()
+                  .AnyMoment()
                   .KeyUp(HOST_KEY_ESCAPE, 0, "\x1b")
                   .Play());
   const Rect& area = record_->port.portArea;
@@ -310,7 +310,7 @@ TEST_F(AdjustTest, MovePointerToBringsThePointIntoViewFirst) {
 TEST_F(AdjustTest, LabelsAreNotAdjusted) {
   BlockNum label = AddNode(TEMPLATE_LABEL, 0, 0, 40, 20);
   SetBlockFlag(label, FLAG_LABEL, 1);
-  ASSERT_TRUE(user_.Drag(At(20, 10), At(50, 30)).Pause().Play());
+  ASSERT_TRUE(user_.Drag(20, 10, 50, 30).Pause().Play());
   ExpectGeometry(label, {0, 0, 40, 20});
   const WinPoint pointer = GetCursorPos();
   AdjustObject(label, -1);

@@ -61,40 +61,43 @@ class ScriptedUser {
     during_ = std::move(condition);
     return *this;
   }
-  ScriptedUser& Anytime() { return During("", nullptr); }
+  ScriptedUser& AnyMoment() { return During("", nullptr); }
 
+  // Mouse steps act at a point of the frame's client area, or at a page point (h, v)
+  // of the window, found when the step is given (the page may have scrolled since).
   ScriptedUser& Press(WinPoint p, uint32_t mods = 0) {
-    return Do("press at " + Where(p), [=] { TestMouse(MOUSE_PRESS, p.x, p.y, mods); });
+    return Mouse(Gesture::kPress, Fixed(p), mods);
+  }
+  ScriptedUser& Press(int h, int v, uint32_t mods = 0) {
+    return Mouse(Gesture::kPress, OnPage(h, v), mods);
   }
   ScriptedUser& Move(WinPoint p, uint32_t mods = 0) {
-    return Do("move to " + Where(p), [=] { TestMouse(MOUSE_MOVE, p.x, p.y, mods); });
+    return Mouse(Gesture::kMove, Fixed(p), mods);
+  }
+  ScriptedUser& Move(int h, int v, uint32_t mods = 0) {
+    return Mouse(Gesture::kMove, OnPage(h, v), mods);
   }
   ScriptedUser& Release(WinPoint p, uint32_t mods = 0) {
-    return Do("release at " + Where(p), [=] { TestMouse(MOUSE_RELEASE, p.x, p.y, mods); });
+    return Mouse(Gesture::kRelease, Fixed(p), mods);
   }
-  // Press and release in one step.
-  ScriptedUser& Click(WinPoint p, uint32_t mods = 0) {
-    return Do("click at " + Where(p), [=] {
-      TestMouse(MOUSE_PRESS, p.x, p.y, mods);
-      TestMouse(MOUSE_RELEASE, p.x, p.y, mods);
-    });
+  ScriptedUser& Release(int h, int v, uint32_t mods = 0) {
+    return Mouse(Gesture::kRelease, OnPage(h, v), mods);
   }
-  // Two clicks given at once, so no time passes between them.
-  ScriptedUser& DoubleClick(WinPoint p, uint32_t mods = 0) {
-    return Do("double click at " + Where(p), [=] {
-      for (int i = 0; i < 2; ++i) {
-        TestMouse(MOUSE_PRESS, p.x, p.y, mods);
-        TestMouse(MOUSE_RELEASE, p.x, p.y, mods);
-      }
-    });
+  // Press and release in one step; a double click is two given at once, so that no
+  // time passes between them.
+  ScriptedUser& Click(int h, int v, uint32_t mods = 0) {
+    return Mouse(Gesture::kClick, OnPage(h, v), mods);
+  }
+  ScriptedUser& DoubleClick(int h, int v, uint32_t mods = 0) {
+    return Mouse(Gesture::kDoubleClick, OnPage(h, v), mods);
   }
   // A quick drag: press, move and release given at once, the modifiers held
   // throughout; the editor finds them all waiting.
-  ScriptedUser& Drag(WinPoint from, WinPoint to, uint32_t mods = 0) {
-    return Do("drag from " + Where(from) + " to " + Where(to), [=] {
-      TestMouse(MOUSE_PRESS, from.x, from.y, mods);
-      TestMouse(MOUSE_MOVE, to.x, to.y, mods);
-      TestMouse(MOUSE_RELEASE, to.x, to.y, mods);
+  ScriptedUser& Drag(int fromH, int fromV, int toH, int toV, uint32_t mods = 0) {
+    return Do("drag from " + Name(fromH, fromV) + " to " + Name(toH, toV), [=, this] {
+      Send(MOUSE_PRESS, At(fromH, fromV), mods);
+      Send(MOUSE_MOVE, At(toH, toV), mods);
+      Send(MOUSE_RELEASE, At(toH, toV), mods);
     });
   }
   // A key (Qt's number, HOST_KEY_ in platform/testing.h) going down, up, or both,
@@ -149,16 +152,54 @@ class ScriptedUser {
     steps_.clear();
     next_ = 0;
     failed_ = false;
-    Anytime();
+    AnyMoment();
     return ok;
   }
-  // Runs the editor until idle, with no step to give.
+  // Waits until the editor is idle, with no step to give.
   bool Idle() { return Play(); }
 
-  // Steps given so far by the running Play (for a step that looks at the count).
-  size_t Given() const { return next_; }
-
  private:
+  using Spot = std::pair<std::string, std::function<WinPoint()>>;
+  static Spot Fixed(WinPoint p) {
+    return {"(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") in the frame",
+            [p] { return p; }};
+  }
+  Spot OnPage(int h, int v) const {
+    return {Name(h, v), [this, h, v] { return At(h, v); }};
+  }
+  static std::string Name(int h, int v) {
+    return "page (" + std::to_string(h) + ", " + std::to_string(v) + ")";
+  }
+  static void Send(MouseAction action, WinPoint p, uint32_t mods) {
+    TestMouse(action, p.x, p.y, mods);
+  }
+  enum class Gesture { kPress, kMove, kRelease, kClick, kDoubleClick };
+  ScriptedUser& Mouse(Gesture gesture, Spot spot, uint32_t mods) {
+    static const char* const kNames[] = {"press", "move", "release", "click", "double click"};
+    const std::function<WinPoint()> where = std::move(spot.second);
+    return Do(std::string(kNames[static_cast<int>(gesture)]) + " at " + spot.first, [=] {
+      const WinPoint p = where();
+      switch (gesture) {
+        case Gesture::kPress:
+          Send(MOUSE_PRESS, p, mods);
+          break;
+        case Gesture::kMove:
+          Send(MOUSE_MOVE, p, mods);
+          break;
+        case Gesture::kRelease:
+          Send(MOUSE_RELEASE, p, mods);
+          break;
+        case Gesture::kClick:
+        case Gesture::kDoubleClick:
+          for (int i = gesture == Gesture::kClick ? 1 : 2; i > 0; --i) {
+            Send(MOUSE_PRESS, p, mods);
+            Send(MOUSE_RELEASE, p, mods);
+          }
+          break;
+      }
+    });
+  }
+
   struct Step {
     std::string name;
     std::string duringName;
@@ -172,10 +213,6 @@ class ScriptedUser {
   // a loop that waits for what the script does not give is given up.
   static constexpr int kLooksBeforeStep = 200;
   static constexpr int kLooksBeforeGivingUp = 2000;
-
-  static std::string Where(WinPoint p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-  }
 
   bool Ready() const {
     const Step& s = steps_[next_];
