@@ -21,7 +21,6 @@
 
 #include "platform/queue.h"
 #include "platform/testing.h"
-#include "shell/shell.h"
 #include "shell/windows.h"
 
 class ScriptedUser {
