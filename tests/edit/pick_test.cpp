@@ -2,6 +2,7 @@
 // Forward and hiding substructure, through the MakeUp menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,17 +49,15 @@ class PickTest : public ShellTest {
     ASSERT_TRUE(Run());
   }
 
-  // Chooses the MakeUp item, then gives the steps `script` adds while its command
-  // runs.
-  template <typename Script>
-  void Choose(const char* item, int16_t command, Script script) {
-    // The pointer rests on the page as the command starts: outside the window the
-    // pick would scroll the page while it waits.
+  // Chooses the MakeUp item with the pointer resting on the page's origin, then gives
+  // the steps `script` adds while its command runs.
+  void Choose(const char* item, int16_t command, const std::function<void()>& script) {
+    // Outside the window the pick would scroll the page while it waits.
     user_.Move(0, 0);
     user_.Do(std::string("choose ") + item,
              [item] { EXPECT_TRUE(ChooseMenuItem(kMakeUpMenu, item)); });
     user_.During(item, [command] { return runningCommand == command; });
-    script(user_);
+    script();
     EXPECT_TRUE(user_.Play());
   }
   // The press the pick ends on; the release comes once it has ended, the steps after
@@ -87,8 +86,7 @@ TEST_F(PickTest, SelectPicksWhatTheSpacebarUncovers) {
   BlockNum above = AddBox(0, 0);
   BlockNum other = AddBox(100, 0);
   Select(other);
-  Choose("Select", 501, [this](ScriptedUser& user) {
-    user.Move(0, 0);
+  Choose("Select", 501, [this] {
     Space();
     Click(0, 0);
   });
@@ -104,8 +102,7 @@ TEST_F(PickTest, TheThirtyFirstHideEndsWithNothingSelectedAndShowsAllAgain) {
   BlockNum other = AddBox(100, 0);
   Select(other);
   const PixelBuffer before = GrabWindowClient(record_->window);
-  Choose("Select", 501, [this](ScriptedUser& user) {
-    user.Move(0, 0);
+  Choose("Select", 501, [this] {
     for (int i = 0; i < 31; ++i)
       Space();
   });
@@ -120,10 +117,9 @@ TEST_F(PickTest, EscapeOrAPressOnNothingSelectsNothing) {
   BlockNum node = AddBox(0, 0);
   Select(node);
   for (bool escape : {true, false}) {
-    Choose("Select", 501, [&](ScriptedUser& user) {
-      user.Move(0, 0);
+    Choose("Select", 501, [&] {
       if (escape)
-        user.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
+        user_.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
       else
         Click(200, 200);
     });
@@ -149,10 +145,10 @@ TEST_F(PickTest, BringForwardPutsTheCurrentNodeAfterThePickedOne) {
   BlockNum b = AddBox(100, 0);
   BlockNum c = AddBox(200, 0);
   Select(a);
-  Choose("Bring Forward", 512, [this](ScriptedUser&) { Click(100, 0); });
+  Choose("Bring Forward", 512, [this] { Click(100, 0); });
   EXPECT_EQ(Order(), (std::vector<BlockNum>{b, a, c}));
   // Picking the current node itself changes nothing.
-  Choose("Bring Forward", 512, [this](ScriptedUser&) { Click(0, 0); });
+  Choose("Bring Forward", 512, [this] { Click(0, 0); });
   EXPECT_EQ(Order(), (std::vector<BlockNum>{b, a, c}));
 }
 
