@@ -3,18 +3,14 @@
 // cancelling; resizing about the centre; moving the pointer; the geometry setters.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <vector>
-
 #include "edit/edit.h"
 #include "editor/cursors.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
 #include "platform/keyboard.h"
-#include "platform/queue.h"
 #include "platform/window_input.h"
 #include "render/render.h"
+#include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -22,44 +18,8 @@ namespace {
 constexpr int kHostKeyF12 = 0x0100003B;  // Adjust's accelerator
 constexpr int16_t kAdjustingCursor = 500;
 
-// A user acting while the tracker follows the mouse: each step runs from the
-// queue's clock once the tracker has taken everything before it and polled a few
-// times since, so that it saw the pointer where the step before put it.
-std::vector<std::function<void()>> g_steps;
-size_t g_next = 0;
-bool g_acting = false;
-uint32_t g_pause = 0;  // added to the clock: presses apart in time are no double click
-int g_quietPolls = 0;
-uint32_t g_lastStep = 0;  // real time of the last step, or of the track's start
-bool g_wasTracking = false;
-constexpr int kPollsBetweenSteps = 40;
-constexpr uint32_t kGiveUpMs = 3000;  // a track left waiting this long is cancelled
-
-uint32_t ScriptClock() {
-  static const auto start = std::chrono::steady_clock::now();
-  const auto real = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now() - start)
-                                              .count());
-  const uint32_t now = real + g_pause;
-  const bool tracking = CurrentCursorShape() == kAdjustingCursor;
-  if (g_acting) return now;
-  if (!tracking) {
-    g_wasTracking = false;
-    return now;
-  }
-  if (!g_wasTracking) g_lastStep = real;
-  g_wasTracking = true;
-  g_acting = true;
-  if (g_next < g_steps.size() && QueuedMessageCount() == 0 && ++g_quietPolls > kPollsBetweenSteps) {
-    g_quietPolls = 0;
-    g_lastStep = real;
-    g_steps[g_next++]();
-  } else if (real - g_lastStep > kGiveUpMs) {
-    g_lastStep = real;
-    TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
-  }
-  g_acting = false;
-  return now;
+bool Adjusting() {
+  return CurrentCursorShape() == kAdjustingCursor;
 }
 
 struct Geometry {
@@ -73,15 +33,11 @@ class AdjustFixture : public ShellTest {
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    g_steps.clear();
-    g_next = 0;
-    g_quietPolls = 0;
-    SetQueueClock(ScriptClock);
+    user_.Attach(record_);
   }
 
   void TearDown() override {
-    SetQueueClock(nullptr);
-    g_steps.clear();
+    user_.Detach();
     SetKeyToggled(KEY_CAPS_LOCK, false);
     ShellTest::TearDown();
   }
@@ -101,22 +57,7 @@ class AdjustFixture : public ShellTest {
   }
 
   // The frame client point of a page point (h, v).
-  WinPoint At(int h, int v) const {
-    const Rect& area = record_->port.portArea;
-    return ClientToParent(
-        record_->window, {static_cast<int16_t>(h - area.left), static_cast<int16_t>(v - area.top)});
-  }
-  void Mouse(MouseAction action, int h, int v, uint32_t mods = 0) {
-    const WinPoint p = At(h, v);
-    TestMouse(action, p.x, p.y, mods);
-  }
-  // A press at `from` and a release at `to`, with the modifiers held throughout.
-  void Drag(int fromH, int fromV, int toH, int toV, uint32_t mods = 0) {
-    Mouse(MOUSE_PRESS, fromH, fromV, mods);
-    Mouse(MOUSE_MOVE, toH, toV, mods);
-    Mouse(MOUSE_RELEASE, toH, toV, mods);
-    ASSERT_TRUE(Run());
-  }
+  WinPoint At(int h, int v) const { return user_.At(h, v); }
 
   static void ExpectGeometry(BlockNum node, Geometry g) {
     EXPECT_EQ(GetBlockField(node, SEL_CENTER_X), CoordFromInt(g.cx));
@@ -132,17 +73,9 @@ class AdjustFixture : public ShellTest {
     EXPECT_EQ(r.bottom, g.cy + g.h / 2);
   }
 
-  // Lets the double-click time pass, so that the next press is a single one.
-  static void Pause() { g_pause += 2000; }
-
-  void Script(std::vector<std::function<void()>> steps) {
-    g_steps = std::move(steps);
-    g_next = 0;
-    g_quietPolls = 0;
-  }
-
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
+  ScriptedUser user_;
 };
 
 using AdjustTest = AdjustFixture;
@@ -163,11 +96,13 @@ TEST_F(AdjustTest, EachHandleMovesItsOwnEdges) {
     SCOPED_TRACE(handle);
     SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
     ASSERT_TRUE(Run());
-    Pause();
     EXPECT_EQ(HandleAt(box, {static_cast<int16_t>(kHandleV[handle]),
                              static_cast<int16_t>(kHandleH[handle])}),
               handle);
-    Drag(kHandleH[handle], kHandleV[handle], kHandleH[handle] + 6, kHandleV[handle] + 4);
+    ASSERT_TRUE(
+        user_.Pause()
+            .Drag(kHandleH[handle], kHandleV[handle], kHandleH[handle] + 6, kHandleV[handle] + 4)
+            .Play());
     ExpectGeometry(box, after[handle]);
     EXPECT_EQ(currentObject, box);
     EXPECT_FALSE(TestBlockFlag(box, FLAG_MARKED));
@@ -193,11 +128,12 @@ TEST_F(TrackTest, TopLeftDraggedPastBottomRightTurnsOverAndGoesOnWithHandle4) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
   // Past the opposite corner, then further: the edges that follow the pointer
   // now are the right and bottom ones.
-  Script({[this] { Mouse(MOUSE_MOVE, 30, 16); }, [this] { Mouse(MOUSE_MOVE, 40, 24); },
-          [this] { Mouse(MOUSE_RELEASE, 40, 24); }});
-  Mouse(MOUSE_PRESS, -20, -10);
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(g_next, 3u);
+  ASSERT_TRUE(user_.Press(-20, -10)
+                  .During("adjusting", Adjusting)
+                  .Move(30, 16)
+                  .Move(40, 24)
+                  .Release(40, 24)
+                  .Play());
   ExpectGeometry(box, {30, 17, 20, 14});
 }
 
@@ -212,8 +148,7 @@ TEST_F(TrackTest, ACollapsedRectIsWidenedToTwoUnits) {
     SCOPED_TRACE(c.toH);
     SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
     ASSERT_TRUE(Run());
-    Pause();
-    Drag(20, 0, c.toH, 0);
+    ASSERT_TRUE(user_.Pause().Drag(20, 0, c.toH, 0).Play());
     ExpectGeometry(box, c.after);
   }
 }
@@ -222,10 +157,10 @@ TEST_F(TrackTest, CapsLockKeepsTheRatioAndHoldsMidEdgeHandles) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
   SetKeyToggled(KEY_CAPS_LOCK, true);
   // Handle 4 to make it 80 wide: the height follows the width, 80 x 40.
-  Drag(20, 10, 60, 12);
+  ASSERT_TRUE(user_.Drag(20, 10, 60, 12).Play());
   ExpectGeometry(box, {20, 10, 80, 40});
   // The right edge's handle does nothing while the ratio is kept.
-  Drag(60, 10, 90, 10);
+  ASSERT_TRUE(user_.Drag(60, 10, 90, 10).Play());
   ExpectGeometry(box, {20, 10, 80, 40});
 }
 
@@ -241,8 +176,7 @@ TEST_F(TrackTest, ShiftMovesTheRectAndCtrlKeepsOneAxis) {
     SCOPED_TRACE(c.mods);
     SetObjectGeometry(box, 0, 0, CoordFromInt(40), CoordFromInt(20), 1);
     ASSERT_TRUE(Run());
-    Pause();
-    Drag(20, 10, 36, 17, c.mods);
+    ASSERT_TRUE(user_.Pause().Drag(20, 10, 36, 17, c.mods).Play());
     ExpectGeometry(box, c.after);
   }
 }
@@ -250,75 +184,63 @@ TEST_F(TrackTest, ShiftMovesTheRectAndCtrlKeepsOneAxis) {
 TEST_F(TrackTest, CtrlMeasuresTheMotionFromWhereItWasPressed) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
   // Free to (30, 20); with Ctrl from there by (3, 12): only the vertical part.
-  Script({[this] { Mouse(MOUSE_MOVE, 30, 20); },
-          [] { TestHostKey(HOST_KEY_CONTROL, HOST_CONTROL, 0, nullptr, true); },
-          [this] { Mouse(MOUSE_MOVE, 33, 32, HOST_CONTROL); },
-          [this] { Mouse(MOUSE_RELEASE, 33, 32, HOST_CONTROL); }});
-  Mouse(MOUSE_PRESS, 20, 10);
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(g_next, 4u);
+  ASSERT_TRUE(user_.Press(20, 10)
+                  .During("adjusting", Adjusting)
+                  .Move(30, 20)
+                  .KeyDown(HOST_KEY_CONTROL, HOST_CONTROL)
+                  .Move(33, 32, HOST_CONTROL)
+                  .Release(33, 32, HOST_CONTROL)
+                  .Play());
   ExpectGeometry(box, {5, 11, 50, 42});
 }
 
 TEST_F(TrackTest, EscapeOrADoubleClickCancelsAndTheScreenIsAsBefore) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
-  Mouse(MOUSE_MOVE, 100, 100);
-  ASSERT_TRUE(Run());
+  ASSERT_TRUE(user_.Move(100, 100).Play());
   const PixelBuffer before = GrabWindowClient(record_->window);
-  static PixelBuffer during;
-  static WindowHandle window;
-  window = record_->window;
+  PixelBuffer during;
 
   // Escape while dragging handle 4 far out, the outline on the screen.
-  Script({[this] { Mouse(MOUSE_MOVE, 60, 50); }, [] { during = GrabWindowClient(window); },
-          [this] {
-            TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
-            Mouse(MOUSE_RELEASE, 60, 50);
-          }});
-  Mouse(MOUSE_PRESS, 20, 10);
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(g_next, 3u);
+  ASSERT_TRUE(user_.Press(20, 10)
+                  .During("adjusting", Adjusting)
+                  .Move(60, 50)
+                  .Do("look at the outline", [&] { during = GrabWindowClient(record_->window); })
+                  .Do("escape, then release",
+                      [&] {
+                        TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
+                        TestMouse(MOUSE_RELEASE, At(60, 50).x, At(60, 50).y);
+                      })
+                  .Play());
   ExpectGeometry(box, {0, 0, 40, 20});
   EXPECT_NE(during.pixels, before.pixels);
   EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
 
   // A double click on the handle: the second press's track ends at once, and the
   // drag after it changes nothing.
-  Pause();
-  Mouse(MOUSE_MOVE, 20, 10);
-  Mouse(MOUSE_PRESS, 20, 10);
-  Mouse(MOUSE_RELEASE, 20, 10);
-  ASSERT_TRUE(Run());
-  Mouse(MOUSE_PRESS, 20, 10);
-  Mouse(MOUSE_MOVE, 60, 50);
-  Mouse(MOUSE_RELEASE, 60, 50);
-  ASSERT_TRUE(Run());
+  ASSERT_TRUE(user_.Pause().Move(20, 10).Click(20, 10).Drag(20, 10, 60, 50).Play());
   ExpectGeometry(box, {0, 0, 40, 20});
-  Mouse(MOUSE_MOVE, 100, 100);
-  ASSERT_TRUE(Run());
+  ASSERT_TRUE(user_.Move(100, 100).Play());
   EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
 }
 
 TEST_F(AdjustTest, AdjustGrowsAboutTheCentreFromTheBottomRightCorner) {
   BlockNum box = AddNode(TEMPLATE_BOX, 0, 0, 40, 20);
-  static WinPoint warped;
-  static WinPoint host;
-  host = At(100, 100);
-  Mouse(MOUSE_MOVE, 100, 100);
-  ASSERT_TRUE(Run());
+  WinPoint warped{};
+  // Offscreen the pointer's jump is virtual: the host's positions after it are taken
+  // relative to where the host's pointer stood.
+  const WinPoint host = At(100, 100);
+  const WinPoint beside = {static_cast<int16_t>(host.x + 10), static_cast<int16_t>(host.y + 6)};
   // The pointer stands on the corner (20, 10); moved from there by (10, 6) the
   // rect grows by as much on every side.
-  Script({[] {
-    warped = GetCursorPos();
-    TestMouse(MOUSE_MOVE, host.x + 10, host.y + 6);
-    TestMouse(MOUSE_PRESS, host.x + 10, host.y + 6);
-  }});
-  TestHostKey(kHostKeyF12, 0, 0, nullptr, true);
-  TestHostKey(kHostKeyF12, 0, 0, nullptr, false);
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(g_next, 1u);
-  Mouse(MOUSE_RELEASE, 100, 100);
-  ASSERT_TRUE(Run());
+  ASSERT_TRUE(user_.Move(host)
+                  .Key(kHostKeyF12)
+                  .During("adjusting", Adjusting)
+                  .Do("note the pointer", [&] { warped = GetCursorPos(); })
+                  .Move(beside)
+                  .Press(beside)
+                  .AnyMoment()
+                  .Release(host)
+                  .Play());
   const WinPoint corner = ClientToScreen(frameWindow, At(20, 10));
   EXPECT_EQ(warped.x, corner.x);
   EXPECT_EQ(warped.y, corner.y);
@@ -337,24 +259,20 @@ TEST_F(AdjustTest, APolygonIsTrackedByItsOwnOutline) {
   ASSERT_NE(triangle, 0);
   SetCurrentObject(triangle, 0);
   ASSERT_TRUE(Run());
-  static WinPoint host;
-  static PixelBuffer during;
-  static WindowHandle window;
-  window = record_->window;
-  host = At(100, 100);
-  Mouse(MOUSE_MOVE, 100, 100);
-  ASSERT_TRUE(Run());
+  PixelBuffer during;
+  const WinPoint host = At(100, 100);
+  ASSERT_TRUE(user_.Move(host).Play());
   ShowSelection(triangle, 0);
   const PixelBuffer before = GrabWindowClient(record_->window);
   // From the corner (20, 10) by (10, 6): the rect grows to (-30, -16)-(30, 16).
-  Script({[] { TestMouse(MOUSE_MOVE, host.x + 10, host.y + 6); },
-          [] { during = GrabWindowClient(window); },
-          [] { TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true); }});
-  TestHostKey(kHostKeyF12, 0, 0, nullptr, true);
-  TestHostKey(kHostKeyF12, 0, 0, nullptr, false);
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(g_next, 3u);
-  TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", false);
+  ASSERT_TRUE(user_.Key(kHostKeyF12)
+                  .During("adjusting", Adjusting)
+                  .Move({static_cast<int16_t>(host.x + 10), static_cast<int16_t>(host.y + 6)})
+                  .Do("look at the outline", [&] { during = GrabWindowClient(record_->window); })
+                  .KeyDown(HOST_KEY_ESCAPE, 0, "\x1b")
+                  .AnyMoment()
+                  .KeyUp(HOST_KEY_ESCAPE, 0, "\x1b")
+                  .Play());
   const Rect& area = record_->port.portArea;
   auto changed = [&](int h, int vv) {
     return during.At(h - area.left, vv - area.top) != before.At(h - area.left, vv - area.top);
@@ -392,8 +310,7 @@ TEST_F(AdjustTest, MovePointerToBringsThePointIntoViewFirst) {
 TEST_F(AdjustTest, LabelsAreNotAdjusted) {
   BlockNum label = AddNode(TEMPLATE_LABEL, 0, 0, 40, 20);
   SetBlockFlag(label, FLAG_LABEL, 1);
-  Drag(20, 10, 50, 30);
-  Pause();
+  ASSERT_TRUE(user_.Drag(20, 10, 50, 30).Pause().Play());
   ExpectGeometry(label, {0, 0, 40, 20});
   const WinPoint pointer = GetCursorPos();
   AdjustObject(label, -1);

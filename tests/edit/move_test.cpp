@@ -2,8 +2,6 @@
 // while moving, and moving nodes to another page.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <vector>
 
 #include "edit/edit.h"
@@ -12,50 +10,18 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/keyboard.h"
-#include "platform/queue.h"
 #include "platform/window_input.h"
 #include "render/render.h"
+#include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
 
 constexpr int16_t kMakeUpMenu = 3;
-
-// A user acting while the editor tracks the mouse: each step runs from the queue's
-// clock once everything before it has been taken and its condition holds.
-struct Step {
-  std::function<bool()> ready;
-  std::function<void()> act;
-};
-std::vector<Step> g_steps;
-size_t g_next = 0;
-bool g_acting = false;
-uint32_t g_lastStep = 0;
-constexpr uint32_t kGiveUpMs = 3000;  // a drag that never ends is cancelled
+constexpr int16_t kDragCursor = 504;
 
 bool Dragging() {
-  return CurrentCursorShape() == 504;
-}
-
-uint32_t ScriptClock() {
-  static const auto start = std::chrono::steady_clock::now();
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
-  if (!g_acting && g_next < g_steps.size() && QueuedMessageCount() == 0 &&
-      g_steps[g_next].ready()) {
-    g_acting = true;
-    const std::function<void()> act = g_steps[g_next++].act;
-    act();
-    g_acting = false;
-    g_lastStep = static_cast<uint32_t>(now.count());
-  } else if (!g_acting && g_next == g_steps.size() && Dragging() &&
-             now.count() - g_lastStep > kGiveUpMs) {
-    g_acting = true;
-    TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true);
-    g_acting = false;
-    g_lastStep = static_cast<uint32_t>(now.count());
-  }
-  return static_cast<uint32_t>(now.count());
+  return CurrentCursorShape() == kDragCursor;
 }
 
 class MoveTest : public ShellTest {
@@ -65,15 +31,12 @@ class MoveTest : public ShellTest {
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    g_steps.clear();
-    g_next = 0;
     lastDisplacementX = lastDisplacementY = 0;  // the editor keeps it for its whole run
-    SetQueueClock(ScriptClock);
+    user_.Attach(record_);
   }
 
   void TearDown() override {
-    SetQueueClock(nullptr);
-    g_steps.clear();
+    user_.Detach();
     ShellTest::TearDown();
   }
 
@@ -95,26 +58,15 @@ class MoveTest : public ShellTest {
   }
 
   // A page point in the frame's client coordinates, where TestMouse takes it.
-  WinPoint At(int h, int v) const {
-    const Rect& a = record_->port.portArea;
-    return ClientToParent(record_->window,
-                          {static_cast<int16_t>(h - a.left), static_cast<int16_t>(v - a.top)});
-  }
-  void Mouse(MouseAction action, int h, int v, uint32_t mods = 0) const {
-    const WinPoint p = At(h, v);
-    TestMouse(action, p.x, p.y, mods);
-  }
+  WinPoint At(int h, int v) const { return user_.At(h, v); }
 
-  void Then(std::function<bool()> ready, std::function<void()> act) {
-    g_steps.push_back({std::move(ready), std::move(act)});
-  }
   // Press on (h, v) and hold; once the drag runs, move to (h2, v2) and release.
   void PressDragRelease(int h, int v, int h2, int v2, uint32_t mods = 0) {
-    Then(Dragging, [=, this] { Mouse(MOUSE_MOVE, h2, v2, mods); });
-    Then(Dragging, [=, this] { Mouse(MOUSE_RELEASE, h2, v2, mods); });
-    Mouse(MOUSE_PRESS, h, v, mods);
-    ASSERT_TRUE(Run());
-    EXPECT_EQ(g_next, g_steps.size());
+    EXPECT_TRUE(user_.Press(h, v, mods)
+                    .During("dragging", Dragging)
+                    .Move(h2, v2, mods)
+                    .Release(h2, v2, mods)
+                    .Play());
   }
 
   static std::pair<int, int> Centre(BlockNum node) {
@@ -132,6 +84,7 @@ class MoveTest : public ShellTest {
 
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
+  ScriptedUser user_;
 };
 
 // Nodes joined by connectors, moved together or apart.
@@ -187,7 +140,7 @@ TEST_F(MoveTest, PressAndDragMovesTheNodeByThePointersTravel) {
   const PixelBuffer b = Screen();
   EXPECT_TRUE(BlackAt(b, 50, -10));
   EXPECT_FALSE(BlackAt(b, -20, 10));  // where it was
-  EXPECT_EQ(CurrentCursorShape() == 504, false);
+  EXPECT_NE(CurrentCursorShape(), kDragCursor);
 }
 
 TEST_F(MoveTest, ControlKeepsTheLargerComponentOfTheMotion) {
@@ -201,8 +154,6 @@ TEST_F(MoveTest, ControlKeepsTheLargerComponentOfTheMotion) {
     ASSERT_TRUE(Run());
     PressDragRelease(c.x, 0, c.x + c.h, c.v, HOST_CONTROL);
     EXPECT_EQ(Centre(box), std::make_pair(c.cx, c.cy));
-    g_steps.clear();
-    g_next = 0;
   }
 }
 
@@ -215,25 +166,21 @@ TEST_F(MoveTest, EscapeAndDoubleClickPutTheImageBackAndChangeNothing) {
   // The double click first: the press after it starts a new click, not a double one.
   for (bool escape : {false, true}) {
     SCOPED_TRACE(escape);
-    g_steps.clear();
-    g_next = 0;
-    Then(Dragging, [this] { Mouse(MOUSE_MOVE, 40, 30); });
+    user_.Press(0, 0).During("dragging", Dragging).Move(40, 30);
     if (escape) {
-      Then(Dragging, [] { TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", true); });
-      Then([] { return true; }, [this] { Mouse(MOUSE_RELEASE, 40, 30); });
+      user_.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
     } else {
-      Then(Dragging, [this] { Mouse(MOUSE_PRESS, 40, 30); });
-      Then([] { return true; }, [this] { Mouse(MOUSE_RELEASE, 40, 30); });
+      user_.Press(40, 30);
     }
-    Mouse(MOUSE_PRESS, 0, 0);
-    ASSERT_TRUE(Run());
-    EXPECT_EQ(g_next, g_steps.size());
+    EXPECT_TRUE(user_.AnyMoment().Release(40, 30).Play());
     EXPECT_EQ(Centre(box), std::make_pair(0, 0));
     EXPECT_EQ(lastDisplacementX, 0);
     EXPECT_EQ(lastDisplacementY, 0);
     const PixelBuffer after = Screen();
     EXPECT_EQ(after.pixels, before.pixels);
-    if (escape) TestHostKey(HOST_KEY_ESCAPE, 0, 0, "\x1b", false);
+    if (escape) {
+      EXPECT_TRUE(user_.KeyUp(HOST_KEY_ESCAPE, 0, "\x1b").Play());
+    }
   }
 }
 
@@ -266,14 +213,15 @@ TEST_F(MoveTest, DragToolMovesThePointerToTheImageCentreFirst) {
   ASSERT_TRUE(ChooseMenuItem(kMakeUpMenu, "Drag"));
   ASSERT_TRUE(Run());
   EXPECT_EQ(GetMode(), 504);
-  static WinPoint pointer;
-  pointer = {};
+  WinPoint pointer{};
   // Pressed away from the node: the pointer jumps to its centre. Offscreen the jump
   // is virtual, so the host's later positions are taken relative to the press.
-  Then(Dragging, [] { pointer = GetCursorPos(); });
-  Then([] { return true; }, [this] { Mouse(MOUSE_RELEASE, 70, 70); });
-  Mouse(MOUSE_PRESS, 50, 60);
-  ASSERT_TRUE(Run());
+  ASSERT_TRUE(user_.Press(50, 60)
+                  .During("dragging", Dragging)
+                  .Do("note the pointer", [&] { pointer = GetCursorPos(); })
+                  .AnyMoment()
+                  .Release(70, 70)
+                  .Play());
   const WinPoint centre = ClientToScreen(frameWindow, At(-100, -50));
   EXPECT_EQ(pointer.x, centre.x);
   EXPECT_EQ(pointer.y, centre.y);

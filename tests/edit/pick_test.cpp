@@ -2,50 +2,20 @@
 // Forward and hiding substructure, through the MakeUp menu.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "edit/edit.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
-#include "platform/queue.h"
 #include "render/render.h"
+#include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
 
 constexpr int16_t kMakeUpMenu = 3;
-
-// The user's input while a command picks: each step runs from the queue's clock
-// once everything before it has been taken and the command runs.
-std::vector<std::function<void()>> g_steps;
-size_t g_next = 0;
-bool g_acting = false;
-int16_t g_command = 0;  // the command the steps wait for
-uint32_t g_lastStep = 0;
-constexpr uint32_t kGiveUpMs = 3000;  // a loop that never ends is cancelled
-
-uint32_t ScriptClock() {
-  static const auto start = std::chrono::steady_clock::now();
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
-  if (!g_acting && g_next < g_steps.size() && QueuedMessageCount() == 0 &&
-      runningCommand == g_command) {
-    g_acting = true;
-    const std::function<void()> step = g_steps[g_next++];
-    step();
-    g_acting = false;
-    g_lastStep = static_cast<uint32_t>(now.count());
-  } else if (!g_acting && g_next == g_steps.size() && runningCommand == g_command &&
-             now.count() - g_lastStep > kGiveUpMs) {
-    g_acting = true;
-    TestHostKey(0x01000000, 0, 0, "\x1b", true);
-    g_acting = false;
-    g_lastStep = static_cast<uint32_t>(now.count());
-  }
-  return static_cast<uint32_t>(now.count());
-}
 
 class PickTest : public ShellTest {
  protected:
@@ -55,14 +25,11 @@ class PickTest : public ShellTest {
     page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
     list_ = PageStub(page_, NODE_STUB);
-    g_steps.clear();
-    g_next = 0;
-    SetQueueClock(ScriptClock);
+    user_.Attach(record_);
   }
 
   void TearDown() override {
-    SetQueueClock(nullptr);
-    g_steps.clear();
+    user_.Detach();
     ShellTest::TearDown();
   }
 
@@ -82,33 +49,21 @@ class PickTest : public ShellTest {
     ASSERT_TRUE(Run());
   }
 
-  void Mouse(MouseAction action, int h, int v) const {
-    const Rect& a = record_->port.portArea;
-    const WinPoint p = ClientToParent(
-        record_->window, {static_cast<int16_t>(h - a.left), static_cast<int16_t>(v - a.top)});
-    TestMouse(action, p.x, p.y);
+  // Chooses the MakeUp item with the pointer resting on the page's origin, then gives
+  // the steps `script` adds while its command runs.
+  void Choose(const char* item, int16_t command, const std::function<void()>& script) {
+    // Outside the window the pick would scroll the page while it waits.
+    user_.Move(0, 0);
+    user_.Do(std::string("choose ") + item,
+             [item] { EXPECT_TRUE(ChooseMenuItem(kMakeUpMenu, item)); });
+    user_.During(item, [command] { return runningCommand == command; });
+    script();
+    EXPECT_TRUE(user_.Play());
   }
-  void Click(int h, int v) {
-    g_steps.push_back([=, this] { Mouse(MOUSE_PRESS, h, v); });
-    g_steps.push_back([=, this] { Mouse(MOUSE_RELEASE, h, v); });
-  }
-  void Space() {
-    g_steps.push_back([] {
-      TestHostKey(' ', 0, 0, " ", true);
-      TestHostKey(' ', 0, 0, " ", false);
-    });
-  }
-  void Point(int h, int v) {
-    g_steps.push_back([=, this] { Mouse(MOUSE_MOVE, h, v); });
-  }
-
-  // Chooses the MakeUp item and runs it with the steps given so far.
-  void Choose(const char* item, int16_t command) {
-    g_command = command;
-    ASSERT_TRUE(ChooseMenuItem(kMakeUpMenu, item));
-    ASSERT_TRUE(Run());
-    EXPECT_EQ(g_next, g_steps.size());
-  }
+  // The press the pick ends on; the release comes once it has ended, the steps after
+  // it at any moment.
+  void Click(int h, int v) { user_.Press(h, v).AnyMoment().Release(h, v); }
+  void Space() { user_.Key(' ', 0, " "); }
 
   std::vector<BlockNum> Order() const {
     std::vector<BlockNum> order;
@@ -123,6 +78,7 @@ class PickTest : public ShellTest {
   BlockNum page_ = 0;
   BlockNum list_ = 0;
   WindowRecord* record_ = nullptr;
+  ScriptedUser user_;
 };
 
 TEST_F(PickTest, SelectPicksWhatTheSpacebarUncovers) {
@@ -130,10 +86,10 @@ TEST_F(PickTest, SelectPicksWhatTheSpacebarUncovers) {
   BlockNum above = AddBox(0, 0);
   BlockNum other = AddBox(100, 0);
   Select(other);
-  Point(0, 0);
-  Space();
-  Click(0, 0);
-  Choose("Select", 501);
+  Choose("Select", 501, [this] {
+    Space();
+    Click(0, 0);
+  });
   EXPECT_EQ(currentObject, below);
   EXPECT_EQ(GetBlockField(list_, SEL_HISTORY), below);
   EXPECT_FALSE(Hidden(above));
@@ -146,10 +102,10 @@ TEST_F(PickTest, TheThirtyFirstHideEndsWithNothingSelectedAndShowsAllAgain) {
   BlockNum other = AddBox(100, 0);
   Select(other);
   const PixelBuffer before = GrabWindowClient(record_->window);
-  Point(0, 0);
-  for (int i = 0; i < 31; ++i)
-    Space();
-  Choose("Select", 501);
+  Choose("Select", 501, [this] {
+    for (int i = 0; i < 31; ++i)
+      Space();
+  });
   EXPECT_EQ(currentObject, other);
   for (BlockNum b : stack)
     EXPECT_FALSE(Hidden(b));
@@ -161,14 +117,12 @@ TEST_F(PickTest, EscapeOrAPressOnNothingSelectsNothing) {
   BlockNum node = AddBox(0, 0);
   Select(node);
   for (bool escape : {true, false}) {
-    g_steps.clear();
-    g_next = 0;
-    Point(0, 0);
-    if (escape)
-      g_steps.push_back([] { TestHostKey(0x01000000, 0, 0, "\x1b", true); });
-    else
-      Click(200, 200);
-    Choose("Select", 501);
+    Choose("Select", 501, [&] {
+      if (escape)
+        user_.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
+      else
+        Click(200, 200);
+    });
     EXPECT_EQ(currentObject, node);
   }
 }
@@ -191,14 +145,10 @@ TEST_F(PickTest, BringForwardPutsTheCurrentNodeAfterThePickedOne) {
   BlockNum b = AddBox(100, 0);
   BlockNum c = AddBox(200, 0);
   Select(a);
-  Click(100, 0);
-  Choose("Bring Forward", 512);
+  Choose("Bring Forward", 512, [this] { Click(100, 0); });
   EXPECT_EQ(Order(), (std::vector<BlockNum>{b, a, c}));
   // Picking the current node itself changes nothing.
-  g_steps.clear();
-  g_next = 0;
-  Click(0, 0);
-  Choose("Bring Forward", 512);
+  Choose("Bring Forward", 512, [this] { Click(0, 0); });
   EXPECT_EQ(Order(), (std::vector<BlockNum>{b, a, c}));
 }
 

@@ -186,7 +186,7 @@ class FormatConnectorsTest : public FormatTest {
     const PixelBuffer image = Grab(page);
     ASSERT_EQ(image.width, b.image.width);
     ASSERT_EQ(image.height, b.image.height);
-    EXPECT_TRUE(image.pixels == b.image.pixels);
+    EXPECT_EQ(image.pixels, b.image.pixels);
   }
 };
 

@@ -312,7 +312,7 @@ TEST_F(AttrDialogTest, OkRebuildsTheConnectorsOfANodeWhoseGeometryItRederives) {
   // Cleanup builds every connector again onto the nodes as they are.
   ASSERT_TRUE(ChooseMenuItem(4, "Cleanup"));
   ASSERT_TRUE(Run());
-  EXPECT_TRUE(GrabWindowClient(Window()->window).pixels == applied.pixels);
+  EXPECT_EQ(GrabWindowClient(Window()->window).pixels, applied.pixels);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ConnectorGeometryTest, DefaultArrowheadIsEightLongAndEightWide) {
   };
   EXPECT_NEAR(dist2(tip, base), 64, 17);
   EXPECT_NEAR(dist2(left, right), 64, 17);
-  EXPECT_TRUE(tip == (DevPoint{180, 135}));  // on d's left edge
+  EXPECT_EQ(tip, (DevPoint{180, 135}));  // on d's left edge
 }
 
 TEST_F(ConnectorGeometryTest, ArrowModesAndTheOutlineClosesOnItself) {
@@ -113,7 +113,7 @@ TEST_F(ConnectorGeometryTest, ArrowModesAndTheOutlineClosesOnItself) {
     BlockNum c = Build(t, bends);
     const std::vector<DevPoint> o = Outline(c);
     ASSERT_EQ(o.size(), k.vertices);
-    EXPECT_TRUE(o.front() == o.back());
+    EXPECT_EQ(o.front(), o.back());
     // The path out is retraced backwards.
     const std::vector<DevPoint> out(o.begin(), o.begin() + 4);
     const size_t backAt = k.arrows & ARROWS_DEST ? 7 : 3;
@@ -205,10 +205,10 @@ TEST_F(ConnectorGeometryTest, RoundedBendsBeginAtTheCurvatureWithinHalfTheShorte
     t.curvature = k.curvature;
     const std::vector<DevPoint> o = Outline(Build(t, bend));
     ASSERT_EQ(o.size(), 2 * k.forward - 1);
-    EXPECT_TRUE(o[0] == (DevPoint{20, 0}));
-    EXPECT_TRUE(o[1] == k.first);
-    EXPECT_TRUE(o[k.forward - 2] == k.last);
-    EXPECT_TRUE(o[k.forward - 1] == (DevPoint{200, 80}));
+    EXPECT_EQ(o[0], (DevPoint{20, 0}));
+    EXPECT_EQ(o[1], k.first);
+    EXPECT_EQ(o[k.forward - 2], k.last);
+    EXPECT_EQ(o[k.forward - 1], (DevPoint{200, 80}));
     // The curve stays inside the corner it cuts, turning monotonically.
     for (size_t i = 1; i + 1 < k.forward; ++i) {
       EXPECT_GE(o[i].x, o[i - 1].x);
@@ -263,7 +263,7 @@ TEST_F(ConnectorGeometryTest, CurvesAreQuartersOfTheEllipseThroughTheirEnds) {
     EXPECT_EQ(r->srcArrow, 0u);
     const auto* arrow = static_cast<const PolyRecord*>(HandleAddress(r->destArrow));
     ASSERT_EQ(PolyVertexCount(arrow), 4);
-    EXPECT_TRUE(arrow->points[0] == arrow->points[3]);
+    EXPECT_EQ(arrow->points[0], arrow->points[3]);
     // Handles: the tip ends and the middle of the arc.
     const std::vector<Point> path = ConnectorPathPoints(c);
     ASSERT_EQ(path.size(), 3u);
@@ -295,11 +295,11 @@ TEST_F(ConnectorGeometryTest, ZeroArrowheadWidthGivesALineAndASaneTextBox) {
   ASSERT_TRUE(BuildConnectorGeometry(t, c, 2, ends));
   const std::vector<DevPoint> o = Outline(c);
   ASSERT_EQ(o.size(), 7u);
-  EXPECT_TRUE(o[2] == o[4]);  // the arrowhead's corners meet at its base
-  EXPECT_TRUE(o[3] == (DevPoint{180, 0}));
+  EXPECT_EQ(o[2], o[4]);  // the arrowhead's corners meet at its base
+  EXPECT_EQ(o[3], (DevPoint{180, 0}));
   // The box is sized as if the width were 1 point: 4 x 8 around the middle.
   const auto* r = static_cast<const TextRecord*>(HandleAddress(GetBlockField(c, SEL_TEXT)));
-  EXPECT_TRUE(r->view == (Rect{-4, 98, 4, 102}));
+  EXPECT_EQ(r->view, (Rect{-4, 98, 4, 102}));
   // Ratios from a zero width do not divide by zero.
   EXPECT_EQ(ConnectorTextRatio(Pt(16), 0), 1024);
   EXPECT_EQ(ConnectorTextRatio(Pt(16), Pt(4)), 256);
@@ -320,8 +320,8 @@ TEST_F(ConnectorGeometryTest, TextBoxIsCentredAndMovedByItsOffset) {
   ASSERT_TRUE(BuildConnectorGeometry(t, c, 2, ends));
   // The line runs from (20, 10) to (180, 90): centre (100, 50), box 16 x 16.
   const auto* r = static_cast<const TextRecord*>(HandleAddress(GetBlockField(c, SEL_TEXT)));
-  EXPECT_TRUE(r->view == (Rect{42, 92, 58, 108}));
-  EXPECT_TRUE(r->destination == (Rect{37, 102, 53, 118}));
+  EXPECT_EQ(r->view, (Rect{42, 92, 58, 108}));
+  EXPECT_EQ(r->destination, (Rect{37, 102, 53, 118}));
 }
 
 TEST_F(ConnectorGeometryTest, FailedAllocationLeavesNoGeometry) {
@@ -384,7 +384,7 @@ TEST_F(ConnectorGeometryTest, CopiesOwnTheirGeometry) {
       const CurveRecord own = *Curve(copy), theirs = *Curve(c);
       EXPECT_NE(own.destArrow, theirs.destArrow);
       EXPECT_NE(own.srcArrow, theirs.srcArrow);
-      EXPECT_TRUE(own.bounds == theirs.bounds);
+      EXPECT_EQ(own.bounds, theirs.bounds);
       DestroyBlock(c);
       EXPECT_TRUE(IsLiveHandle(own.destArrow));
       EXPECT_TRUE(IsLiveHandle(own.srcArrow));

@@ -380,7 +380,7 @@ TEST_F(MouseToolTest, APicturesPixelsCoincideWithThoseOfTheNodesItWasTakenFrom) 
   SetCurrentObject(0, 0x0001);  // without its selection marks
   ASSERT_TRUE(Run());
   // The picture lies over the nodes; drawn where they are, it changes no pixel.
-  EXPECT_TRUE(Shown().pixels == before.pixels);
+  EXPECT_EQ(Shown().pixels, before.pixels);
 }
 
 TEST_F(MouseToolTest, PictureTooBigToStoreIsRefusedAndTheFrameRemoved) {

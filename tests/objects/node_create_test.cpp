@@ -53,7 +53,7 @@ TEST_F(NodeCreateTest, EachTemplateGivesItsSlotsAndGeometry) {
     int16_t half = static_cast<int16_t>(c.width / 2);
     Rect expected = {static_cast<int16_t>(-300 - half), static_cast<int16_t>(-230 - half),
                      static_cast<int16_t>(-300 + half), static_cast<int16_t>(-230 + half)};
-    EXPECT_TRUE(RectOf(node) == expected);
+    EXPECT_EQ(RectOf(node), expected);
   }
   EXPECT_EQ(DefaultAttributes.kind, 0);  // initialised by the first creation
 }
@@ -89,7 +89,7 @@ TEST_F(NodeCreateTest, PolygonTemplateTakesItsVerticesBounds) {
   BlockNum node = CreateNode(&pageDefaults, page_, t, 0, 3, v, 0);
   ASSERT_NE(node, 0);
   Rect bounds = NodeRect(node);
-  EXPECT_TRUE(bounds == (Rect{0, 0, 40, 30}));
+  EXPECT_EQ(bounds, (Rect{0, 0, 40, 30}));
 }
 
 TEST_F(NodeCreateTest, AutoPlaceMovesPolygonVerticesWithTheCentre) {
@@ -101,7 +101,7 @@ TEST_F(NodeCreateTest, AutoPlaceMovesPolygonVerticesWithTheCentre) {
   BlockNum node = CreateNode(&pageDefaults, page_, t, 1, 3, v, 0);
   SetNodeHooks({});
   ASSERT_NE(node, 0);
-  EXPECT_TRUE(NodeRect(node) == (Rect{0, 32, 40, 62}));
+  EXPECT_EQ(NodeRect(node), (Rect{0, 32, 40, 62}));
 }
 
 TEST_F(NodeCreateTest, FailedGeometryDestroysTheBlock) {
@@ -171,7 +171,7 @@ TEST_F(NodeCreateTest, CopyGetsItsOwnHandlesAndReleaseFreesThem) {
   ASSERT_TRUE(ReleaseBlock(node, 0));
 
   // The copy's handles outlive the source's.
-  EXPECT_TRUE(NodeRect(copy) == (Rect{0, 0, 40, 30}));
+  EXPECT_EQ(NodeRect(copy), (Rect{0, 0, 40, 30}));
   EXPECT_EQ(TextOf(copy), "hello");
   ASSERT_EQ(BlockDataSize(copy), 3u);
   EXPECT_EQ(std::memcmp(LockBlockData(copy), "abc", 3), 0);
@@ -196,7 +196,7 @@ TEST_F(NodeCreateTest, PictureCopyAndReleaseOwnTheRecord) {
   ASSERT_TRUE(CopyNodeResources(node, copy));
   Handle copied = static_cast<Handle>(GetBlockField(copy, SEL_GEOMETRY));
   EXPECT_NE(copied, record);
-  EXPECT_TRUE(NodeRect(copy) == (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(NodeRect(copy), (Rect{1, 2, 3, 4}));
   ReleaseNodeResources(node);
   EXPECT_FALSE(IsLiveHandle(record));
   EXPECT_EQ(GetBlockField(node, SEL_GEOMETRY), 0);

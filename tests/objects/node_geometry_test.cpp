@@ -51,7 +51,7 @@ TEST_F(NodeGeometryTest, RectShapesRoundEachEdge) {
     ASSERT_TRUE(BuildNodeGeometry(node, t, 0, nullptr));
     EXPECT_EQ(GetBlockField(node, SEL_CENTER_X), Pt(10.5));
     EXPECT_EQ(GetBlockField(node, SEL_CENTER_Y), Pt(20.25));
-    EXPECT_TRUE(RectOf(node) == (Rect{19, 8, 22, 13}));
+    EXPECT_EQ(RectOf(node), (Rect{19, 8, 22, 13}));
   }
 }
 
@@ -82,7 +82,7 @@ TEST_F(NodeGeometryTest, PolygonKeepsClosedVerticesAndRoundedOutline) {
     EXPECT_EQ(outline->points[i].x, want[i][0]) << i;
     EXPECT_EQ(outline->points[i].y, want[i][1]) << i;
   }
-  EXPECT_TRUE(NodeRect(node) == (Rect{40, 41, 60, 59}));
+  EXPECT_EQ(NodeRect(node), (Rect{40, 41, 60, 59}));
 }
 
 TEST_F(NodeGeometryTest, PolygonNeedsThreeVertices) {
@@ -140,7 +140,7 @@ TEST_F(NodeGeometryTest, RederiveFollowsNewCentreAndSize) {
   SetBlockField(box, SEL_WIDTH, Pt(4));
   SetBlockField(box, SEL_HEIGHT, Pt(6));
   RederiveGeometry(box);
-  EXPECT_TRUE(RectOf(box) == (Rect{7, 8, 13, 12}));
+  EXPECT_EQ(RectOf(box), (Rect{7, 8, 13, 12}));
 
   // A triangle doubled in width and moved: vertices scale about the old centre.
   const NodeVertex tri[] = {{0, 0}, {Pt(10), 0}, {0, Pt(10)}};
@@ -154,7 +154,7 @@ TEST_F(NodeGeometryTest, RederiveFollowsNewCentreAndSize) {
   SetBlockField(poly, SEL_CENTER_X, Pt(100));
   SetBlockField(poly, SEL_CENTER_Y, Pt(50));
   RederiveGeometry(poly);
-  EXPECT_TRUE(NodeRect(poly) == (Rect{45, 90, 55, 110}));
+  EXPECT_EQ(NodeRect(poly), (Rect{45, 90, 55, 110}));
   EXPECT_EQ(GetBlockField(poly, SEL_WIDTH), Pt(20));
   EXPECT_EQ(GetBlockField(poly, SEL_CENTER_X), Pt(100));
   const auto* v = static_cast<const NodeVertex*>(HandleAddress(GetBlockField(poly, SEL_GEOMETRY2)));
