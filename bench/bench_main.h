@@ -1,10 +1,59 @@
-// The main loop of the benchmark programs: the registered benchmarks run with a
-// console reporter (in colour on a terminal), typically one that adds a summary of
-// the figures against their targets once every benchmark has run.
+// The main loop of the benchmark programs and the reporter their summaries build on:
+// the registered benchmarks run with a console reporter (in colour on a terminal),
+// which then prints the program's figures against their targets.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// The console's report, keeping each benchmark's real time per iteration in seconds
+// (the median when the runs are repeated), then Summary() once every run is in.
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit TimesReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string& name = r.run_name.function_name;
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      seconds_[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      Noted(r);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    Summary();
+  }
+
+ protected:
+  // The time of `a` over that of `b`, or -1 when either did not run.
+  double Ratio(const char* a, const char* b) const {
+    auto x = seconds_.find(a), y = seconds_.find(b);
+    return x != seconds_.end() && y != seconds_.end() && y->second > 0 ? x->second / y->second
+                                                                       : -1.0;
+  }
+  double Seconds(const char* name) const {
+    auto x = seconds_.find(name);
+    return x != seconds_.end() ? x->second : -1.0;
+  }
+  // Each run kept, for its counters.
+  virtual void Noted(const Run&) {}
+  virtual void Summary() {}
+
+ private:
+  std::map<std::string, double> seconds_;
+  std::set<std::string> medians_;
+};
 
 template <class Reporter = benchmark::ConsoleReporter>
 int RunBenchmarks(int argc, char** argv) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "graphics/port.h"
 #include "platform/app.h"
 #include "platform/frame.h"
@@ -232,55 +233,32 @@ BENCHMARK(BM_MetafileRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetafilePlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeFrameWithFourWindows)->Unit(benchmark::kMillisecond);
 
-// The console's report, then each figure against bare Qt (from the medians when the
-// runs are repeated).
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Each figure against bare Qt (from the medians when the runs are repeated).
+class SummaryReporter : public TimesReporter {
  public:
-  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+  using TimesReporter::TimesReporter;
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string& name = r.run_name.function_name;
-      if (!median && medians_.count(name)) continue;
-      if (median) medians_.insert(name);
-      seconds_[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
+ protected:
+  void Summary() override {
     const char* figures[][3] = {{"Boxes", "BM_PortBoxesCopy", "BM_QtBoxes"},
                                 {"Ellipses", "BM_PortEllipses", "BM_QtEllipses"},
                                 {"Polylines", "BM_PortPolylinesCopy", "BM_QtPolylines"},
                                 {"Texts", "BM_PortTexts", "BM_QtTexts"}};
     bool any = false;
     for (const auto& f : figures) {
-      if (!seconds_.count(f[1]) || !seconds_.count(f[2]) || seconds_[f[2]] <= 0) continue;
+      const double ratio = Ratio(f[1], f[2]);
+      if (ratio < 0) continue;
       if (!any) std::printf("\n10,000 figures through the port against bare Qt (real time):\n");
       any = true;
-      std::printf("  %-10s %5.2fx  (target: 1.5x at most)\n", f[0],
-                  seconds_[f[1]] / seconds_[f[2]]);
+      std::printf("  %-10s %5.2fx  (target: 1.5x at most)\n", f[0], ratio);
     }
     std::fflush(stdout);
   }
-
- private:
-  std::map<std::string, double> seconds_;
-  std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<SummaryReporter>(argc, argv);
 }

@@ -365,34 +365,19 @@ BENCHMARK(BM_RenderFindObjectAt)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 
 // The console's report, then the ratios the targets are set in (from the medians when
 // the runs are repeated).
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public TimesReporter {
  public:
-  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+  using TimesReporter::TimesReporter;
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string& name = r.run_name.function_name;
-      if (!median && medians_.count(name)) continue;
-      if (median) medians_.insert(name);
-      seconds_[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      auto counter = r.counters.find("median_us");
-      if (counter != r.counters.end()) hitMicros_ = counter->second.value;
-    }
+ protected:
+  void Noted(const Run& r) override {
+    auto counter = r.counters.find("median_us");
+    if (counter != r.counters.end()) hitMicros_ = counter->second.value;
   }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [this](const char* a, const char* b) {
-      return seconds_.count(a) && seconds_.count(b) && seconds_[b] > 0 ? seconds_[a] / seconds_[b]
-                                                                       : -1.0;
-    };
-    const double full = ratio("BM_RenderFullRepaint", "BM_RenderBareQt");
-    const double loop = ratio("BM_RenderFullRepaintMainLoop", "BM_RenderBareQt");
-    const double one = ratio("BM_RenderOneNodeRepaint", "BM_RenderFullRepaint");
+  void Summary() override {
+    const double full = Ratio("BM_RenderFullRepaint", "BM_RenderBareQt");
+    const double loop = Ratio("BM_RenderFullRepaintMainLoop", "BM_RenderBareQt");
+    const double one = Ratio("BM_RenderOneNodeRepaint", "BM_RenderFullRepaint");
     if (full < 0 && loop < 0 && one < 0 && hitMicros_ < 0) return;
     std::printf("\nRendering 2,000 nodes in 1280 x 1024 (real time):\n");
     if (full >= 0)
@@ -405,8 +390,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_;
-  std::set<std::string> medians_;
   double hitMicros_ = -1;
 };
 

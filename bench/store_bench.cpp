@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_drive.h"
+#include "bench/bench_main.h"
 #include "store/store.h"
 
 namespace {
@@ -153,32 +154,15 @@ void BM_ResidentSet30000BlocksWith1KText(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentSet30000BlocksWith1KText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The console's report, then the ratios the targets are set in (from the medians when
-// the runs are repeated).
-class SummaryReporter : public benchmark::ConsoleReporter {
+// The ratios the targets are set in (from the medians when the runs are repeated).
+class SummaryReporter : public TimesReporter {
  public:
-  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+  using TimesReporter::TimesReporter;
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string& name = r.run_name.function_name;
-      if (!median && medians_.count(name)) continue;
-      if (median) medians_.insert(name);
-      nanos_[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
-    }
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [this](const char* a, const char* b) {
-      return nanos_.count(a) && nanos_.count(b) && nanos_[b] > 0 ? nanos_[a] / nanos_[b] : -1.0;
-    };
-    const double last = ratio("BM_FieldPagedLastLookup", "BM_FieldMemoryMode");
-    const double hits = ratio("BM_PagedHits100Blocks", "BM_FieldMemoryMode");
+ protected:
+  void Summary() override {
+    const double last = Ratio("BM_FieldPagedLastLookup", "BM_FieldMemoryMode");
+    const double hits = Ratio("BM_PagedHits100Blocks", "BM_FieldMemoryMode");
     if (last < 0 && hits < 0) return;
     std::printf("\nA field read, against memory mode (real time):\n");
     if (last >= 0) std::printf("  PagedLastLookup / MemoryMode:    %5.2fx\n", last);
@@ -186,19 +170,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("  PagedHits100Blocks / MemoryMode: %5.2fx  (target: 1.5x at most)\n", hits);
     std::fflush(stdout);
   }
-
- private:
-  std::map<std::string, double> nanos_;
-  std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<SummaryReporter>(argc, argv);
 }
