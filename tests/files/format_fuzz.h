@@ -102,6 +102,7 @@ inline void Start(int* argc, char*** argv, bool pageFiles) {
   setenv("TMP", drive.c_str(), 1);
   OpenObjectStore();
   InitHandles();
+  InstallFormatServices();
   MakeEmptyDiagram();
 
   for (int i = 1; i < *argc; ++i) {
