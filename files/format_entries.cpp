@@ -9,7 +9,6 @@
 #include "files/format_services.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
-#include "render/picture_io.h"
 
 namespace {
 

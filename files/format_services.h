@@ -10,6 +10,13 @@
 
 #include "store/store.h"
 
+// Results of reading a picture besides file error codes (negative).
+enum : int16_t {
+  PICTURE_READ = 1,     // *picture holds the new record
+  PICTURE_NONE = 0,     // the file holds no picture here (size 0)
+  PICTURE_DAMAGED = 2,  // sizes or contents are not acceptable
+};
+
 struct FormatServices {
   void (*alert)(int16_t message);       // the numbered message as an alert
   void (*alertText)(const char* text);  // a text as an alert
