@@ -3,7 +3,7 @@
 // also from files of the other byte order and of older versions. Works on an open
 // file; needs no window (the callers show the busy cursor and the dialogs). The
 // ...Contents halves and PagesToShow are the files_format library, which links no
-// display; the four full operations are the files library's.
+// display; the four full operations are the files library's (format_open.cpp).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,3 @@ std::vector<BlockNum> PagesToShow(int16_t version);
 int16_t WriteDiagramContents(int16_t file, const std::vector<BlockNum>& openPages);
 int16_t WritePageFileContents(int16_t file, BlockNum page);
 
-// Installs the editor's alerts, messages, pictures, fonts, pattern names and page
-// window state for the file format (the files library; start-up and the full
-// operations call it).
-void InstallFormatServices();
