@@ -35,4 +35,3 @@ std::vector<BlockNum> PagesToShow(int16_t version);
 // of the open page windows, rearmost first; `page` is the page file's top page.
 int16_t WriteDiagramContents(int16_t file, const std::vector<BlockNum>& openPages);
 int16_t WritePageFileContents(int16_t file, BlockNum page);
-
