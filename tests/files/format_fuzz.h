@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/fileio.h"
+#include "files/files.h"
 #include "files/format.h"
 #include "platform/msgbox.h"
 #include "store/store.h"
