@@ -1,13 +1,8 @@
 // The preferences and their start values.
 #include "editor/preferences.h"
 
-int16_t avoidPalettes = 1;
-int16_t windowScrollBars = 1;
-int16_t removeFileBeforeSave = 0;
-int16_t lineCompatibility = 0;
-int16_t automaticScrolling = 0;
-int16_t structureOutline = 0;
-int16_t scrollRate = 24;
+// The preferences travel with the diagram: they are defined, with these start
+// values, with the file format (files/format_records.cpp).
 
 void ResetPreferences() {
   avoidPalettes = 1;

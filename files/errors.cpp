@@ -1,10 +1,13 @@
 // The tables that turn a file error code into an alert.
 #include <cstdio>
 
-#include "editor/status.h"
 #include "files/fileio.h"
+#include "files/format_services.h"
 
 namespace {
+
+// Room for message 73 with the code in it, as the editor's message buffer.
+constexpr size_t kTextSize = 128;
 
 struct CodeMessage {
   int16_t code;
@@ -32,13 +35,13 @@ template <size_t N>
 void Report(const CodeMessage (&table)[N], int16_t code) {
   for (const CodeMessage& entry : table) {
     if (entry.code == code) {
-      ShowAlert(entry.message);
+      formatServices.alert(entry.message);
       return;
     }
   }
-  char text[MESSAGE_BUFFER_SIZE];
-  snprintf(text, sizeof text, MessageText(73), static_cast<int>(code));
-  ShowAlertText(text);
+  char text[kTextSize];
+  snprintf(text, sizeof text, formatServices.messageText(73), static_cast<int>(code));
+  formatServices.alertText(text);
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ enum : int16_t {
   LOAD_PAGE_FILE = 1,
 };
 
+// Installs the editor's alerts, messages, pictures, fonts, pattern names and page
+// window state as the file format's services (start-up and the four full format
+// operations call it; a program that reads with the ...Contents halves calls it
+// first to have the editor's alerts and pictures).
+void InstallFormatServices();
+
 // The File menu's handler (commands 201 to 221).
 void FileCommand(int16_t command);
 // 1 go on (saved, or nothing to save), 3 go on without saving, 2 cancel.

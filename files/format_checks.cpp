@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/status.h"
 #include "files/format_internal.h"
+#include "files/format_services.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 
@@ -29,7 +29,7 @@ enum : int16_t {
 };
 
 bool Fail() {
-  ShowAlert(MSG_DATA_STRUCTURE_ERROR);
+  formatServices.alert(MSG_DATA_STRUCTURE_ERROR);
   return false;
 }
 

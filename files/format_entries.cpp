@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/status.h"
 #include "files/fileio.h"
 #include "files/format_internal.h"
-#include "graphics/port.h"
+#include "files/format_services.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
-#include "render/picture_io.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ bool DataFailure(int16_t code) {
   if (code < 0 && code != ERR_EOF)
     ReportReadError(code);
   else
-    ShowAlert(MSG_DATA_STRUCTURE_ERROR);
+    formatServices.alert(MSG_DATA_STRUCTURE_ERROR);
   return false;
 }
 
@@ -40,7 +38,7 @@ bool ReadPageName(FormatReader* r, const EntryReading& e, BlockNum page) {
     if (code == FILE_OK) code = GetRun(r, characters, length);
     if (code != FILE_OK) return DataFailure(code);
   } else {
-    const char* name = MessageText(32);
+    const char* name = formatServices.messageText(32);
     length = static_cast<uint8_t>(std::min<size_t>(std::strlen(name), 254));
     std::memcpy(characters, name, length);
   }
@@ -82,14 +80,15 @@ bool ReadBlockPicture(FormatReader* r, BlockNum b) {
   int32_t before = r->position;
   int16_t code = HandOverFile(r);
   Handle picture = 0;
-  int16_t result =
-      code == FILE_OK ? ReadPicture(r->file, r->foreign, BytesLeft(r), &picture) : code;
+  int16_t result = code == FILE_OK
+                       ? formatServices.readPicture(r->file, r->foreign, BytesLeft(r), &picture)
+                       : code;
   code = TakeBackFile(r);
   if (result == PICTURE_READ && code == FILE_OK) {
     SetBlockField(b, SEL_GEOMETRY, static_cast<int32_t>(picture));
     return true;
   }
-  if (result == PICTURE_READ) PictureKill(picture);  // no use without a position
+  if (result == PICTURE_READ) formatServices.killPicture(picture);  // no use without a position
   // A picture whose sizes were right but whose contents were refused has been read
   // past: the node loses it. Wrong sizes leave the rest of the file unreadable.
   int32_t record = r->foreign ? 10 : 16;
@@ -102,11 +101,6 @@ bool ReadBlockPicture(FormatReader* r, BlockNum b) {
     return true;
   }
   return DataFailure(result < 0 ? result : static_cast<int16_t>(code));
-}
-
-int16_t ClampFont(int16_t font) {
-  if (font < 0 || (fontTable.count > 0 && font >= fontTable.count)) return fontTable.defaultEntry;
-  return font;
 }
 
 bool ReadText(FormatReader* r, BlockNum b) {
@@ -144,7 +138,7 @@ bool ReadText(FormatReader* r, BlockNum b) {
   int16_t justification = Le16(h + 4);
   t->justification = justification >= -1 && justification <= 1 ? justification : 0;
   t->length = length;
-  t->font = ClampFont(Le16(h + 8));
+  t->font = formatServices.clampFont(Le16(h + 8));
   t->style = h[10];
   t->attributeWord = Le16(h + 11);
   t->size = std::max<int16_t>(Le16(h + 13), 1);
@@ -188,7 +182,7 @@ EntryResult TakeNumber(FormatReader* r, EntryReading* e, BlockNum* block) {
   }
   bool inRange = number > 0 && number < e->count;
   if (!inRange || e->seen[number]) {
-    ShowAlert(MSG_ILLEGAL_BLOCK_NUMBER);
+    formatServices.alert(MSG_ILLEGAL_BLOCK_NUMBER);
     return ENTRY_FAILED;
   }
   e->seen[number] = 1;
@@ -197,7 +191,7 @@ EntryResult TakeNumber(FormatReader* r, EntryReading* e, BlockNum* block) {
   } else {
     *block = AllocBlock();
     if (*block == 0) {
-      ShowAlert(MSG_NO_FREE_OBJECTS);
+      formatServices.alert(MSG_NO_FREE_OBJECTS);
       return ENTRY_FAILED;
     }
     e->newOf[number] = *block;
@@ -253,7 +247,7 @@ bool PrepareRecord(const EntryReading& e, StructureBlock* rec, RecordFacts* f) {
     auto scaleY = static_cast<int16_t>(s[2] & 0xFFFF);
     if (scaleX < kMinPageScale || scaleX > kMaxPageScale || scaleY < kMinPageScale ||
         scaleY > kMaxPageScale) {
-      ShowAlert(MSG_DATA_STRUCTURE_ERROR);
+      formatServices.alert(MSG_DATA_STRUCTURE_ERROR);
       return false;
     }
   }

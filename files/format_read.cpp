@@ -1,21 +1,17 @@
 // Reading diagrams and page files: the version, the header records, the block
-// entries, the checks, and the clean-up after a failure. The byte-level halves run
-// without any window; ReadDiagram and LoadPageFile add the busy cursor, the printer
-// settings and the page windows.
+// entries, the checks, and the clean-up after a failure. All of it runs without any
+// window; ReadDiagram and LoadPageFile (format_open.cpp) add the busy cursor, the
+// printer settings and the page windows.
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "editor/cursors.h"
-#include "editor/state.h"
-#include "editor/status.h"
 #include "files/fileio.h"
-#include "files/files.h"
 #include "files/format.h"
 #include "files/format_internal.h"
+#include "files/format_services.h"
 #include "pages/pages.h"
-#include "print/print.h"
 
 namespace {
 
@@ -39,7 +35,7 @@ int16_t ReadVersion(FormatReader* r, int16_t* version) {
     *version = static_cast<int16_t>((word >> 8) | (word << 8));
   }
   if (*version < kOldestVersion || *version > FORMAT_VERSION) {
-    ShowAlert(kMessageBadVersion);
+    formatServices.alert(kMessageBadVersion);
     return ERR_BAD_VERSION;
   }
   return FILE_OK;
@@ -52,7 +48,7 @@ int32_t NumbersNeeded(int32_t highest) {
 }
 
 int16_t TooManyObjects() {
-  ShowAlert(kMessageTooManyObjects);
+  formatServices.alert(kMessageTooManyObjects);
   return ERR_TOO_MANY_OBJECTS;
 }
 
@@ -97,7 +93,7 @@ void ReleaseRead(const EntryReading& e, int16_t teardown) {
 }
 
 void SetDefaultPageName(BlockNum page) {
-  const char* name = MessageText(kDefaultPageName);
+  const char* name = formatServices.messageText(kDefaultPageName);
   auto length = static_cast<uint8_t>(std::min<size_t>(std::strlen(name), 254));
   Handle counted = MakeCountedName(reinterpret_cast<const uint8_t*>(name), length);
   if (!counted) return;
@@ -135,6 +131,8 @@ bool AddHeldObjectStubs() {
   return cutCopy != 0 && NewBlock(BLOCK_ROOT, cutCopy) != 0;
 }
 
+}  // namespace
+
 // The pages whose windows were open, rearmost first; their marks are cleared.
 std::vector<BlockNum> PagesToShow(int16_t version) {
   std::vector<std::pair<int16_t, BlockNum>> stored;
@@ -155,8 +153,6 @@ std::vector<BlockNum> PagesToShow(int16_t version) {
     pages.push_back(entry.second);
   return pages;
 }
-
-}  // namespace
 
 namespace {
 
@@ -186,7 +182,7 @@ int16_t ReadDiagramInto(FormatReader* r, int16_t file, int16_t* version, bool* s
   e.count = n;
   e.seen.assign(static_cast<size_t>(n), 0);
   bool ok = ClaimNumbers(n);
-  if (!ok) ShowAlert(kMessageTooManyObjects);
+  if (!ok) formatServices.alert(kMessageTooManyObjects);
   ok = ok && ReadBlockEntries(r, &e) && CheckDiagramTree(e);
   if (!ok) {
     ReleaseRead(e, 1);
@@ -263,28 +259,4 @@ int16_t LoadPageFileContents(int16_t file, int32_t* firstPage) {
   AppendLoadedPages(pages);
   if (!pages.empty()) *firstPage = pages.front();
   return 0;
-}
-
-int16_t ReadDiagram(int16_t file) {
-  CloseDiagram();
-  SetCursorShape(CURSOR_BUSY);
-  int16_t version = 0;
-  int16_t result = ReadDiagramContents(file, &version);
-  CheckSettings();
-  if (result == 0)
-    for (BlockNum page : PagesToShow(version))
-      SetCurrentPage(page, 0);
-  SetCursorShape(CURSOR_ARROW);
-  return result;
-}
-
-int16_t LoadPageFile(int16_t file) {
-  if (currentPage == 0) return ERR_IO;
-  SetCursorShape(CURSOR_BUSY);
-  BlockNum first = 0;
-  int16_t result = LoadPageFileContents(file, &first);
-  CheckSettings();
-  if (result == 0 && first != 0) SetCurrentPage(first, 0);
-  SetCursorShape(CURSOR_ARROW);
-  return result;
 }

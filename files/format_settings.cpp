@@ -9,7 +9,7 @@
 #include "files/fileio.h"
 #include "files/format.h"
 #include "files/format_internal.h"
-#include "graphics/port.h"
+#include "files/format_services.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "print/print.h"
@@ -204,9 +204,10 @@ int16_t ReadSettingsRecord(FormatReader* r, int16_t version, int32_t* highest) {
 
 void WritePatternTable(FormatWriter* w) {
   uint8_t table[PATTERN_TABLE_SIZE] = {};
-  for (int i = 0; i < FILE_PATTERN_COUNT; ++i)
-    std::memcpy(table + i * FILE_PATTERN_NAME_SIZE, kPatternNames[i].name,
-                strnlen(kPatternNames[i].name, FILE_PATTERN_NAME_SIZE));
+  for (int i = 0; i < FILE_PATTERN_COUNT; ++i) {
+    const char* name = formatServices.patternName(static_cast<int16_t>(i));
+    std::memcpy(table + i * FILE_PATTERN_NAME_SIZE, name, strnlen(name, FILE_PATTERN_NAME_SIZE));
+  }
   PutBytes(w, table, sizeof table);
 }
 

@@ -1,18 +1,17 @@
 // Writing diagrams and page files: the header records, then every block reachable
 // from the root (or from the saved pages), each followed by the memory objects it
-// owns.
+// owns. Runs without any window: WriteDiagram and WritePageFile (format_open.cpp)
+// name the pages whose windows are open.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "editor/state.h"
-#include "editor/windows.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "files/format_internal.h"
+#include "files/format_services.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
-#include "render/picture_io.h"
 
 namespace {
 
@@ -25,16 +24,6 @@ struct WriteState {
   const std::vector<BlockNum>* openPages;  // back to front
   int32_t highest;
 };
-
-// The pages of the open page windows, rearmost first.
-std::vector<BlockNum> OpenWindowPages() {
-  std::vector<BlockNum> pages;
-  int32_t guard = 0;
-  for (WindowRecord* r = WindowList; r && guard < 64; r = r->next, ++guard)
-    if (PageWindowSlot(r) >= 0 && r->window && r->page) pages.push_back(r->page);
-  std::reverse(pages.begin(), pages.end());
-  return pages;
-}
 
 void WritePageName(FormatWriter* w, BlockNum page) {
   auto name = static_cast<Handle>(GetBlockField(page, SEL_PAGE_NAME));
@@ -90,7 +79,7 @@ bool WriteEntry(WriteState* s, BlockNum b) {
     auto at = std::find(open.begin(), open.end(), b);
     if (at != open.end()) {
       shownPage = true;
-      StorePageWindowState(b, 1);
+      formatServices.storePageWindowState(b);
       windowPosition =
           static_cast<int16_t>((at - open.begin()) - static_cast<int32_t>(open.size()));
     }
@@ -136,7 +125,7 @@ bool WriteEntry(WriteState* s, BlockNum b) {
     WritePolygonData(w, static_cast<Handle>(GetBlockField(b, SEL_GEOMETRY2)));
   if (shape == SHAPE_PICTURE && FlushWriter(w)) {
     auto picture = static_cast<Handle>(GetBlockField(b, SEL_GEOMETRY));
-    NoteWriteResult(w, WritePicture(w->file, IsLiveHandle(picture) ? picture : 0));
+    NoteWriteResult(w, formatServices.writePicture(w->file, IsLiveHandle(picture) ? picture : 0));
   }
   textRecord = WholeText(static_cast<Handle>(GetBlockField(b, SEL_TEXT)));
   if (textRecord) WriteText(w, textRecord);
@@ -181,12 +170,11 @@ void StartWriter(FormatWriter* w, int16_t file) {
 
 }  // namespace
 
-int16_t WriteDiagram(int16_t file) {
+int16_t WriteDiagramContents(int16_t file, const std::vector<BlockNum>& open) {
   DropScratchObject();
   FormatWriter* w = &g_writer;
   StartWriter(w, file);
   Put16(w, FORMAT_VERSION);
-  std::vector<BlockNum> open = OpenWindowPages();
   WriteSettingsRecord(w, BlockMaximum());
   WritePatternTable(w);
   WritePrinterRecord(w);
@@ -200,17 +188,17 @@ int16_t WriteDiagram(int16_t file) {
   return !w->failed;
 }
 
-int16_t WritePageFile(int16_t file) {
+int16_t WritePageFileContents(int16_t file, BlockNum page) {
   DropScratchObject();
   FormatWriter* w = &g_writer;
   StartWriter(w, file);
   Put16(w, FORMAT_VERSION);
   Put32(w, 0);
 
-  // The current page and, again and again, the subpages of the pages' nodes that
+  // The page and, again and again, the subpages of the pages' nodes that
   // are not attached pages.
   std::vector<BlockNum> set;
-  if (GetBlockField(currentPage, SEL_KIND) == KIND_PAGE) set.push_back(currentPage);
+  if (GetBlockField(page, SEL_KIND) == KIND_PAGE) set.push_back(page);
   for (size_t i = 0; i < set.size(); ++i) {
     for (BlockNum node = FirstChild(PageStub(set[i], NODE_STUB)); node; node = NextSibling(node)) {
       BlockNum sub = GetBlockField(node, SEL_SUBPAGE);
@@ -221,10 +209,10 @@ int16_t WritePageFile(int16_t file) {
   }
 
   std::vector<BlockNum> open;
-  if (!set.empty() && GetBlockField(currentPage, SEL_PAGE_WINDOW) > 0) open.push_back(currentPage);
+  if (!set.empty() && GetBlockField(page, SEL_PAGE_WINDOW) > 0) open.push_back(page);
   WriteState s{w, &open, 1};
-  for (BlockNum page : set)
-    if (!WriteSubtree(&s, page)) break;
+  for (BlockNum each : set)
+    if (!WriteSubtree(&s, each)) break;
   if (FlushWriter(w)) Patch32(w, 2, s.highest);
   return !w->failed;
 }

@@ -335,8 +335,5 @@ int16_t CopyConnectorResources(BlockNum source, BlockNum copy) {
   return CopySlot(copy, SEL_GEOMETRY, geometry) && CopySlot(copy, SEL_GEOMETRY2, bends);
 }
 
-int16_t ConnectorTextRatio(Coord size, Coord arrowWidth) {
-  const int64_t width = arrowWidth > 0 ? arrowWidth : CoordFromInt(1);
-  const int64_t ratio = int64_t{std::max(size, 0)} * 64 / width;
-  return static_cast<int16_t>(std::min<int64_t>(ratio, INT16_MAX));
-}
+// ConnectorTextRatio is defined with the connector settings that the file format
+// checks with it (files/format_records.cpp).

@@ -5,12 +5,8 @@
 
 #include "objects/nodes.h"
 
-AttributeRecord DefaultAttributes = {ATTR_MIXED, 0, 0, {0, 0, 0, 0}, 0, 0};
-
-int32_t wedgeStartAngle = 0;
-int32_t wedgeEndAngle = 270;
-int16_t regularPolygonSides = 3;
-int16_t regularPolygonVertexAbove = 1;
+// DefaultAttributes and the wedge and regular polygon settings travel with the
+// diagram: they are defined with the file format (files/format_records.cpp).
 
 namespace {
 

@@ -90,10 +90,6 @@ int32_t ToPoints(Coord stored) {
   return static_cast<int32_t>((2 * int64_t{stored} + 0x8000) >> 16);
 }
 
-void SetText(char* field, const char* text) {
-  std::snprintf(field, 12, "%s", text);
-}
-
 void Fill(DialogHandle dialog) {
   const PageDefaults& d = pageDefaults;
   SetDialogItemInt(dialog, kBoxWidth, ToPoints(d.boxWidth), true);
@@ -194,35 +190,14 @@ int16_t PageDefaultsProc(DialogHandle dialog, uint16_t message, uint16_t wParam,
   }
 }
 
-PageDefaults StartDefaults() {
-  PageDefaults d = {};
-  ResetPageDefaults(&d);
-  return d;
-}
-
 }  // namespace
 
 std::vector<const DialogTemplate*> PageDialogTemplates() {
   return {&PageAttributesTemplate(), &PageDefaultsTemplate()};
 }
 
-PageDefaults pageDefaults = StartDefaults();
-
-void ResetPageDefaults(PageDefaults* defaults) {
-  PageDefaults& d = *defaults;
-  d = {};
-  d.boxWidth = d.boxHeight = FromPoints(40);
-  d.ellipseWidth = d.ellipseHeight = FromPoints(40);
-  d.roundedCurvature = FromPoints(10);
-  d.blockSize = 10000;
-  d.minCharsPerBlock = 30;
-  d.outputForm = FORM_NORMAL;
-  SetText(d.openDelimiter, "{");
-  SetText(d.closeDelimiter, "}");
-  const char* const pairs[] = {"{", "}", "(", ")", "[", "]", "begin", "end", "", ""};
-  for (int16_t i = 0; i < 10; ++i)
-    SetText(d.brackets[i], pairs[i]);
-}
+// pageDefaults travels with the diagram: it and ResetPageDefaults are defined with
+// the file format (files/format_records.cpp).
 
 void PageDefaultsCommand() {
   DialogBox(PageDefaultsTemplate(), 0, PageDefaultsProc, 0);

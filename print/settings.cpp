@@ -7,9 +7,9 @@
 #include "print/print.h"
 #include "print/printer_internal.h"
 
-PrintSettings printSettings = MakeNewPrintSettings();
-int16_t omitPageBorders = 0;
-int16_t printStructure = 0;
+// printSettings, omitPageBorders and printStructure travel with the diagram: they
+// and MakeNewPrintSettings are defined with the file format
+// (files/format_records.cpp).
 int16_t printError = PRINT_ERROR_NONE;
 
 namespace {
@@ -36,20 +36,6 @@ int16_t DeviceType() {
 }
 
 }  // namespace
-
-PrintSettings MakeNewPrintSettings() {
-  PrintSettings record = {};
-  auto put = [&record](int16_t offset, int16_t value) {
-    record.bytes[offset] = static_cast<uint8_t>(value & 0xFF);
-    record.bytes[offset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-  };
-  put(PRINT_DEVICE_WORD, PRINT_DEVICE_WORD_OWN);
-  put(PRINT_OUTPUT_PERCENT, 25);
-  put(PRINT_FIRST_PAGE, 1);
-  put(PRINT_LAST_PAGE, 999);
-  put(PRINT_COPIES, 1);
-  return record;
-}
 
 void ResetPrintSettings() {
   printSettings = MakeNewPrintSettings();

@@ -5,14 +5,11 @@
 
 #include <cstdint>
 
+#include "files/format_services.h"
 #include "store/handles.h"
 
-// Results of ReadPicture besides file error codes (negative).
-enum : int16_t {
-  PICTURE_READ = 1,     // *picture holds the new record
-  PICTURE_NONE = 0,     // the file holds no picture here (size 0)
-  PICTURE_DAMAGED = 2,  // sizes or contents are not acceptable
-};
+// ReadPicture gives PICTURE_READ, PICTURE_NONE or PICTURE_DAMAGED (format_services.h)
+// or a file error code (negative).
 
 // Reads a picture at the file's position: the record (size, frame, a placeholder,
 // width, height), then its data; `foreign` for a file of the other byte order

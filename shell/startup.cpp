@@ -105,6 +105,9 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
   startDone = false;
   EnsurePlatformStarted();
   SetStoreAlertHandler(ShowAlertText);
+  // The file format links no display: its alerts, pictures and page windows are
+  // the editor's through these.
+  InstallFormatServices();
   // The editor library sits below the dispatcher and the group list: it reaches
   // them only through these.
   eventDispatcher = DispatchEvent;

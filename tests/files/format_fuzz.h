@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/fileio.h"
+#include "files/files.h"
 #include "files/format.h"
 #include "platform/msgbox.h"
 #include "store/store.h"
@@ -102,6 +103,7 @@ inline void Start(int* argc, char*** argv, bool pageFiles) {
   setenv("TMP", drive.c_str(), 1);
   OpenObjectStore();
   InitHandles();
+  InstallFormatServices();
   MakeEmptyDiagram();
 
   for (int i = 1; i < *argc; ++i) {
