@@ -7,6 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/queue.h"
+#include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -309,9 +310,9 @@ class CursorsTest : public ShellTest {};
 
 TEST_F(CursorsTest, ShapeGivesPreviousNumber) {
   SetCursorShape(CURSOR_ARROW);
-  EXPECT_EQ(SetCursorShape(402), CURSOR_ARROW);
+  EXPECT_EQ(SetCursorShape(TOOL_BOX), CURSOR_ARROW);
   EXPECT_STREQ(CursorName(GetCurrentCursor()), "box_cur");
-  EXPECT_EQ(SetCursorShape(3), 402);  // not listed: the arrow
+  EXPECT_EQ(SetCursorShape(3), TOOL_BOX);  // not listed: the arrow
   EXPECT_STREQ(CursorName(GetCurrentCursor()), "arrow");
   EXPECT_EQ(CurrentCursorShape(), 3);
   SetCursorShape(CURSOR_ARROW);
