@@ -3,6 +3,7 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
+#include "editor/not_built.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
@@ -120,13 +121,25 @@ void MakeUpCommand(int16_t command) {
     case CMD_BRING_FORWARD:
       BringForward();
       break;
+    case CMD_CHANGE_SHAPE:
+      NotBuilt("Change Shape");
+      break;
+    case CMD_SET_MERGE_ATTRIBUTES:
+      NotBuilt("Set Merge Attributes");
+      break;
+    case CMD_MERGE:
+      NotBuilt("Merge");
+      break;
     default:
-      break;  // Change Shape, Set Merge Attributes and Merge
+      break;
   }
 }
 
 void ToolClick(int16_t tool) {
-  // The group tools 702 to 704 come with groups.
+  if (tool >= TOOL_GROUP_FORM && tool <= TOOL_GROUP_SUBTRACT) {
+    NotBuilt("Group tools");  // they come with groups
+    return;
+  }
   if (tool != kDragTool || textEditing) return;
   MoveSelection(MOVE_DRAG);
 }

@@ -6,6 +6,7 @@
 
 #include "edit/edit.h"
 #include "editor/menu_table.h"
+#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
@@ -161,12 +162,22 @@ void FileCommand(int16_t command) {
     case CMD_PRINT_PREVIEW:
       PrintPreviewCommand();
       break;
-    // Handed to printing, the preferences and the text files as those are built:
-    case CMD_PAGE_SETUP:   // Page Setup
-    case CMD_PRINT:        // Print
-    case CMD_PREFERENCES:  // Preferences
-    case CMD_LOAD_TEXT:    // Load Text
-    case CMD_SAVE_TEXT:    // Save Text
+    // Printing, the preferences and the text files are not built yet.
+    case CMD_PAGE_SETUP:
+      NotBuilt("Page Setup");
+      break;
+    case CMD_PRINT:
+      NotBuilt("Print");
+      break;
+    case CMD_PREFERENCES:
+      NotBuilt("Preferences");
+      break;
+    case CMD_LOAD_TEXT:
+      NotBuilt("Load Text");
+      break;
+    case CMD_SAVE_TEXT:
+      NotBuilt("Save Text");
+      break;
     default:
       break;
   }

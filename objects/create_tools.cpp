@@ -5,6 +5,7 @@
 
 #include "editor/cursors.h"
 #include "editor/events.h"
+#include "editor/not_built.h"
 #include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/keyboard.h"
@@ -86,6 +87,9 @@ void CreateCommand(int16_t command) {
       break;
     case CMD_SET_POLYGON_ATTRIBUTES:
       RegularPolygonCommand();
+      break;
+    case CMD_MAKE_REGION:
+      NotBuilt("Make Region");
       break;
     default:
       if (command >= CMD_CONNECTOR && command <= CMD_LABEL) ChooseCreateTool(command);

@@ -7,6 +7,7 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
+#include "editor/not_built.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "objects/connector_internal.h"
@@ -408,8 +409,13 @@ BlockNum CreateWithMouse(int16_t tool) {
       return CreatePicture(page, record, press);
     case TOOL_CONNECTOR:
       return DrawConnector(page);
+    case TOOL_LABEL:
+      NotBuilt("Label");  // it comes with the text engine
+      return 0;
+    case TOOL_PALETTE_DROP:
+      NotBuilt("Palette drop");
+      return 0;
     default:
-      // The Label tool comes with the text engine.
       return 0;
   }
 }

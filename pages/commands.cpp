@@ -90,6 +90,6 @@ void PageCommand(int16_t command) {
       if (IsPage(currentPage)) CleanupPage(currentPage);
       break;
     default:
-      break;  // Show Page draws the page: not here yet
+      break;
   }
 }

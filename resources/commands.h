@@ -86,6 +86,9 @@ enum : int16_t {
   CMD_DETACH = 712,
   CMD_SUBPAGE_OPTIONS = 714,
   CMD_GROUP_DOMAIN = 715,
+  // Not on the menu: a press on no object forms the group inside a dragged band.
+  CMD_GROUP_BAND = 720,
+  CMD_GROUP_BAND_ADD = 721,  // with Shift: the band adds to the group
   // Text (menu 8)
   CMD_TEXT_TURN_ON = 801,
   CMD_FIT_BOX_TO_TEXT = 802,

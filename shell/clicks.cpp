@@ -99,7 +99,7 @@ void ClickToSelect(BlockNum page, Point local, bool shift) {
   BlockNum hit = HitTestPage(page, kHitAnything, local);
   if (!hit) {
     DiscardUndo();
-    int16_t band = shift ? 721 : 720;
+    int16_t band = shift ? CMD_GROUP_BAND_ADD : CMD_GROUP_BAND;
     SetMode(band);
     GroupCommand(band);
     ClearMode();

@@ -319,3 +319,21 @@ TEST_F(CursorsTest, ShapeGivesPreviousNumber) {
 }
 
 }  // namespace
+
+// A menu item whose command is not built yet, chosen as the user chooses it, says
+// so in the status bar.
+TEST_F(StatusTest, MissingCommandsSayNotAvailableYet) {
+  OpenPageWindow(0, NewPage(), "One");
+  ASSERT_TRUE(Run());
+  const struct {
+    int16_t menu;
+    const char* item;
+  } items[] = {{0, "Page Setup..."}, {0, "Print..."}, {6, "Turn On"}};
+  for (const auto& c : items) {
+    RestoreStatus();
+    ASSERT_TRUE(ChooseMenuItem(c.menu, c.item)) << c.item;
+    ASSERT_TRUE(Run());
+    PixelBuffer bar = Bar();
+    EXPECT_TRUE(SameColumns(bar, Drawn({{2, 1, "Not available yet."}}), 0, bar.width)) << c.item;
+  }
+}
