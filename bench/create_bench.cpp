@@ -15,6 +15,7 @@
 #include "editor/state.h"
 #include "files/files.h"
 #include "objects/nodes.h"
+#include "resources/commands.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void BM_CreateBoxes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     DiagramChanged = false;
-    FileCommand(201);  // New: an empty first page
+    FileCommand(CMD_NEW);  // New: an empty first page
     const BlockNum page = currentPage;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();

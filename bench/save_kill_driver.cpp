@@ -24,6 +24,7 @@
 #include "files/file_internal.h"
 #include "files/files.h"
 #include "platform/dosnames.h"
+#include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
@@ -41,7 +42,7 @@ bool Run() {
 // A new diagram (File > New) whose first page holds nodes until the diagram has
 // kBlocks blocks.
 bool BuildDiagram() {
-  FileCommand(201);
+  FileCommand(CMD_NEW);
   if (!Run() || !currentPage) return false;
   BlockNum stub = PageStub(currentPage, NODE_STUB);
   for (int32_t made = 5 + 5; made < kBlocks; ++made) {
@@ -68,7 +69,7 @@ void SetVersion(int version) {
 bool Save(const std::string& name, int version) {
   SetVersion(version);
   SetSpecName(&DiagramFile, name);
-  DoCommand(204, 2);
+  DoCommand(CMD_SAVE, 2);
   Run();
   return !DiagramChanged;
 }

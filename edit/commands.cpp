@@ -3,15 +3,17 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
+#include "editor/not_built.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
+#include "resources/commands.h"
 
 namespace {
 
 constexpr int16_t kPickAnything = 0x1C;  // nodes, connectors and regions
-constexpr int16_t kDragTool = 504;
+constexpr int16_t kDragTool = TOOL_DRAG;
 
 bool IsNodeOrRegion(BlockNum object) {
   const int32_t kind = GetBlockField(object, SEL_KIND);
@@ -89,43 +91,55 @@ void MoveToCommand() {
 
 void MakeUpCommand(int16_t command) {
   switch (command) {
-    case 501:
+    case CMD_SELECT:
       SelectCommand();
       break;
-    case 502:
+    case CMD_ADJUST:
       AdjustCommand();
       break;
-    case 504:
+    case CMD_DRAG:
       DragCommand();
       break;
-    case 505:
+    case CMD_DISPLACE:
       DisplaceCommand();
       break;
-    case 506:
+    case CMD_MOVE_TO:
       MoveToCommand();
       break;
-    case 508:
+    case CMD_HIDE_SUBSTRUCTURE:
       HideSubstructure();
       break;
-    case 509:
+    case CMD_SHOW_SUBSTRUCTURE:
       ShowSubstructure();
       break;
-    case 510:
+    case CMD_NEXT_OBJECT:
       NextObject();
       break;
-    case 511:
+    case CMD_PREVIOUS_OBJECT:
       PreviousObject();
       break;
-    case 512:
+    case CMD_BRING_FORWARD:
       BringForward();
       break;
+    case CMD_CHANGE_SHAPE:
+      NotBuilt("Change Shape");
+      break;
+    case CMD_SET_MERGE_ATTRIBUTES:
+      NotBuilt("Set Merge Attributes");
+      break;
+    case CMD_MERGE:
+      NotBuilt("Merge");
+      break;
     default:
-      break;  // 503, 514 and 515: changing shape and merging
+      break;
   }
 }
 
 void ToolClick(int16_t tool) {
-  // The group tools 702 to 704 come with groups.
+  if (tool >= TOOL_GROUP_FORM && tool <= TOOL_GROUP_SUBTRACT) {
+    NotBuilt("Group tools");  // they come with groups
+    return;
+  }
   if (tool != kDragTool || textEditing) return;
   MoveSelection(MOVE_DRAG);
 }

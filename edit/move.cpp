@@ -11,13 +11,14 @@
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "render/render.h"
+#include "resources/commands.h"
 
 Coord lastDisplacementX = 0;
 Coord lastDisplacementY = 0;
 
 namespace {
 
-constexpr int16_t kDragCursor = 504;
+constexpr int16_t kDragCursor = TOOL_DRAG;
 constexpr int16_t kSubpageDepthLimit = 1000;  // a damaged hierarchy cannot loop forever
 
 // The connectors of a page taken against a set of objects: internal ones have both
@@ -91,13 +92,6 @@ void DeleteConnectorQuietly(BlockNum connector) {
 bool IsMovable(BlockNum object) {
   const int32_t kind = GetBlockField(object, SEL_KIND);
   return object && (kind == KIND_NODE || kind == KIND_REGION);
-}
-
-WindowRecord* WindowOfPage(BlockNum page) {
-  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
-  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return nullptr;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  return record->window ? record : nullptr;
 }
 
 // The regions of an object and theirs, depth first.
@@ -182,10 +176,6 @@ Point LocalOf(const InputEvent& event) {
   Point p = event.pos;
   GlobalToPort(&p);
   return p;
-}
-
-bool IsCancel(const InputEvent& event) {
-  return event.type == EV_KEY_DOWN && (event.detail & 0xFF) == '.' && (event.mods & MOD_ALT);
 }
 
 // The pointer's travel from `start`; with Ctrl only its larger component.

@@ -16,13 +16,6 @@ namespace {
 constexpr int16_t kHiddenLimit = 30;
 constexpr int32_t kCrossLinkFlags = 0x7;
 
-WindowRecord* WindowOfPage(BlockNum page) {
-  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
-  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return nullptr;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  return record->window ? record : nullptr;
-}
-
 // The highlight of the object under the pointer: its outline with a 4 x 4 black pen
 // in XOR, so that drawing it again takes it off.
 void DrawHighlight(BlockNum object) {

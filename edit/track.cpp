@@ -11,6 +11,7 @@
 #include "pages/pages.h"
 #include "platform/cursor.h"
 #include "platform/keyboard.h"
+#include "platform/narrow.h"
 #include "render/render.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr Fixed kMaxRatio = 512 * FIXED_ONE;
 constexpr int16_t kMinSide = 2;
 constexpr int16_t kPointerArea = 10;  // half the side of the area kept in view
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 // The rect while it is tracked, wide enough that no motion overflows.
 struct Box {
   int32_t left, top, right, bottom;
@@ -38,7 +35,7 @@ Box BoxOf(const Rect& r) {
 }
 
 Rect RectOf(const Box& b) {
-  return {Narrow(b.top), Narrow(b.left), Narrow(b.bottom), Narrow(b.right)};
+  return {Clamp16(b.top), Clamp16(b.left), Clamp16(b.bottom), Clamp16(b.right)};
 }
 
 bool SameBox(const Box& a, const Box& b) {
@@ -62,10 +59,6 @@ bool Held(uint8_t key) {
 
 bool CapsLockOn() {
   return (GetKeyState(KEY_CAPS_LOCK) & KEY_STATE_TOGGLED) != 0;
-}
-
-bool IsCancel(const InputEvent& e) {
-  return e.type == EV_KEY_DOWN && (e.detail & 0xFF) == '.' && (e.mods & MOD_ALT);
 }
 
 // The second press of a double click (the message the event was made from says it).
@@ -224,8 +217,8 @@ OutlineSource SourceOf(BlockNum object, int32_t shape, const Rect& rect) {
         object ? GetBlockField(object, SEL_SHAPE_PARAM_A) : pageDefaults.roundedCurvature;
     const Coord b =
         object ? GetBlockField(object, SEL_SHAPE_PARAM_B) : pageDefaults.roundedCurvature;
-    s.cornerW = Narrow(CoordToInt(a));
-    s.cornerH = Narrow(CoordToInt(b));
+    s.cornerW = Clamp16(CoordToInt(a));
+    s.cornerH = Clamp16(CoordToInt(b));
   }
   const Handle outline = object && shape == SHAPE_POLYGON
                              ? static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY))
@@ -304,12 +297,12 @@ void Widen(int32_t* low, int32_t* high) {
 void MovePointerTo(Point local) {
   WindowRecord* record = CurrentWindow;
   if (!record || !record->window) return;
-  const Rect area = {Narrow(local.v - kPointerArea), Narrow(local.h - kPointerArea),
-                     Narrow(local.v + kPointerArea), Narrow(local.h + kPointerArea)};
+  const Rect area = {Clamp16(local.v - kPointerArea), Clamp16(local.h - kPointerArea),
+                     Clamp16(local.v + kPointerArea), Clamp16(local.h + kPointerArea)};
   ScrollRectIntoView(record, area, false);
   // Scrolling moved the port's origin: the client point is taken after it.
   const Rect& view = record->port.portArea;
-  const WinPoint client = {Narrow(local.h - view.left), Narrow(local.v - view.top)};
+  const WinPoint client = {Clamp16(local.h - view.left), Clamp16(local.v - view.top)};
   WarpCursor(ClientToScreen(record->window, client));
 }
 

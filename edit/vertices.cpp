@@ -18,6 +18,7 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
+#include "platform/narrow.h"
 #include "platform/window.h"
 #include "render/render.h"
 
@@ -33,12 +34,8 @@ constexpr int16_t kMinVertices = 3;
 constexpr int16_t kFingersCursor = 500;
 constexpr uint16_t kTrackMask = MASK_MOUSE_DOWN | MASK_MOUSE_UP | MASK_KEY_DOWN;
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 Point Drawn(const NodeVertex& v) {
-  return {Narrow(CoordToInt(v.y)), Narrow(CoordToInt(v.x))};
+  return {Clamp16(CoordToInt(v.y)), Clamp16(CoordToInt(v.x))};
 }
 
 // The n vertices of a polygon (its array without the closing copy); empty when the
@@ -120,8 +117,8 @@ NodeVertex Follow(const VertexDrag& d, Point local, uint16_t mods) {
     }
   }
   NodeVertex p = d.startExact;
-  if (dh) p.x = CoordFromInt(Narrow(d.start.h + dh));
-  if (dv) p.y = CoordFromInt(Narrow(d.start.v + dv));
+  if (dh) p.x = CoordFromInt(Clamp16(d.start.h + dh));
+  if (dv) p.y = CoordFromInt(Clamp16(d.start.v + dv));
   if (mods & MOD_ALT) p = NearerCorner(d.a, d.b, p);
   p.x = Snap(p.x, d.a.x, d.b.x);
   p.y = Snap(p.y, d.a.y, d.b.y);
@@ -270,7 +267,7 @@ void StartDrag(VertexDrag* d, const NodeVertex& a, const NodeVertex& b, const No
     d->startExact = {static_cast<Coord>((int64_t{a.x} + b.x) >> 1),
                      static_cast<Coord>((int64_t{a.y} + b.y) >> 1)};
     const Point pa = Drawn(a), pb = Drawn(b);
-    d->start = {Narrow((pa.v + pb.v) >> 1), Narrow((pa.h + pb.h) >> 1)};
+    d->start = {Clamp16((pa.v + pb.v) >> 1), Clamp16((pa.h + pb.h) >> 1)};
   } else {
     d->startExact = point;
     d->start = Drawn(point);

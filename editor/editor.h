@@ -7,6 +7,7 @@
 #include "editor/cursors.h"
 #include "editor/events.h"
 #include "editor/menu_table.h"
+#include "editor/not_built.h"
 #include "editor/preferences.h"
 #include "editor/state.h"
 #include "editor/status.h"

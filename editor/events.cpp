@@ -2,8 +2,8 @@
 // window.
 #include "editor/events.h"
 
-#include "platform/keyboard.h"
 #include "editor/windows.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -22,10 +22,6 @@ WindowRecord* RecordOfKind(int16_t kind) {
     default:
       return nullptr;
   }
-}
-
-bool KeyHeld(uint8_t key) {
-  return (GetKeyState(key) & KEY_STATE_DOWN) != 0;
 }
 
 uint16_t KeyboardModifiers() {
@@ -163,4 +159,12 @@ void ActivateFrontWindow() {
   SetFocus(front->window);
   MakeEvent(front->window, MSG_ACTIVATE, 1, 0);
   if (eventDispatcher) eventDispatcher();
+}
+
+bool KeyHeld(uint8_t key) {
+  return (GetKeyState(key) & KEY_STATE_DOWN) != 0;
+}
+
+bool IsCancel(const InputEvent& event) {
+  return event.type == EV_KEY_DOWN && (event.detail & 0xFF) == '.' && (event.mods & MOD_ALT);
 }

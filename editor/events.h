@@ -19,6 +19,12 @@ extern void (*eventDispatcher)();
 // with its page current, its title framed and its scroll bars shown.
 void ActivateFrontWindow();
 
+// --- Tests on events and keys ------------------------------------------------------
+// Whether the key (a virtual key) is held down now.
+bool KeyHeld(uint8_t key);
+// Whether the event is the cancel the tools stop on ('.' with MOD_ALT).
+bool IsCancel(const InputEvent& event);
+
 // --- Polling while tracking the mouse -------------------------------------------------
 // Fill `out` (and inputEvent) with the next event of the mask, or a cancel ('.' with
 // MOD_ALT); 1 when one was taken, else 0 with a null event at the cursor.

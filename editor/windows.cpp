@@ -6,6 +6,7 @@
 
 #include "platform/window.h"
 #include "store/handles.h"
+#include "store/store.h"
 
 WindowRecord PageWindowTable[MAX_PAGE_WINDOWS];
 WindowRecord statusRecord;
@@ -141,6 +142,13 @@ WindowRecord* TopWindow() {
 
 BlockNum WindowPage(const WindowRecord* record) {
   return PageWindowSlot(record) >= 0 ? record->page : 0;
+}
+
+WindowRecord* WindowOfPage(BlockNum page) {
+  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
+  if (slot < 1 || slot > MAX_PAGE_WINDOWS) return nullptr;
+  WindowRecord* record = &PageWindowTable[slot - 1];
+  return record->window && record->page == page ? record : nullptr;
 }
 
 WindowRecord* CreateWindowRecord(WindowRecord* record, const Rect& frameRect, const uint8_t* title,

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "graphics/port.h"
 #include "editor/state.h"
+#include "graphics/port.h"
 
 constexpr int16_t MAX_PAGE_WINDOWS = 10;
 
@@ -76,7 +76,8 @@ extern Rect frameClient;
 // The front visible record, and the page of a page window's record (0 for others).
 WindowRecord* TopWindow();
 BlockNum WindowPage(const WindowRecord* record);
+// The open page window showing `page` (its SEL_PAGE_WINDOW slot), or nullptr.
+WindowRecord* WindowOfPage(BlockNum page);
 
 // Puts every window record back (tests).
 void ResetWindowRecords();
-

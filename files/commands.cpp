@@ -6,6 +6,7 @@
 
 #include "edit/edit.h"
 #include "editor/menu_table.h"
+#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
@@ -14,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/memory.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "resources/resources.h"
 
 FileSpec DiagramFile = {};
@@ -108,7 +110,7 @@ void CloseCommand() {
 
 void RevertCommand() {
   if (!DiagramChanged) return;
-  if (RunQuestionDialog(273) != 1) return;
+  if (RunQuestionDialog(DLG_REVERT) != 1) return;
   if (!DiagramHasFileName()) return;
   std::string name = SpecName(DiagramFile);
   bool opened = false;
@@ -126,46 +128,56 @@ void LoadPageCommand() {
 
 void FileCommand(int16_t command) {
   switch (command) {
-    case 201:
+    case CMD_NEW:
       NewCommand();
       break;
-    case 202:
+    case CMD_OPEN:
       OpenCommand();
       break;
-    case 203:
+    case CMD_CLOSE:
       CloseCommand();
       break;
-    case 204:
-    case 205:
+    case CMD_SAVE:
+    case CMD_SAVE_AS:
       SaveCommand(command);
       break;
-    case 206:
+    case CMD_REVERT:
       RevertCommand();
       break;
-    case 208:
+    case CMD_GET_INFO:
       GetInfoCommand(currentObject);
       break;
-    case 217:
+    case CMD_LOAD_PAGE:
       LoadPageCommand();
       break;
-    case 218:
+    case CMD_SAVE_PAGE:
       SaveToFile(FILE_KIND_PAGE, &PageTextFile, true);
       break;
-    case 220:
+    case CMD_EXIT:
       ExitCommand();
       break;
-    case 221:
+    case CMD_ABOUT:
       AboutCommand();
       break;
-    case 212:
+    case CMD_PRINT_PREVIEW:
       PrintPreviewCommand();
       break;
-    // Handed to printing, the preferences and the text files as those are built:
-    case 210:  // Page Setup
-    case 211:  // Print
-    case 214:  // Preferences
-    case 215:  // Load Text
-    case 216:  // Save Text
+    // Printing, the preferences and the text files are not built yet.
+    case CMD_PAGE_SETUP:
+      NotBuilt("Page Setup");
+      break;
+    case CMD_PRINT:
+      NotBuilt("Print");
+      break;
+    case CMD_PREFERENCES:
+      NotBuilt("Preferences");
+      break;
+    case CMD_LOAD_TEXT:
+      NotBuilt("Load Text");
+      break;
+    case CMD_SAVE_TEXT:
+      NotBuilt("Save Text");
+      break;
     default:
       break;
   }
@@ -173,7 +185,7 @@ void FileCommand(int16_t command) {
 
 int16_t SaveCommand(int16_t command) {
   int16_t saved = 1;  // a named, unchanged diagram is not written
-  if (command == 205 || !DiagramHasFileName()) {
+  if (command == CMD_SAVE_AS || !DiagramHasFileName()) {
     saved = SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, true);
   } else if (DiagramChanged) {
     saved = SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, false);
@@ -190,7 +202,7 @@ void SetCloseItemName(const char* name) {
     if (*c == '&') text += '&';  // shown as itself, not as a mnemonic
     text += *c;
   }
-  SetCommandText(203, text.c_str());
+  SetCommandText(CMD_CLOSE, text.c_str());
 }
 
 void ExitCommand() {

@@ -9,6 +9,7 @@
 #include "files/file_internal.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "resources/commands.h"
 
 namespace {
 
@@ -312,6 +313,6 @@ std::vector<const DialogTemplate*> FileDialogTemplates() {
           &kFileSaveAs,
           &kSavePage,
           &kSaveText,
-          &QuestionDialogTemplate(271),
-          &QuestionDialogTemplate(273)};
+          &QuestionDialogTemplate(DLG_SAVE_CHANGES),
+          &QuestionDialogTemplate(DLG_REVERT)};
 }

@@ -5,6 +5,7 @@
 #include "editor/state.h"
 #include "files/file_internal.h"
 #include "platform/dialog.h"
+#include "resources/commands.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int16_t THREEWAYDIALOGPROC(DialogHandle dialog, uint16_t message, uint16_t wPara
 }
 
 const DialogTemplate& QuestionDialogTemplate(int16_t dialog) {
-  return dialog == 273 ? kChangedDialog : kNotSavedDialog;
+  return dialog == DLG_REVERT ? kChangedDialog : kNotSavedDialog;
 }
 
 int16_t RunQuestionDialog(int16_t dialog) {

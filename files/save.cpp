@@ -11,6 +11,7 @@
 #include "files/file_internal.h"
 #include "files/replace.h"
 #include "pages/pages.h"
+#include "resources/commands.h"
 #include "text/text.h"
 
 namespace {
@@ -101,9 +102,9 @@ bool DiagramHasPages() {
 
 int16_t AskSaveChanges() {
   if (!DiagramHasPages() || !DiagramChanged) return 1;
-  switch (RunQuestionDialog(271)) {
+  switch (RunQuestionDialog(DLG_SAVE_CHANGES)) {
     case 1:
-      return SaveCommand(DiagramHasFileName() ? 204 : 205) == 1 ? 1 : 2;
+      return SaveCommand(DiagramHasFileName() ? CMD_SAVE : CMD_SAVE_AS) == 1 ? 1 : 2;
     case 3:
       return 3;
     default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/port.h"
+#include "platform/narrow.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ PolyRecording g_rec;
 
 PolyRecord* Record(Handle poly) {
   return static_cast<PolyRecord*>(HandleAddress(poly));
-}
-
-int16_t Narrow(int32_t value) {
-  return static_cast<int16_t>(value);
 }
 
 }  // namespace
@@ -84,8 +81,8 @@ void PolyOffset(Handle poly, int16_t dh, int16_t dv) {
   if (!record) return;
   int32_t count = PolyVertexCount(record);
   for (int32_t i = 0; i < count; ++i) {
-    record->points[i].x = Narrow(record->points[i].x + dh);
-    record->points[i].y = Narrow(record->points[i].y + dv);
+    record->points[i].x = Wrap16(record->points[i].x + dh);
+    record->points[i].y = Wrap16(record->points[i].y + dv);
   }
 }
 
@@ -107,8 +104,8 @@ void PolyInset(Handle poly, int16_t dh, int16_t dv) {
   for (int32_t i = 0; i < count; ++i) {
     DevPoint& p = record->points[i];
     if (p.x == centreH || p.y == centreV) continue;
-    p.x = Narrow(p.x < centreH ? p.x + dh : p.x - dh);
-    p.y = Narrow(p.y < centreV ? p.y + dv : p.y - dv);
+    p.x = Wrap16(p.x < centreH ? p.x + dh : p.x - dh);
+    p.y = Wrap16(p.y < centreV ? p.y + dv : p.y - dv);
   }
 }
 

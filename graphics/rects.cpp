@@ -4,12 +4,9 @@
 #include <cstdlib>
 
 #include "graphics/port.h"
+#include "platform/narrow.h"
 
 namespace {
-
-int16_t Narrow(int32_t value) {
-  return static_cast<int16_t>(value);
-}
 
 // One axis of PointMap: products that cannot wrap, truncation toward zero, a source extent of
 // 0 taken as 1.
@@ -17,7 +14,7 @@ int16_t MapAxis(int16_t x, int16_t srcLow, int16_t srcHigh, int16_t dstLow, int1
   int64_t srcExtent = srcHigh - srcLow;
   if (srcExtent == 0) srcExtent = 1;
   int64_t product = static_cast<int64_t>(x - srcLow) * (dstHigh - dstLow);
-  return Narrow(static_cast<int32_t>(dstLow + product / srcExtent));
+  return Wrap16(static_cast<int32_t>(dstLow + product / srcExtent));
 }
 
 }  // namespace
@@ -39,10 +36,10 @@ void RectSet(Rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom) 
 }
 
 void RectOffset(Rect* r, int16_t dh, int16_t dv) {
-  r->left = Narrow(r->left + dh);
-  r->right = Narrow(r->right + dh);
-  r->top = Narrow(r->top + dv);
-  r->bottom = Narrow(r->bottom + dv);
+  r->left = Wrap16(r->left + dh);
+  r->right = Wrap16(r->right + dh);
+  r->top = Wrap16(r->top + dv);
+  r->bottom = Wrap16(r->bottom + dv);
 }
 
 void RectInset(Rect* r, int16_t dh, int16_t dv) {
@@ -50,13 +47,13 @@ void RectInset(Rect* r, int16_t dh, int16_t dv) {
   // negative inset takes that unit back.
   if (fillInsetAdjust && dh != 0) {
     int16_t adjust = dh > 0 ? 1 : -1;
-    r->right = Narrow(r->right + adjust);
-    r->bottom = Narrow(r->bottom + adjust);
+    r->right = Wrap16(r->right + adjust);
+    r->bottom = Wrap16(r->bottom + adjust);
   }
-  r->left = Narrow(r->left + dh);
-  r->right = Narrow(r->right - dh);
-  r->top = Narrow(r->top + dv);
-  r->bottom = Narrow(r->bottom - dv);
+  r->left = Wrap16(r->left + dh);
+  r->right = Wrap16(r->right - dh);
+  r->top = Wrap16(r->top + dv);
+  r->bottom = Wrap16(r->bottom - dv);
   if (std::abs(r->right - r->left) < 1 || std::abs(r->bottom - r->top) < 1) *r = {0, 0, 0, 0};
 }
 

@@ -5,6 +5,7 @@
 
 #include "graphics/port.h"
 #include "objects/connector_geometry.h"
+#include "platform/narrow.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool ClipPolygon(BlockNum object, ConnectorPoint from, ConnectorPoint to, Connec
 }  // namespace
 
 int16_t ToDrawing(Coord c) {
-  return static_cast<int16_t>(std::clamp<int32_t>(CoordToInt(c), -32768, 32767));
+  return Clamp16(CoordToInt(c));
 }
 
 Point ToDrawingPoint(const ConnectorPoint& p) {

@@ -5,15 +5,12 @@
 #include <cstdlib>
 
 #include "objects/connector_geometry.h"
+#include "platform/narrow.h"
 
 namespace {
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 Rect Around(int32_t h, int32_t v, int32_t a, int32_t b) {
-  return {Narrow(v - b), Narrow(h - a), Narrow(v + b), Narrow(h + a)};
+  return {Clamp16(v - b), Clamp16(h - a), Clamp16(v + b), Clamp16(h + a)};
 }
 
 }  // namespace
@@ -50,5 +47,5 @@ Point EllipseAt(const Rect& r, int32_t angle) {
   const int32_t a = (r.right - r.left) / 2, b = (r.bottom - r.top) / 2;
   const int32_t dx = FixedRound(FixedMul(a * FIXED_ONE, SinDeg(angle)));
   const int32_t dy = FixedRound(FixedMul(b * FIXED_ONE, CosDeg(angle)));
-  return {Narrow(cv - dy), Narrow(ch + dx)};
+  return {Clamp16(cv - dy), Clamp16(ch + dx)};
 }

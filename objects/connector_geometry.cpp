@@ -6,6 +6,7 @@
 
 #include "graphics/port.h"
 #include "objects/connector_geometry.h"
+#include "platform/narrow.h"
 
 namespace {
 
@@ -142,10 +143,6 @@ Handle MakeCurve(const ConnectorTemplate& tmpl, const ConnectorLayout& l, Quarte
   return curve;
 }
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 // A text-box side from its ratio: arrowhead width x ratio / 64; a width of 0, which
 // no ratio could be made from, counts as 1 point.
 Coord TextSide(Coord arrowWidth, int32_t ratio) {
@@ -161,13 +158,13 @@ void PlaceText(BlockNum connector, const ConnectorTemplate& tmpl, Point centre) 
   if (!IsLiveHandle(text) || HandleSize(text) < sizeof(TextRecord)) return;
   const int32_t w = CoordToInt(TextSide(tmpl.arrowWidth, GetBlockField(connector, SEL_SCALE_X)));
   const int32_t h = CoordToInt(TextSide(tmpl.arrowWidth, GetBlockField(connector, SEL_SCALE_Y)));
-  Rect box = {Narrow(centre.v - h / 2), Narrow(centre.h - w / 2), Narrow(centre.v - h / 2 + h),
-              Narrow(centre.h - w / 2 + w)};
+  Rect box = {Clamp16(centre.v - h / 2), Clamp16(centre.h - w / 2), Clamp16(centre.v - h / 2 + h),
+              Clamp16(centre.h - w / 2 + w)};
   const int32_t dh = CoordToInt(tmpl.textDx), dv = CoordToInt(tmpl.textDy);
   auto* r = static_cast<TextRecord*>(HandleAddress(text));
   r->view = box;
-  r->destination = {Narrow(box.top + dv), Narrow(box.left + dh), Narrow(box.bottom + dv),
-                    Narrow(box.right + dh)};
+  r->destination = {Clamp16(box.top + dv), Clamp16(box.left + dh), Clamp16(box.bottom + dv),
+                    Clamp16(box.right + dh)};
   if (CurrentNodeHooks().layoutText) CurrentNodeHooks().layoutText(connector);
 }
 

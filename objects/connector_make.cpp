@@ -33,13 +33,6 @@ Fixed ScaleY(BlockNum page) {
   return GetBlockField(page, SEL_SCALE_Y) * 256;
 }
 
-WindowRecord* WindowOfPage(BlockNum page) {
-  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
-  if (slot < 1 || slot > MAX_PAGE_WINDOWS) return nullptr;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  return record->window && record->page == page ? record : nullptr;
-}
-
 bool IsKindOf(BlockNum object, int32_t kind) {
   return object > BLOCK_ROOT && IsValidBlock(object) && GetBlockField(object, SEL_KIND) == kind;
 }

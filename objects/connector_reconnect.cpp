@@ -15,13 +15,6 @@ constexpr int16_t kMsgCannotUpdate = 103;
 constexpr int16_t kMsgUpdateHistory = 104;
 constexpr int16_t kMsgPortNodes = 1807;
 
-WindowRecord* WindowOfPage(BlockNum page) {
-  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
-  if (slot < 1 || slot > MAX_PAGE_WINDOWS) return nullptr;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  return record->window && record->page == page ? record : nullptr;
-}
-
 }  // namespace
 
 void ReconnectEnd(BlockNum connector, int16_t end) {

@@ -5,10 +5,12 @@
 
 #include "editor/cursors.h"
 #include "editor/events.h"
+#include "editor/not_built.h"
 #include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
+#include "resources/commands.h"
 
 namespace {
 
@@ -53,13 +55,6 @@ bool MakesWithoutMouse(int16_t tool) {
   }
 }
 
-WindowRecord* WindowOfPage(BlockNum page) {
-  const int32_t slot = GetBlockField(page, SEL_PAGE_WINDOW);
-  if (slot < 1 || slot > MAX_PAGE_WINDOWS) return nullptr;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  return record->window && record->page == page ? record : nullptr;
-}
-
 // A page size back at 100 %. Plain integer division: at 100 % it is exact, where
 // the rounding of FixedDiv would leave the size a little off the vertices' box.
 Coord Unscaled(Coord size, int32_t scale) {
@@ -81,20 +76,23 @@ NodeTemplate* RegularPolygonTemplate(BlockNum page, int16_t* count, NodeVertex* 
 
 void CreateCommand(int16_t command) {
   switch (command) {
-    case 413:
+    case CMD_SET_ATTRIBUTES:
       SetAttributesCommand();
       break;
-    case 414:
+    case CMD_SET_CONN_ATTRIBUTES:
       ConnectorAttributesCommand();
       break;
-    case 415:
+    case CMD_SET_WEDGE_ANGLES:
       WedgeAnglesCommand();
       break;
-    case 416:
+    case CMD_SET_POLYGON_ATTRIBUTES:
       RegularPolygonCommand();
       break;
+    case CMD_MAKE_REGION:
+      NotBuilt("Make Region");
+      break;
     default:
-      if (command >= 401 && command <= 409) ChooseCreateTool(command);
+      if (command >= CMD_CONNECTOR && command <= CMD_LABEL) ChooseCreateTool(command);
       break;
   }
 }

@@ -7,11 +7,13 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
+#include "editor/not_built.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "objects/connector_internal.h"
 #include "objects/objects.h"
 #include "platform/metafile.h"
+#include "platform/narrow.h"
 #include "render/render.h"
 
 namespace {
@@ -35,13 +37,6 @@ constexpr int32_t kPictureFill = 2;
 // ---------------------------------------------------------------------------------
 // The page and its window
 
-WindowRecord* WindowOfPage(BlockNum page) {
-  const int32_t slot = GetBlockField(page, SEL_PAGE_WINDOW);
-  if (slot < 1 || slot > MAX_PAGE_WINDOWS) return nullptr;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  return record->window && record->page == page ? record : nullptr;
-}
-
 Fixed ScaleX(BlockNum page) {
   return GetBlockField(page, SEL_SCALE_X) * 256;
 }
@@ -60,14 +55,10 @@ void UnscaleSize(NodeTemplate* t, BlockNum page) {
   t->height = Unscaled(t->height, GetBlockField(page, SEL_SCALE_Y));
 }
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
-}
-
 // The Rect a centre and size cover, rounded as node geometry rounds it.
 Rect CentredRect(Coord cx, Coord cy, Coord w, Coord h) {
-  return {Narrow(CoordToInt(cy - (h >> 1))), Narrow(CoordToInt(cx - (w >> 1))),
-          Narrow(CoordToInt(cy + (h >> 1))), Narrow(CoordToInt(cx + (w >> 1)))};
+  return {Clamp16(CoordToInt(cy - (h >> 1))), Clamp16(CoordToInt(cx - (w >> 1))),
+          Clamp16(CoordToInt(cy + (h >> 1))), Clamp16(CoordToInt(cx + (w >> 1)))};
 }
 
 Point LocalOf(Point global) {
@@ -418,8 +409,13 @@ BlockNum CreateWithMouse(int16_t tool) {
       return CreatePicture(page, record, press);
     case TOOL_CONNECTOR:
       return DrawConnector(page);
+    case TOOL_LABEL:
+      NotBuilt("Label");  // it comes with the text engine
+      return 0;
+    case TOOL_PALETTE_DROP:
+      NotBuilt("Palette drop");
+      return 0;
     default:
-      // The Label tool comes with the text engine.
       return 0;
   }
 }

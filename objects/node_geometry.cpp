@@ -4,6 +4,7 @@
 
 #include "graphics/port.h"
 #include "objects/nodes.h"
+#include "platform/narrow.h"
 
 namespace {
 
@@ -11,17 +12,13 @@ NodeHooks g_hooks = {};
 
 constexpr int16_t kWrapReturnsOnly = -1;  // a text record's wrap mode for labels
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 // The box spanned by centre and size, rounded to drawing coordinates.
 Rect CentredRect(Coord cx, Coord cy, Coord w, Coord h) {
   Rect r;
-  r.left = Narrow(CoordToInt(cx - (w >> 1)));
-  r.top = Narrow(CoordToInt(cy - (h >> 1)));
-  r.right = Narrow(CoordToInt(cx + (w >> 1)));
-  r.bottom = Narrow(CoordToInt(cy + (h >> 1)));
+  r.left = Clamp16(CoordToInt(cx - (w >> 1)));
+  r.top = Clamp16(CoordToInt(cy - (h >> 1)));
+  r.right = Clamp16(CoordToInt(cx + (w >> 1)));
+  r.bottom = Clamp16(CoordToInt(cy + (h >> 1)));
   return r;
 }
 
@@ -40,7 +37,7 @@ Handle BuildOutline(int16_t count, const NodeVertex* vertices) {
   int16_t minH = 32767, minV = 32767, maxH = -32767, maxV = -32767;
   for (int32_t i = 0; i < points; ++i) {
     const NodeVertex& v = vertices[i < count ? i : 0];
-    int16_t h = Narrow(CoordToInt(v.x)), y = Narrow(CoordToInt(v.y));
+    int16_t h = Clamp16(CoordToInt(v.x)), y = Clamp16(CoordToInt(v.y));
     p->points[i] = {h, y};
     minH = std::min(minH, h);
     maxH = std::max(maxH, h);
@@ -69,16 +66,16 @@ void PlaceText(BlockNum node) {
   if ((GetBlockField(node, SEL_FLAGS) & labelBits) == labelBits &&
       record->wrapMode == kWrapReturnsOnly)
     t = 0;
-  int16_t inset = Narrow(t == 0 ? 2 : t + 1);
-  box.top = Narrow(box.top + inset);
-  box.left = Narrow(box.left + inset);
-  box.bottom = Narrow(box.bottom - inset);
-  box.right = Narrow(box.right - inset);
+  int16_t inset = Clamp16(t == 0 ? 2 : t + 1);
+  box.top = Clamp16(box.top + inset);
+  box.left = Clamp16(box.left + inset);
+  box.bottom = Clamp16(box.bottom - inset);
+  box.right = Clamp16(box.right - inset);
   record->view = box;
-  int16_t dh = Narrow(CoordToInt(GetBlockField(node, SEL_TEXT_DX)));
-  int16_t dv = Narrow(CoordToInt(GetBlockField(node, SEL_TEXT_DY)));
-  record->destination = {Narrow(box.top + dv), Narrow(box.left + dh), Narrow(box.bottom + dv),
-                         Narrow(box.right + dh)};
+  int16_t dh = Clamp16(CoordToInt(GetBlockField(node, SEL_TEXT_DX)));
+  int16_t dv = Clamp16(CoordToInt(GetBlockField(node, SEL_TEXT_DY)));
+  record->destination = {Clamp16(box.top + dv), Clamp16(box.left + dh), Clamp16(box.bottom + dv),
+                         Clamp16(box.right + dh)};
   if (g_hooks.layoutText) g_hooks.layoutText(node);
 }
 

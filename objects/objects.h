@@ -7,6 +7,7 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/dialog.h"
+#include "resources/commands.h"
 #include "store/store.h"
 
 // The Create menu's handler (401 to 416).
@@ -17,18 +18,8 @@ void CreateWithTool(int16_t tool);
 void RestoreTextModeAfterLabel();
 
 // --- Creation tools -------------------------------------------------------------------
-// The tools, by the number of the Create command that chooses them.
-enum : int16_t {
-  TOOL_CONNECTOR = 401,
-  TOOL_BOX = 402,
-  TOOL_ROUNDED_BOX = 403,
-  TOOL_ELLIPSE = 404,
-  TOOL_POLYGON = 405,
-  TOOL_REGULAR_POLYGON = 406,
-  TOOL_WEDGE = 407,
-  TOOL_PICTURE = 408,
-  TOOL_LABEL = 409,
-};
+// The tools (TOOL_*) are named in resources/commands.h, by the number of the Create
+// command that chooses them.
 // A Create command that chooses a tool (401 to 409): without Ctrl the tool becomes
 // current; with Ctrl every tool but Polygon and Picture makes its object at once.
 void ChooseCreateTool(int16_t command);

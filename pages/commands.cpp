@@ -1,5 +1,6 @@
 // The Page menu: routing its commands, and Child and Parent between pages,
 // subpages and regions.
+#include "resources/commands.h"
 #include "editor/state.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
@@ -51,44 +52,44 @@ void PageStructureCommand() {
 }  // namespace
 
 void PageCommand(int16_t command) {
-  if (command != 608 && command != 609) EndTextEditing();
+  if (command != CMD_CHILD && command != CMD_PARENT) EndTextEditing();
   switch (command) {
-    case 601:
+    case CMD_SHOW_PAGE:
       ShowPageCommand();
       break;
-    case 604:
+    case CMD_NEW_PAGE:
       NewPageCommand();
       break;
-    case 605:
+    case CMD_DELETE_PAGE:
       DeletePage(currentPage);
       break;
-    case 606:
+    case CMD_PAGE_ATTRIBUTES:
       if (IsPage(currentPage)) PageAttributesCommand(currentPage);
       break;
-    case 608:
+    case CMD_CHILD:
       ChildCommand();
       break;
-    case 609:
+    case CMD_PARENT:
       ParentCommand();
       break;
-    case 610:
+    case CMD_PAGE_STRUCTURE:
       PageStructureCommand();
       break;
-    case 612:
+    case CMD_PAGE_DEFAULTS:
       PageDefaultsCommand();
       break;
-    case 602:
+    case CMD_BLOWUP:
       if (IsPage(currentPage) && GetBlockField(currentPage, SEL_SCALE_X) < 1024)
         ZoomPage(currentPage, 2 * FIXED_ONE);
       break;
-    case 603:
+    case CMD_REDUCE:
       if (IsPage(currentPage) && GetBlockField(currentPage, SEL_SCALE_X) > 64)
         ZoomPage(currentPage, FIXED_ONE / 2);
       break;
-    case 613:
+    case CMD_CLEANUP:
       if (IsPage(currentPage)) CleanupPage(currentPage);
       break;
     default:
-      break;  // Show Page draws the page: not here yet
+      break;
   }
 }

@@ -1,5 +1,6 @@
 // The current page and the current object, and how pages, nodes and subpages
 // refer to one another.
+#include "editor/not_built.h"
 #include "editor/preferences.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -104,5 +105,6 @@ BlockNum RefinedNodeOf(BlockNum page) {
 
 // The page structure window comes with the page hierarchy; until then nobody picks.
 BlockNum ChoosePage(int16_t, int16_t) {
+  NotBuilt("ChoosePage");
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages_internal.h"
+#include "platform/narrow.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/scrollbars.h"
@@ -18,10 +19,6 @@ constexpr int32_t kMinScale = 64;
 constexpr int32_t kMaxScale = 1024;
 // Half the side of the square around the old view's centre that stays in view.
 constexpr int32_t kKeptHalf = 300;
-
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
 
 void InvalidateWindow(WindowRecord* record) {
   if (record && record->window) InvalidateRect(record->window, nullptr, true);
@@ -66,8 +63,8 @@ void ZoomPage(BlockNum page, Fixed factor) {
   // The content at the old view's centre now lies at that point times the factor.
   const int32_t cx = FixedScale(factor, (view.left + view.right) / 2);
   const int32_t cy = FixedScale(factor, (view.top + view.bottom) / 2);
-  const Rect kept = {Narrow(cy - kKeptHalf), Narrow(cx - kKeptHalf), Narrow(cy + kKeptHalf),
-                     Narrow(cx + kKeptHalf)};
+  const Rect kept = {Clamp16(cy - kKeptHalf), Clamp16(cx - kKeptHalf), Clamp16(cy + kKeptHalf),
+                     Clamp16(cx + kKeptHalf)};
   ScrollRectIntoView(record, kept, true);
   SetScrollRanges();
   InvalidateWindow(record);

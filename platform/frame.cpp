@@ -23,6 +23,7 @@
 #include "platform/frame_internal.h"
 #include "platform/gdi_internal.h"
 #include "platform/msgbox.h"
+#include "platform/narrow.h"
 #include "platform/queue.h"
 #include "platform/sysmsg_internal.h"
 #include "platform/window_input.h"
@@ -30,10 +31,6 @@
 using namespace frame_internal;
 
 namespace {
-
-int16_t S(int value) {
-  return static_cast<int16_t>(std::clamp(value, -32768, 32767));
-}
 
 QString FromAnsi(const std::string& bytes) {
   QString s;
@@ -140,7 +137,7 @@ void ApplyHostGeometry() {
     return;
   }
   st.syncing = true;
-  MoveWindow(st.window, S(at.x()), S(at.y()), S(w), S(h));
+  MoveWindow(st.window, Clamp16(at.x()), Clamp16(at.y()), Clamp16(w), Clamp16(h));
   st.syncing = false;
 }
 
@@ -289,14 +286,14 @@ class SystemMenuFilter : public QObject {
     }
     auto* m = static_cast<QMouseEvent*>(e);
     QPoint global = m->globalPosition().toPoint();
-    SetCursorPos({S(global.x()), S(global.y())});
+    SetCursorPos({Clamp16(global.x()), Clamp16(global.y())});
     if (type != QEvent::MouseButtonPress) return false;
     if (st.sysMenu->rect().contains(st.sysMenu->mapFromGlobal(global))) return false;
     WindowHandle window = st.sysMenuWindow;
     st.sysMenu->hide();
     if (IsWindow(window) && st.window && m->button() == Qt::LeftButton &&
-        HitTestWindow(window, {S(global.x()), S(global.y())}) == HIT_SYSMENU) {
-      WinPoint c = ScreenToClient(st.window, {S(global.x()), S(global.y())});
+        HitTestWindow(window, {Clamp16(global.x()), Clamp16(global.y())}) == HIT_SYSMENU) {
+      WinPoint c = ScreenToClient(st.window, {Clamp16(global.x()), Clamp16(global.y())});
       Qt::KeyboardModifiers mods = m->modifiers();
       InjectModifierKeys(mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
                          mods & Qt::AltModifier);
@@ -424,7 +421,7 @@ bool OpenFrame(WindowHandle frame, bool fixedSize) {
   if (!IsOffscreen()) {
     QStyleHints* hints = QGuiApplication::styleHints();
     SetDoubleClickLimits(static_cast<uint32_t>(std::max(0, hints->mouseDoubleClickInterval())),
-                         S(hints->mouseDoubleClickDistance()));
+                         Clamp16(hints->mouseDoubleClickDistance()));
   }
   AttachAll(frame);
   QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/frame_internal.h"
 #include "platform/keyboard.h"
+#include "platform/narrow.h"
 #include "platform/queue.h"
 #include "platform/window_input.h"
 #include "platform/window_internal.h"
@@ -148,10 +149,6 @@ std::string AnsiText(const QString& text) {
     if (b >= 0x20) bytes += static_cast<char>(b);
   }
   return bytes;
-}
-
-int16_t Clamp16(double v) {
-  return static_cast<int16_t>(std::clamp(static_cast<int>(v), -32768, 32767));
 }
 
 // Where the host cannot move its pointer (offscreen, Wayland), a warp leaves the

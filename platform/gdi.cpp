@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/gdi_internal.h"
 #include "platform/metafile_internal.h"
+#include "platform/narrow.h"
 
 namespace {
 
@@ -112,10 +113,6 @@ int ScaleRound(long long v, long long num, long long den) {
     den = -den;
   }
   return static_cast<int>(n >= 0 ? (n + den / 2) / den : -((-n + den / 2) / den));
-}
-
-int16_t Clamp16(long long v) {
-  return static_cast<int16_t>(std::clamp<long long>(v, -32768, 32767));
 }
 
 void AdjustIsotropic(DcState& s) {

@@ -1,4 +1,5 @@
 #include "platform/window_region.h"
+#include "platform/narrow.h"
 
 #include <algorithm>
 
@@ -15,10 +16,6 @@ void AppendDifference(const WinRect& a, const WinRect& b, std::vector<WinRect>* 
   if (cut.bottom < a.bottom) out->push_back({a.left, cut.bottom, a.right, a.bottom});
   if (a.left < cut.left) out->push_back({a.left, cut.top, cut.left, cut.bottom});
   if (cut.right < a.right) out->push_back({cut.right, cut.top, a.right, cut.bottom});
-}
-
-int16_t Clamp16(int value) {
-  return static_cast<int16_t>(std::clamp(value, -32768, 32767));
 }
 
 }  // namespace

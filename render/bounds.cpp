@@ -6,6 +6,7 @@
 #include "editor/preferences.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"
+#include "platform/narrow.h"
 #include "render/render.h"
 #include "render/walk.h"
 
@@ -19,10 +20,6 @@ namespace {
 constexpr int16_t kRegionRefX = 19;
 constexpr int16_t kRegionRefY = 20;
 constexpr int16_t kTextSizeLimit = 127;
-
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
 
 template <typename T>
 T* Record(int32_t slot) {
@@ -52,10 +49,10 @@ void Include(const Rect& r, Rect* bounds) {
 }
 
 void ScaleRect(Fixed factor, Rect* r) {
-  r->top = Narrow(FixedScale(factor, r->top));
-  r->left = Narrow(FixedScale(factor, r->left));
-  r->bottom = Narrow(FixedScale(factor, r->bottom));
-  r->right = Narrow(FixedScale(factor, r->right));
+  r->top = Clamp16(FixedScale(factor, r->top));
+  r->left = Clamp16(FixedScale(factor, r->left));
+  r->bottom = Clamp16(FixedScale(factor, r->bottom));
+  r->right = Clamp16(FixedScale(factor, r->right));
 }
 
 void ScaleField(BlockNum object, int16_t selector, Fixed factor) {
@@ -69,8 +66,8 @@ void ScalePoly(Handle h, Fixed factor) {
   int32_t n = PolyVertexCount(poly);
   n = std::min<int32_t>(n, (HandleSize(h) - POLY_HEADER_SIZE) / 4);
   for (int32_t i = 0; i < n; ++i) {
-    poly->points[i].x = Narrow(FixedScale(factor, poly->points[i].x));
-    poly->points[i].y = Narrow(FixedScale(factor, poly->points[i].y));
+    poly->points[i].x = Clamp16(FixedScale(factor, poly->points[i].x));
+    poly->points[i].y = Clamp16(FixedScale(factor, poly->points[i].y));
   }
 }
 
@@ -105,7 +102,7 @@ void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
   const int32_t scale = page ? GetBlockField(page, SEL_SCALE_X) : 256;
   int32_t size = FixedScale(FixedMul(factor, scale * 256), GetBlockField(object, SEL_TEXT_SIZE));
   if (!drawOffset.on) size = std::min<int32_t>(size, kTextSizeLimit);
-  text->size = Narrow(std::max<int32_t>(size, 1));
+  text->size = Clamp16(std::max<int32_t>(size, 1));
 }
 
 void ScaleOne(BlockNum object, Fixed factor) {
@@ -168,8 +165,8 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
       if (!IsLiveHandle(h) || HandleSize(h) < POLY_HEADER_SIZE) break;
       *bounds = static_cast<const PolyRecord*>(HandleAddress(h))->bounds;
       const int32_t w = CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS));
-      bounds->bottom = Narrow(bounds->bottom + w);
-      bounds->right = Narrow(bounds->right + w);
+      bounds->bottom = Clamp16(bounds->bottom + w);
+      bounds->right = Clamp16(bounds->right + w);
       break;
     }
     case SHAPE_PICTURE:
@@ -178,10 +175,10 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
       const Coord x = GetBlockField(object, SEL_CENTER_X), y = GetBlockField(object, SEL_CENTER_Y);
       const Coord w = GetBlockField(object, SEL_WIDTH) / 2,
                   h = GetBlockField(object, SEL_HEIGHT) / 2;
-      bounds->left = Narrow(CoordToInt(x - w));
-      bounds->top = Narrow(CoordToInt(y - h));
-      bounds->right = Narrow(CoordToInt(x + w));
-      bounds->bottom = Narrow(CoordToInt(y + h));
+      bounds->left = Clamp16(CoordToInt(x - w));
+      bounds->top = Clamp16(CoordToInt(y - h));
+      bounds->right = Clamp16(CoordToInt(x + w));
+      bounds->bottom = Clamp16(CoordToInt(y + h));
       break;
     }
     case SHAPE_CURVE_TOP:
@@ -190,8 +187,8 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
         *bounds = curve->bounds;
         const int32_t dh = CoordToInt(GetBlockField(object, SEL_WIDTH) / 2);
         const int32_t dv = CoordToInt(GetBlockField(object, SEL_HEIGHT));
-        *bounds = {Narrow(bounds->top - dv), Narrow(bounds->left - dh), Narrow(bounds->bottom + dv),
-                   Narrow(bounds->right + dh)};
+        *bounds = {Clamp16(bounds->top - dv), Clamp16(bounds->left - dh),
+                   Clamp16(bounds->bottom + dv), Clamp16(bounds->right + dh)};
       }
       break;
     default:

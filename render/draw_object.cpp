@@ -9,6 +9,7 @@
 #include "files/format_settings.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "platform/narrow.h"
 #include "render/render.h"
 
 Rect updateRect = {0, 0, 0, 0};
@@ -19,12 +20,8 @@ namespace {
 // Outlines reach this far beyond an object's bounds; culling allows for it.
 constexpr int16_t kCullMargin = 3;
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 Rect Grown(Rect r, int32_t by) {
-  return {Narrow(r.top - by), Narrow(r.left - by), Narrow(r.bottom + by), Narrow(r.right + by)};
+  return {Clamp16(r.top - by), Clamp16(r.left - by), Clamp16(r.bottom + by), Clamp16(r.right + by)};
 }
 
 bool IsZeroRect(const Rect& r) {
@@ -32,7 +29,7 @@ bool IsZeroRect(const Rect& r) {
 }
 
 int16_t LineWidth(BlockNum object) {
-  return Narrow(CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS)));
+  return Clamp16(CoordToInt(GetBlockField(object, SEL_LINE_THICKNESS)));
 }
 
 const PolyRecord* PolyOf(BlockNum object) {
@@ -57,7 +54,7 @@ Rect BlockRectOf(BlockNum object) {
   if (GetBlockField(object, SEL_KIND) == KIND_PAGE) {
     int32_t w = CoordToInt(GetBlockField(object, SEL_WIDTH));
     int32_t h = CoordToInt(GetBlockField(object, SEL_HEIGHT));
-    return {Narrow(-(h / 2)), Narrow(-(w / 2)), Narrow(h / 2), Narrow(w / 2)};
+    return {Clamp16(-(h / 2)), Clamp16(-(w / 2)), Clamp16(h / 2), Clamp16(w / 2)};
   }
   GetBlockRect(object, &r);
   return r;
@@ -74,7 +71,7 @@ Rect ShapeBounds(BlockNum object) {
 // Moves what a shape is drawn from by the drawing offset, and back.
 void Shift(Rect* r, Handle poly, int16_t sign) {
   if (!drawOffset.on) return;
-  int16_t dh = Narrow(sign * drawOffset.dh), dv = Narrow(sign * drawOffset.dv);
+  int16_t dh = Clamp16(sign * drawOffset.dh), dv = Clamp16(sign * drawOffset.dv);
   if (r) RectOffset(r, dh, dv);
   if (poly) PolyOffset(poly, dh, dv);
 }
@@ -131,14 +128,14 @@ void FrameShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
     }
     case SHAPE_ROUNDED_BOX:
       Shift(&r, 0, 1);
-      FrameRoundRectShape(r, Narrow(CoordToInt(a)), Narrow(CoordToInt(b)));
+      FrameRoundRectShape(r, Clamp16(CoordToInt(a)), Clamp16(CoordToInt(b)));
       break;
     case SHAPE_WEDGE:
       Shift(&r, 0, 1);
       if (outlineOnly)
         FrameOvalShape(r);
       else
-        FrameArcShape(r, Narrow(a), Narrow(b));
+        FrameArcShape(r, Clamp16(a), Clamp16(b));
       break;
     case SHAPE_PICTURE:
       r = ShapeBounds(object);
@@ -199,7 +196,7 @@ void FillShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
       if (w < 2)
         fillInsetAdjust = true;
       else if (w > 2)
-        penInset = Narrow(penInset - 1);
+        penInset = Clamp16(penInset - 1);
     }
   }
   Shift(&r, 0, 1);
@@ -219,21 +216,21 @@ void FillShape(int32_t shape, Rect r, int32_t a, int32_t b, BlockNum object) {
       PaintOvalShape(inset);
       break;
     case SHAPE_ROUNDED_BOX:
-      PaintRoundRectShape(inset, Narrow(CoordToInt(a)), Narrow(CoordToInt(b)));
+      PaintRoundRectShape(inset, Clamp16(CoordToInt(a)), Clamp16(CoordToInt(b)));
       break;
     case SHAPE_WEDGE:
-      PaintArcShape(inset, Narrow(a), Narrow(b));
+      PaintArcShape(inset, Clamp16(a), Clamp16(b));
       break;
     case SHAPE_POLYGON:
     case SHAPE_STRAIGHT: {
       Handle poly = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));
       if (!HandleAddress(poly)) break;
       // Insetting a polygon moves its vertices; the inverse inset puts them back.
-      const int16_t half = shape == SHAPE_POLYGON ? Narrow(penInset / 2) : int16_t{0};
+      const int16_t half = shape == SHAPE_POLYGON ? Clamp16(penInset / 2) : int16_t{0};
       Shift(nullptr, poly, 1);
       if (half) PolyInset(poly, half, half);
       PaintPolyShape(poly);
-      if (half) PolyInset(poly, Narrow(-half), Narrow(-half));
+      if (half) PolyInset(poly, Clamp16(-half), Clamp16(-half));
       Shift(nullptr, poly, -1);
       break;
     }
@@ -299,7 +296,7 @@ void DrawOwnShape(BlockNum object) {
     if (flags & FLAG_LABEL) {
       penInset = 1;
     } else {
-      penInset = Narrow(LineWidth(object) >> 1);
+      penInset = Clamp16(LineWidth(object) >> 1);
       if (penInset == 0 && shape != SHAPE_POLYGON) penInset = 1;
     }
     UseFillPattern(static_cast<int16_t>(fill));
@@ -348,8 +345,8 @@ bool HasArea(BlockNum object) {
 void EraseArea(const Rect& r, WindowRecord* record) {
   EraseRectShape(r);
   const Rect& area = record->port.portArea;
-  WinRect client = {Narrow(r.left - area.left), Narrow(r.top - area.top),
-                    Narrow(r.right - area.left), Narrow(r.bottom - area.top)};
+  WinRect client = {Clamp16(r.left - area.left), Clamp16(r.top - area.top),
+                    Clamp16(r.right - area.left), Clamp16(r.bottom - area.top)};
   InvalidateRect(record->window, &client, false);
 }
 
@@ -417,10 +414,10 @@ bool CulledByRecord(const StructureBlock& record, int16_t peeked) {
       const auto units = [](int64_t c) { return std::clamp<int64_t>(c >> 15, -32768, 32767); };
       const int64_t line = std::max<int32_t>(CoordToInt(field(SEL_LINE_THICKNESS)), 0);
       const int64_t slack = kCullMargin + 1;
-      r = {Narrow(static_cast<int32_t>(units(cy - h / 2) - slack)),
-           Narrow(static_cast<int32_t>(units(cx - w / 2) - slack)),
-           Narrow(static_cast<int32_t>(units(cy + h / 2) + line + slack)),
-           Narrow(static_cast<int32_t>(units(cx + w / 2) + line + slack))};
+      r = {Clamp16(static_cast<int32_t>(units(cy - h / 2) - slack)),
+           Clamp16(static_cast<int32_t>(units(cx - w / 2) - slack)),
+           Clamp16(static_cast<int32_t>(units(cy + h / 2) + line + slack)),
+           Clamp16(static_cast<int32_t>(units(cx + w / 2) + line + slack))};
       break;
     }
     default:

@@ -9,6 +9,7 @@
 #include "graphics/port.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "platform/narrow.h"
 #include "render/render.h"
 #include "render/walk.h"
 
@@ -22,17 +23,13 @@ struct Candidate {
   int32_t kind;
 };
 
-int16_t Narrow(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 Rect Grown(const Rect& r, int16_t by) {
-  return {Narrow(r.top - by), Narrow(r.left - by), Narrow(r.bottom + by), Narrow(r.right + by)};
+  return {Clamp16(r.top - by), Clamp16(r.left - by), Clamp16(r.bottom + by), Clamp16(r.right + by)};
 }
 
 // Halves round toward minus infinity.
 int16_t Middle(int32_t a, int32_t b) {
-  return Narrow((a + b) >> 1);
+  return Clamp16((a + b) >> 1);
 }
 
 // Each point followed by the midpoint of the edge to the next one.
@@ -55,7 +52,7 @@ std::vector<Point> PolygonCorners(BlockNum object) {
     const auto* v = static_cast<const NodeVertex*>(HandleAddress(array));
     const uint32_t n = HandleSize(array) / sizeof(NodeVertex);
     for (uint32_t i = 0; i < n; ++i)
-      corners.push_back({Narrow(CoordToInt(v[i].y)), Narrow(CoordToInt(v[i].x))});
+      corners.push_back({Clamp16(CoordToInt(v[i].y)), Clamp16(CoordToInt(v[i].x))});
     return corners;
   }
   Handle outline = static_cast<Handle>(GetBlockField(object, SEL_GEOMETRY));

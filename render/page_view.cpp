@@ -5,6 +5,7 @@
 #include "editor/state.h"
 #include "editor/windows.h"
 #include "pages/pages.h"
+#include "platform/narrow.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
@@ -17,12 +18,8 @@ namespace {
 constexpr int16_t kShowPageTitle = 30;
 constexpr int16_t kPrintPreviewTitle = 31;
 
-int16_t Narrow(int64_t v) {
-  return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
-}
-
 Rect CentredOnOrigin(int32_t width, int32_t height) {
-  return {Narrow(-(height / 2)), Narrow(-(width / 2)), Narrow(height / 2), Narrow(width / 2)};
+  return {Clamp16(-(height / 2)), Clamp16(-(width / 2)), Clamp16(height / 2), Clamp16(width / 2)};
 }
 
 // The page to show: the current one, else (while this window is in front, which
@@ -64,8 +61,8 @@ void MapOntoClient(DcHandle dc, const Rect& area, WindowHandle window) {
   const WinRect client = GetClientRect(window);
   SetMapMode(dc, MAP_ANISOTROPIC);
   SetWindowOrg(dc, area.left, area.top);
-  SetWindowExt(dc, std::max<int16_t>(1, Narrow(int32_t{area.right} - area.left)),
-               std::max<int16_t>(1, Narrow(int32_t{area.bottom} - area.top)));
+  SetWindowExt(dc, std::max<int16_t>(1, Clamp16(int32_t{area.right} - area.left)),
+               std::max<int16_t>(1, Clamp16(int32_t{area.bottom} - area.top)));
   SetViewportOrg(dc, 0, 0);
   SetViewportExt(dc, std::max<int16_t>(1, client.right), std::max<int16_t>(1, client.bottom));
 }

@@ -262,6 +262,8 @@ constexpr StringEntry kStrings[] = {
     {4361, "Is a coarse node for"},
     {4362, "Has an attachment to"},
     {4363, "#"},
+    // Status bar: a command or tool chosen that is not built yet.
+    {4400, "Not available yet."},
 };
 
 constexpr bool SortedAndUnique() {

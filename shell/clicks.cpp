@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/scrollbars.h"
+#include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "text/text.h"
 
@@ -44,17 +45,17 @@ void PickFromPalette(WindowRecord* w, BlockNum palette) {
   doubleClick = false;
   HighlightPaletteNode(node, 1);
   PickedSource = node;
-  SetMode(417);
+  SetMode(TOOL_PALETTE_DROP);
   CommandGroup = 4;
   PickedObject = PickUpPaletteNode(node);
 }
 
 void ClickWithTool(int16_t tool, Point local, bool shift) {
-  if (textEditing && tool == 409 && PointInEditedText(local)) {
+  if (textEditing && tool == TOOL_LABEL && PointInEditedText(local)) {
     TextClickAt(local, shift);
-  } else if ((tool >= 401 && tool <= 409) || tool == 417) {
+  } else if ((tool >= TOOL_CONNECTOR && tool <= TOOL_LABEL) || tool == TOOL_PALETTE_DROP) {
     CreateWithTool(tool);
-  } else if (tool == 504 || (tool >= 702 && tool <= 704)) {
+  } else if (tool == TOOL_DRAG || (tool >= TOOL_GROUP_FORM && tool <= TOOL_GROUP_SUBTRACT)) {
     ToolClick(tool);
   }
 }
@@ -98,7 +99,7 @@ void ClickToSelect(BlockNum page, Point local, bool shift) {
   BlockNum hit = HitTestPage(page, kHitAnything, local);
   if (!hit) {
     DiscardUndo();
-    int16_t band = shift ? 721 : 720;
+    int16_t band = shift ? CMD_GROUP_BAND_ADD : CMD_GROUP_BAND;
     SetMode(band);
     GroupCommand(band);
     ClearMode();
@@ -118,13 +119,13 @@ void ClickToSelect(BlockNum page, Point local, bool shift) {
   if (doubleClick) {
     doubleClick = false;
     DiscardUndo();
-    PostMessage(frameWindow, MSG_COMMAND, 608, 0);
+    PostMessage(frameWindow, MSG_COMMAND, CMD_CHILD, 0);
   }
   // A press held for a moment becomes a drag of the object.
   WaitTicks(4);
   QueuedMessage waiting;
   PeekMessage(&waiting, 0, 0, 0, PEEK_KEEP);
-  if (ButtonHeld()) ToolClick(504);
+  if (ButtonHeld()) ToolClick(TOOL_DRAG);
 }
 
 }  // namespace

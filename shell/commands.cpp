@@ -11,6 +11,7 @@
 #include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "text/text.h"
 
@@ -94,9 +95,9 @@ void DoCommand(int16_t command, int16_t group) {
   // text display back as it was, except for the Text menu's own commands.
   bool keepLabel = false;
   if (previousGroup == 4 && GetMode() == TOOL_LABEL) {
-    keepLabel = textMode && group == 3 && command == 306;
+    keepLabel = textMode && group == 3 && command == CMD_CLEAR;
     if (!keepLabel) {
-      if (group != 8 && command != 801) RestoreTextModeAfterLabel();
+      if (group != 8 && command != CMD_TEXT_TURN_ON) RestoreTextModeAfterLabel();
       ClearMode();
     }
   } else {

@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/scrollbars.h"
+#include "resources/commands.h"
 #include "shell/menus.h"
 #include "text/text.h"
 
@@ -106,7 +107,7 @@ void CloseWindow(WindowRecord* w) {
     DiagramChanged = true;
     return;
   }
-  DoCommand(203, 2);
+  DoCommand(CMD_CLOSE, 2);
   if (ClosedPageLeftWindowless(page)) {
     // Shown anew: the page is made current from none.
     SetCurrentPage(0, -1);

@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "print/print.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "store/handles.h"
@@ -29,7 +30,7 @@ int32_t SystemShuttingDown() {
     snprintf(text, sizeof text, "%s", MessageText(7));
     snprintf(caption, sizeof caption, "%s", MessageText(6));
     if (ShowMessageBox(text, caption, BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES)
-      DoCommand(DiagramHasFileName() ? 204 : 205, 2);
+      DoCommand(DiagramHasFileName() ? CMD_SAVE : CMD_SAVE_AS, 2);
   }
   CloseObjectStore();
   PostMessage(frameWindow, MSG_DESTROY, 0, 0);
@@ -92,7 +93,7 @@ int32_t VEZEZEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, in
       break;
     }
     case MSG_CLOSE:
-      DoCommand(220, 2);
+      DoCommand(CMD_EXIT, 2);
       return 0;
     case MSG_SHUTDOWN:
       if (wParam != 0) return SystemShuttingDown();

@@ -4,6 +4,7 @@
 #include "editor/preferences.h"
 #include "editor/windows.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "text/text.h"
 
@@ -72,7 +73,7 @@ Point LocalPoint() {
 int16_t ToolShape(int16_t tool, Point local) {
   switch (tool / 100) {
     case 4:
-      if (textEditing && tool == 409 && PointInEditedText(local)) return CURSOR_TEXT_BEAM;
+      if (textEditing && tool == TOOL_LABEL && PointInEditedText(local)) return CURSOR_TEXT_BEAM;
       return RememberedMode;
     case 5:
     case 7:
@@ -96,7 +97,7 @@ void HandleKey() {
     if (c == kBackspace) {
       if (inputEvent.type == EV_KEY_DOWN) {
         ShowSelection(currentObject, 0);
-        DoCommand(306, 3);
+        DoCommand(CMD_CLEAR, 3);
       }
       return;
     }
@@ -139,7 +140,7 @@ void IdleEvent() {
 }
 
 void CancelMode() {
-  if (mode == 409) {
+  if (mode == TOOL_LABEL) {
     EndTextEditing();
     textMode = false;
   }

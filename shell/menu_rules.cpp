@@ -4,6 +4,7 @@
 
 #include "editor/menu_table.h"
 #include "platform/menu.h"
+#include "resources/commands.h"
 #include "resources/resources.h"
 #include "shell/menus.h"
 #include "store/store.h"
@@ -53,32 +54,33 @@ int16_t UndoTextMessage(int16_t undoType) {
 }
 
 void ApplyGroupRules(const MenuState& s) {
-  SetText(701, s.groupMode ? 9 : 8);
+  SetText(CMD_REGROUP, s.groupMode ? 9 : 8);
   if (s.groupMode || !s.hasObject) {
-    Enable({701, 702, 703, 704, 706, 707, 709}, s.groupMode);
-    Enable({710, 711, 712}, false);
+    Enable({CMD_REGROUP, CMD_FORM, CMD_ADD, CMD_SUBTRACT, CMD_DUPLICATE, CMD_SPREAD, CMD_COARSEN},
+           s.groupMode);
+    Enable({CMD_REFINE, CMD_ATTACH, CMD_DETACH}, false);
     return;
   }
   bool connectorOrRegion = s.kind == KIND_CONNECTOR || s.kind == KIND_REGION;
-  Enable({701, 702}, true);
-  Enable({703, 704, 707}, false);
-  EnableCommand(706, !connectorOrRegion);
-  if (connectorOrRegion) Enable({711, 712}, false);
+  Enable({CMD_REGROUP, CMD_FORM}, true);
+  Enable({CMD_ADD, CMD_SUBTRACT, CMD_SPREAD}, false);
+  EnableCommand(CMD_DUPLICATE, !connectorOrRegion);
+  if (connectorOrRegion) Enable({CMD_ATTACH, CMD_DETACH}, false);
   if (s.textEditing) {
-    Enable({710, 712}, s.onTextLink);
-    Enable({709, 711}, !s.onTextLink);
+    Enable({CMD_REFINE, CMD_DETACH}, s.onTextLink);
+    Enable({CMD_COARSEN, CMD_ATTACH}, !s.onTextLink);
   } else if (s.kind != KIND_NODE) {
-    Enable({709, 710}, false);
+    Enable({CMD_COARSEN, CMD_REFINE}, false);
   } else if (s.isPortNode) {
-    Enable({709, 710, 711, 712}, false);
+    Enable({CMD_COARSEN, CMD_REFINE, CMD_ATTACH, CMD_DETACH}, false);
   } else if (s.isCoarseNode) {
-    EnableCommand(411, false);
-    EnableCommand(710, s.notAttached);
-    Enable({711, 709}, false);
-    EnableCommand(712, !s.notAttached);
+    EnableCommand(CMD_MAKE_REGION, false);
+    EnableCommand(CMD_REFINE, s.notAttached);
+    Enable({CMD_ATTACH, CMD_COARSEN}, false);
+    EnableCommand(CMD_DETACH, !s.notAttached);
   } else {
-    Enable({709, 711}, true);
-    Enable({710, 712}, false);
+    Enable({CMD_COARSEN, CMD_ATTACH}, true);
+    Enable({CMD_REFINE, CMD_DETACH}, false);
   }
 }
 
@@ -86,106 +88,116 @@ void ApplyGroupRules(const MenuState& s) {
 void ApplyMakeUpRules(const MenuState& s, bool group) {
   bool object = !group && s.hasObject;
   if (!group && !object) {
-    Enable({501, 502, 503, 504, 505, 506, 508, 509, 510, 512, 515}, false);
+    Enable({CMD_SELECT, CMD_ADJUST, CMD_CHANGE_SHAPE, CMD_DRAG, CMD_DISPLACE, CMD_MOVE_TO,
+            CMD_HIDE_SUBSTRUCTURE, CMD_SHOW_SUBSTRUCTURE, CMD_NEXT_OBJECT, CMD_BRING_FORWARD,
+            CMD_MERGE},
+           false);
   } else if (object && s.kind == KIND_CONNECTOR) {
-    EnableCommand(501, true);
-    Enable({502, 503, 505}, false);
-    Enable({504, 506}, s.textEditing);
-    EnableCommand(515, false);
+    EnableCommand(CMD_SELECT, true);
+    Enable({CMD_ADJUST, CMD_CHANGE_SHAPE, CMD_DISPLACE}, false);
+    Enable({CMD_DRAG, CMD_MOVE_TO}, s.textEditing);
+    EnableCommand(CMD_MERGE, false);
   } else {
-    Enable({502, 503, 504, 505}, true);
-    EnableCommand(506, !(object && s.kind == KIND_REGION) || s.textEditing);
-    EnableCommand(501, !s.groupMode);
-    EnableCommand(515, s.groupMode || (object && s.kind == KIND_NODE));
+    Enable({CMD_ADJUST, CMD_CHANGE_SHAPE, CMD_DRAG, CMD_DISPLACE}, true);
+    EnableCommand(CMD_MOVE_TO, !(object && s.kind == KIND_REGION) || s.textEditing);
+    EnableCommand(CMD_SELECT, !s.groupMode);
+    EnableCommand(CMD_MERGE, s.groupMode || (object && s.kind == KIND_NODE));
   }
-  EnableCommand(512, true);
+  EnableCommand(CMD_BRING_FORWARD, true);
   if (object) {
-    EnableCommand(510, s.textMode || s.hasNextSibling);
-    EnableCommand(511, s.textMode || s.notFirstChild);
+    EnableCommand(CMD_NEXT_OBJECT, s.textMode || s.hasNextSibling);
+    EnableCommand(CMD_PREVIOUS_OBJECT, s.textMode || s.notFirstChild);
     if (s.hasRegions && !s.textMode) {
-      EnableCommand(509, s.substructureHidden);
-      EnableCommand(508, !s.substructureHidden);
+      EnableCommand(CMD_SHOW_SUBSTRUCTURE, s.substructureHidden);
+      EnableCommand(CMD_HIDE_SUBSTRUCTURE, !s.substructureHidden);
     } else {
-      Enable({508, 509}, false);
+      Enable({CMD_HIDE_SUBSTRUCTURE, CMD_SHOW_SUBSTRUCTURE}, false);
     }
   } else if (group) {
-    Enable({508, 509}, true);
-    Enable({510, 511}, false);
+    Enable({CMD_HIDE_SUBSTRUCTURE, CMD_SHOW_SUBSTRUCTURE}, true);
+    Enable({CMD_NEXT_OBJECT, CMD_PREVIOUS_OBJECT}, false);
   }
 }
 
 void ApplyTextRules(const MenuState& s) {
   bool editingForm = s.textEditing || s.groupMode;
-  SetText(801, s.textMode ? 4 : 3);
-  SetCommandText(307, editingForm ? "&Select All Text\tF11" : "&Select All Nodes\tF11");
-  Enable({802, 806, 807, 808, 809, 810}, editingForm);
-  if (!editingForm) EnableCommand(609, s.hasParentPage);
+  SetText(CMD_TEXT_TURN_ON, s.textMode ? 4 : 3);
+  SetCommandText(CMD_SELECT_ALL_NODES,
+                 editingForm ? "&Select All Text\tF11" : "&Select All Nodes\tF11");
+  Enable({CMD_FIT_BOX_TO_TEXT, CMD_SELECT_TO_MATCHING_BRACKET, CMD_SELECT_TO, CMD_FIND,
+          CMD_FIND_NEXT, CMD_FIND_BEGINNING},
+         editingForm);
+  if (!editingForm) EnableCommand(CMD_PARENT, s.hasParentPage);
 }
 
 void ApplyObjectRules(const MenuState& s) {
   if (s.groupMode) {
     ApplyMakeUpRules(s, true);
     EnableCommand(9, true);
-    EnableCommand(914, false);
-    Enable({401, 408, 411}, true);
-    EnableCommand(608, false);
+    EnableCommand(CMD_ALIGN_RADIAL, false);
+    Enable({CMD_CONNECTOR, CMD_PICTURE, CMD_MAKE_REGION}, true);
+    EnableCommand(CMD_CHILD, false);
     return;
   }
   if (!s.hasObject) {
     ApplyMakeUpRules(s, false);
     EnableCommand(9, false);
-    Enable({307, 401, 408, 411, 608}, false);
+    Enable({CMD_SELECT_ALL_NODES, CMD_CONNECTOR, CMD_PICTURE, CMD_MAKE_REGION, CMD_CHILD}, false);
     return;
   }
   bool connector = s.kind == KIND_CONNECTOR;
   bool node = s.kind == KIND_NODE;
-  Enable({401, 408}, true);
-  EnableCommand(802, s.notLabel);
+  Enable({CMD_CONNECTOR, CMD_PICTURE}, true);
+  EnableCommand(CMD_FIT_BOX_TO_TEXT, s.notLabel);
   ApplyMakeUpRules(s, false);
-  EnableCommand(411, !connector);
+  EnableCommand(CMD_MAKE_REGION, !connector);
   EnableCommand(9, !connector);
-  EnableCommand(914, false);
+  EnableCommand(CMD_ALIGN_RADIAL, false);
   if (s.textEditing) {
-    EnableCommand(608, s.onTextLink);
-    EnableCommand(609, !s.notTextChild);
-    EnableCommand(802, s.notLabel);
+    EnableCommand(CMD_CHILD, s.onTextLink);
+    EnableCommand(CMD_PARENT, !s.notTextChild);
+    EnableCommand(CMD_FIT_BOX_TO_TEXT, s.notLabel);
     return;
   }
-  EnableCommand(609, s.kind == KIND_REGION);
-  EnableCommand(608, s.hasRegions);
+  EnableCommand(CMD_PARENT, s.kind == KIND_REGION);
+  EnableCommand(CMD_CHILD, s.hasRegions);
   if (!node) return;
   if (s.isPortNode) {
-    Enable({411, 515}, false);
-    EnableCommand(608, s.isCoarseNode);
+    Enable({CMD_MAKE_REGION, CMD_MERGE}, false);
+    EnableCommand(CMD_CHILD, s.isCoarseNode);
   } else if (s.isCoarseNode) {
-    EnableCommand(411, false);
-    EnableCommand(608, true);
-    if (s.notAttached) EnableCommand(515, false);
+    EnableCommand(CMD_MAKE_REGION, false);
+    EnableCommand(CMD_CHILD, true);
+    if (s.notAttached) EnableCommand(CMD_MERGE, false);
   } else {
-    EnableCommand(411, true);
+    EnableCommand(CMD_MAKE_REGION, true);
   }
-  if (!s.hasRegions && !s.isCoarseNode) EnableCommand(608, false);
+  if (!s.hasRegions && !s.isCoarseNode) EnableCommand(CMD_CHILD, false);
 }
 
 }  // namespace
 
 void ApplyMenuState(const MenuState& s) {
-  SetText(301, UndoTextMessage(s.undoType));
-  EnableCommand(301, s.undoType != 0);
+  SetText(CMD_UNDO, UndoTextMessage(s.undoType));
+  EnableCommand(CMD_UNDO, s.undoType != 0);
   ApplyGroupRules(s);
   if (!s.hasPage) {
     Enable({3, 4, 5, 6, 7, 8, 9}, false);
-    Enable({203, 204, 205, 206, 208, 211, 212, 215, 216, 217, 218}, false);
+    Enable({CMD_CLOSE, CMD_SAVE, CMD_SAVE_AS, CMD_REVERT, CMD_GET_INFO, CMD_PRINT,
+            CMD_PRINT_PREVIEW, CMD_LOAD_TEXT, CMD_SAVE_TEXT, CMD_LOAD_PAGE, CMD_SAVE_PAGE},
+           false);
   } else {
     Enable({2, 3, 4, 5, 6, 7, 8}, true);
-    Enable({407, 415}, false);
-    Enable({203, 205, 210, 211, 212, 215, 217, 218}, true);
-    EnableCommand(208, s.hasObject);
-    EnableCommand(216, !s.groupMode);
-    Enable({204, 206}, s.diagramChanged);
-    EnableCommand(307, true);
-    EnableCommand(602, !s.scaleIs1024);
-    EnableCommand(603, !s.scaleIs64);
+    Enable({CMD_WEDGE, CMD_SET_WEDGE_ANGLES}, false);
+    Enable({CMD_CLOSE, CMD_SAVE_AS, CMD_PAGE_SETUP, CMD_PRINT, CMD_PRINT_PREVIEW, CMD_LOAD_TEXT,
+            CMD_LOAD_PAGE, CMD_SAVE_PAGE},
+           true);
+    EnableCommand(CMD_GET_INFO, s.hasObject);
+    EnableCommand(CMD_SAVE_TEXT, !s.groupMode);
+    Enable({CMD_SAVE, CMD_REVERT}, s.diagramChanged);
+    EnableCommand(CMD_SELECT_ALL_NODES, true);
+    EnableCommand(CMD_BLOWUP, !s.scaleIs1024);
+    EnableCommand(CMD_REDUCE, !s.scaleIs64);
     ApplyTextRules(s);
     ApplyObjectRules(s);
   }

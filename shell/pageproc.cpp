@@ -1,5 +1,6 @@
 // The procedure of page windows and the auxiliary windows.
 #include "editor/cursors.h"
+#include "editor/events.h"
 #include "editor/preferences.h"
 #include "editor/windows.h"
 #include "platform/keyboard.h"
@@ -7,10 +8,6 @@
 #include "shell/dispatch.h"
 
 namespace {
-
-bool KeyHeld(uint8_t key) {
-  return (GetKeyState(key) & KEY_STATE_DOWN) != 0;
-}
 
 bool IsPageKind(int16_t kind) {
   return kind >= 0 && kind < MAX_PAGE_WINDOWS;

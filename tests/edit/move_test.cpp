@@ -12,13 +12,14 @@
 #include "platform/keyboard.h"
 #include "platform/window_input.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
 
 constexpr int16_t kMakeUpMenu = 3;
-constexpr int16_t kDragCursor = 504;
+constexpr int16_t kDragCursor = TOOL_DRAG;
 
 bool Dragging() {
   return CurrentCursorShape() == kDragCursor;
@@ -197,7 +198,7 @@ TEST_F(MoveTest, DisplaceRepeatsTheLastDragAndShiftReversesIt) {
   TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
   ASSERT_TRUE(Run());
   ASSERT_TRUE(GetKeyState(KEY_SHIFT) & KEY_STATE_DOWN);
-  MakeUpCommand(505);
+  MakeUpCommand(CMD_DISPLACE);
   TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
   ASSERT_TRUE(Run());
   EXPECT_EQ(Centre(box), std::make_pair(10, 5));
@@ -212,7 +213,7 @@ TEST_F(MoveTest, DragToolMovesThePointerToTheImageCentreFirst) {
   Select(box);
   ASSERT_TRUE(ChooseMenuItem(kMakeUpMenu, "Drag"));
   ASSERT_TRUE(Run());
-  EXPECT_EQ(GetMode(), 504);
+  EXPECT_EQ(GetMode(), TOOL_DRAG);
   WinPoint pointer{};
   // Pressed away from the node: the pointer jumps to its centre. Offscreen the jump
   // is virtual, so the host's later positions are taken relative to the press.
@@ -227,7 +228,7 @@ TEST_F(MoveTest, DragToolMovesThePointerToTheImageCentreFirst) {
   EXPECT_EQ(pointer.y, centre.y);
   // The travel is measured from the centre: 20 right and 10 down.
   EXPECT_EQ(Centre(box), std::make_pair(-80, -40));
-  EXPECT_EQ(GetMode(), 504);  // the tool stays
+  EXPECT_EQ(GetMode(), TOOL_DRAG);  // the tool stays
 }
 
 TEST_F(MoveTest, DuplicateMovesACopyAndLeavesTheOriginal) {

@@ -10,6 +10,7 @@
 #include "editor/windows.h"
 #include "objects/nodes.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -86,7 +87,7 @@ TEST_F(PickTest, SelectPicksWhatTheSpacebarUncovers) {
   BlockNum above = AddBox(0, 0);
   BlockNum other = AddBox(100, 0);
   Select(other);
-  Choose("Select", 501, [this] {
+  Choose("Select", CMD_SELECT, [this] {
     Space();
     Click(0, 0);
   });
@@ -102,7 +103,7 @@ TEST_F(PickTest, TheThirtyFirstHideEndsWithNothingSelectedAndShowsAllAgain) {
   BlockNum other = AddBox(100, 0);
   Select(other);
   const PixelBuffer before = GrabWindowClient(record_->window);
-  Choose("Select", 501, [this] {
+  Choose("Select", CMD_SELECT, [this] {
     for (int i = 0; i < 31; ++i)
       Space();
   });
@@ -117,7 +118,7 @@ TEST_F(PickTest, EscapeOrAPressOnNothingSelectsNothing) {
   BlockNum node = AddBox(0, 0);
   Select(node);
   for (bool escape : {true, false}) {
-    Choose("Select", 501, [&] {
+    Choose("Select", CMD_SELECT, [&] {
       if (escape)
         user_.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
       else
@@ -145,10 +146,10 @@ TEST_F(PickTest, BringForwardPutsTheCurrentNodeAfterThePickedOne) {
   BlockNum b = AddBox(100, 0);
   BlockNum c = AddBox(200, 0);
   Select(a);
-  Choose("Bring Forward", 512, [this] { Click(100, 0); });
+  Choose("Bring Forward", CMD_BRING_FORWARD, [this] { Click(100, 0); });
   EXPECT_EQ(Order(), (std::vector<BlockNum>{b, a, c}));
   // Picking the current node itself changes nothing.
-  Choose("Bring Forward", 512, [this] { Click(0, 0); });
+  Choose("Bring Forward", CMD_BRING_FORWARD, [this] { Click(0, 0); });
   EXPECT_EQ(Order(), (std::vector<BlockNum>{b, a, c}));
 }
 

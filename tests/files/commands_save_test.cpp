@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "resources/commands.h"
 #include "tests/files/commands_fixture.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(SaveTest, SaveOfANamedUnchangedDiagramWritesNothing) {
   // The item is greyed for an unchanged diagram; the command itself (as the frame's
   // shutdown runs it) does not write either.
   EXPECT_FALSE(GetMenuItemState(0, 3).enabled);
-  DoCommand(204, 2);
+  DoCommand(CMD_SAVE, 2);
   Run();
   EXPECT_FALSE(Exists(Host("KEPT.DSD")));
   EXPECT_EQ(CloseItem(), "Close C:\\KEPT.DSD");

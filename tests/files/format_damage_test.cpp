@@ -2,6 +2,7 @@
 // diagram in which New works, loading leaves the diagram as it was.
 #include <functional>
 
+#include "resources/commands.h"
 #include "tests/files/format_fixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(FormatDamageTest, DamagedDiagramLeavesAnEmptyDiagram) {
     EXPECT_EQ(Alerts(), Alert(c.message));
     EXPECT_TRUE(IsEmptyDiagram());
     EXPECT_EQ(currentPage, 0);
-    FileCommand(201);  // New
+    FileCommand(CMD_NEW);  // New
     Run();
     EXPECT_EQ(PageCount(), 1);
     EXPECT_EQ(Alerts(), "");

@@ -7,6 +7,7 @@
 #include "graphics/port.h"
 #include "objects/objects.h"
 #include "pages/pages_internal.h"
+#include "resources/commands.h"
 #include "tests/files/format_fixture.h"
 
 namespace {
@@ -98,11 +99,11 @@ TEST_F(FormatNodesTest, NodesOfEveryShapeSurviveSaveAndOpen) {
     Coord thickness;
     uint8_t logic;
   } made[] = {
-      {402, LINE_DASHED, FILL_FORWARD, FLAG_NOT_SELECTABLE, CoordFromInt(2), PEN_XOR},
-      {403, LINE_DOTTED, FILL_GREY, 0, THICKNESS_QUARTER, PEN_OR},
-      {404, LINE_SOLID, FILL_BLACK, 0, CoordFromInt(1), PEN_COPY},
-      {406, LINE_DASH_DOT, FILL_DIAGONAL_CROSS, 0, CoordFromInt(4), PEN_INVERT},
-      {407, LINE_NONE, FILL_WHITE, 0, THICKNESS_QUARTER, PEN_COPY},
+      {TOOL_BOX, LINE_DASHED, FILL_FORWARD, FLAG_NOT_SELECTABLE, CoordFromInt(2), PEN_XOR},
+      {TOOL_ROUNDED_BOX, LINE_DOTTED, FILL_GREY, 0, THICKNESS_QUARTER, PEN_OR},
+      {TOOL_ELLIPSE, LINE_SOLID, FILL_BLACK, 0, CoordFromInt(1), PEN_COPY},
+      {TOOL_REGULAR_POLYGON, LINE_DASH_DOT, FILL_DIAGONAL_CROSS, 0, CoordFromInt(4), PEN_INVERT},
+      {TOOL_WEDGE, LINE_NONE, FILL_WHITE, 0, THICKNESS_QUARTER, PEN_COPY},
   };
   std::vector<BlockNum> nodes;
   for (const Made& m : made) {

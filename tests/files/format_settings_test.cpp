@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "objects/objects.h"
+#include "resources/commands.h"
 #include "tests/files/format_fixture.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(FormatSettingsTest, SavedSettingsComeBackWithTheDiagram) {
   EXPECT_EQ(regularPolygonVertexAbove, 0);
 
   // New keeps the values in force.
-  FileCommand(201);
+  FileCommand(CMD_NEW);
   Run();
   EXPECT_EQ(regularPolygonSides, 7);
   EXPECT_TRUE(Same(futureConnectorSettings, connectors));

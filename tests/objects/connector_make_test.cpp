@@ -8,6 +8,7 @@
 #include "objects/objects.h"
 #include "platform/window_input.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_F(ConnectorMakeTest, AClickOnEmptyPageBetweenTwoNodesIsABend) {
   EXPECT_TRUE(PointEqual(path[2], Point{-220, -100}));
   EXPECT_EQ(currentObject, c);
   EXPECT_TRUE(InHistory(PageStub(page_, CONNECTOR_STUB), c));
-  EXPECT_EQ(GetMode(), 401);  // the tool stays chosen
+  EXPECT_EQ(GetMode(), TOOL_CONNECTOR);  // the tool stays chosen
   EXPECT_TRUE(BoxTexts().empty());
 }
 

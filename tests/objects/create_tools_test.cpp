@@ -9,6 +9,7 @@
 #include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/cursor.h"
+#include "resources/commands.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -175,11 +176,11 @@ TEST_F(CreateToolsTest, WithoutCtrlOnlyTheToolIsChosen) {
     int16_t tool;
     const char* cursor;
   } cases[] = {
-      {nullptr, false, 402, "box_cur"},
-      {"Rounded Box", false, 403, "rounded_box_cur"},
-      {"Regular Polygon", false, 406, "reg_polygon_cur"},
-      {"Polygon", true, 405, "polygon_cur"},  // needs the mouse even with Ctrl
-      {"Label", true, 409, "label_cur"},
+      {nullptr, false, TOOL_BOX, "box_cur"},
+      {"Rounded Box", false, TOOL_ROUNDED_BOX, "rounded_box_cur"},
+      {"Regular Polygon", false, TOOL_REGULAR_POLYGON, "reg_polygon_cur"},
+      {"Polygon", true, TOOL_POLYGON, "polygon_cur"},  // needs the mouse even with Ctrl
+      {"Label", true, TOOL_LABEL, "label_cur"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);

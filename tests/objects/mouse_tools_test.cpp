@@ -9,6 +9,7 @@
 #include "objects/objects.h"
 #include "platform/metafile.h"
 #include "platform/window_input.h"
+#include "resources/commands.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST_F(MouseToolTest, TheBoxToolStaysChosenForFurtherPresses) {
     ASSERT_TRUE(Run());
   }
   ASSERT_EQ(Nodes().size(), 3u);
-  EXPECT_EQ(GetMode(), 402);
+  EXPECT_EQ(GetMode(), TOOL_BOX);
   EXPECT_EQ(NodeRect(Nodes()[2]).left, -100);
   // The boxes reached the window: the last one's left edge is drawn.
   EXPECT_TRUE(Dark(Shown(), {-100, -280}));
@@ -193,7 +194,7 @@ TEST_F(MouseToolTest, PolygonClicksRepeatedPointIgnoredDoubleClickEnds) {
   EXPECT_EQ(GetBlockField(polygon, SEL_WIDTH), Pt(100));
   EXPECT_EQ(GetBlockField(polygon, SEL_HEIGHT), Pt(100));
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_EQ(GetMode(), 405);
+  EXPECT_EQ(GetMode(), TOOL_POLYGON);
 }
 
 TEST_F(MouseToolTest, PolygonAltClickTakesTheNearerRightAngleCorner) {

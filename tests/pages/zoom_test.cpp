@@ -13,6 +13,7 @@
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
@@ -87,8 +88,8 @@ TEST_F(ZoomTest, BlowupAndReduceStopAtTheirLimitsAndScaleTheStoredGeometry) {
     Page(s.item);
     EXPECT_EQ(Scale(), s.scale);
     EXPECT_EQ(GetBlockField(page_, SEL_SCALE_Y), s.scale);
-    EXPECT_EQ(IsMenuCommandGrayed(602), s.blowupGreyed);
-    EXPECT_EQ(IsMenuCommandGrayed(603), s.reduceGreyed);
+    EXPECT_EQ(IsMenuCommandGrayed(CMD_BLOWUP), s.blowupGreyed);
+    EXPECT_EQ(IsMenuCommandGrayed(CMD_REDUCE), s.reduceGreyed);
     // Sizes, centre, thickness and the border follow the scale.
     EXPECT_EQ(GetBlockField(box, SEL_WIDTH), CoordFromInt(40) / 256 * s.scale);
     EXPECT_EQ(GetBlockField(box, SEL_CENTER_Y), CoordFromInt(-300) / 256 * s.scale);

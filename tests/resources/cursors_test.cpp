@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "resources/commands.h"
 #include "resources/resources.h"
 
 namespace {
@@ -13,16 +14,35 @@ TEST(Cursors, ShapeNumbersToNames) {
     const char* name;
   };
   const Case cases[] = {
-      {0, "arrow"},           {1, "ibeam"},         {2, "xhair_cur"},
-      {3, "arrow"},           {4, "wait"},          {15, "text_cur"},
-      {16, "group_cur"},      {17, "group_cur"},    {18, "arrow"},
-      {401, "connector_cur"}, {402, "box_cur"},     {403, "rounded_box_cur"},
-      {404, "elipse_cur"},    {405, "polygon_cur"}, {406, "reg_polygon_cur"},
-      {407, "wedge_cur"},     {408, "picture_cur"}, {409, "label_cur"},
-      {410, "arrow"},         {417, "palette_cur"}, {500, "fingers_cur"},
-      {501, "arrow"},         {504, "drag_cur"},    {701, "arrow"},
-      {702, "formgrp_cur"},   {703, "formgrp_cur"}, {704, "formgrp_cur"},
-      {705, "arrow"},         {-1, "arrow"},
+      {0, "arrow"},
+      {1, "ibeam"},
+      {2, "xhair_cur"},
+      {3, "arrow"},
+      {4, "wait"},
+      {15, "text_cur"},
+      {16, "group_cur"},
+      {17, "group_cur"},
+      {18, "arrow"},
+      {TOOL_CONNECTOR, "connector_cur"},
+      {TOOL_BOX, "box_cur"},
+      {TOOL_ROUNDED_BOX, "rounded_box_cur"},
+      {TOOL_ELLIPSE, "elipse_cur"},
+      {TOOL_POLYGON, "polygon_cur"},
+      {TOOL_REGULAR_POLYGON, "reg_polygon_cur"},
+      {TOOL_WEDGE, "wedge_cur"},
+      {TOOL_PICTURE, "picture_cur"},
+      {TOOL_LABEL, "label_cur"},
+      {410, "arrow"},
+      {TOOL_PALETTE_DROP, "palette_cur"},
+      {500, "fingers_cur"},
+      {CMD_SELECT, "arrow"},
+      {TOOL_DRAG, "drag_cur"},
+      {CMD_REGROUP, "arrow"},
+      {TOOL_GROUP_FORM, "formgrp_cur"},
+      {TOOL_GROUP_ADD, "formgrp_cur"},
+      {TOOL_GROUP_SUBTRACT, "formgrp_cur"},
+      {705, "arrow"},
+      {-1, "arrow"},
   };
   for (const Case& c : cases)
     EXPECT_STREQ(CursorNameForShape(c.shape), c.name) << c.shape;

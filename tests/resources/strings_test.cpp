@@ -69,6 +69,7 @@ TEST(StringTable, ExactTexts) {
       {2000, "Page Number"},
       {2015, "t"},
       {4363, "#"},
+      {4400, "Not available yet."},
   };
   for (const Case& c : cases) {
     const char* text = ResourceString(c.number);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -114,8 +115,15 @@ TEST_F(DispatchTest, MenuCommandsAreRoutedByHundreds) {
     int16_t group;
   };
   // The last one is a menu's own number, which goes to that menu.
-  const Case cases[] = {{216, 2}, {303, 3}, {402, 4}, {502, 5}, {602, 6},
-                        {702, 7}, {802, 8}, {901, 9}, {5, 5}};
+  const Case cases[] = {{CMD_SAVE_TEXT, 2},
+                        {CMD_CUT, 3},
+                        {CMD_BOX, 4},
+                        {CMD_ADJUST, 5},
+                        {CMD_BLOWUP, 6},
+                        {CMD_FORM, 7},
+                        {CMD_FIT_BOX_TO_TEXT, 8},
+                        {CMD_ALIGN_HORIZONTAL, 9},
+                        {5, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     g_commands.clear();
@@ -131,7 +139,7 @@ TEST_F(DispatchTest, MenuCommandsAreRoutedByHundreds) {
 
 TEST_F(DispatchTest, ClickInWindowBehindMakesItsPageCurrentAndNothingElse) {
   OpenTwoPages();
-  SetMode(402);
+  SetMode(TOOL_BOX);
   WinPoint p = InFrame(back_, 20, 20);
   size_t before = g_pageOnArrival.size();
   TestClick(p.x, p.y);
@@ -139,24 +147,24 @@ TEST_F(DispatchTest, ClickInWindowBehindMakesItsPageCurrentAndNothingElse) {
   ASSERT_GT(g_pageOnArrival.size(), before);
   EXPECT_EQ(PageAfterInput(before), page1_);
   EXPECT_TRUE(g_commands.empty());
-  EXPECT_EQ(GetMode(), 402);
+  EXPECT_EQ(GetMode(), TOOL_BOX);
   EXPECT_TRUE(DiagramChanged);
 }
 
 TEST_F(DispatchTest, ToolLastsUntilTheNextCommand) {
   OpenTwoPages();
-  SetMode(402);
+  SetMode(TOOL_BOX);
   ASSERT_TRUE(ChooseMenuItem(6, "Turn On"));
   ASSERT_TRUE(Run());
   ASSERT_EQ(g_commands.size(), 1u);
-  EXPECT_EQ(g_commands[0], Command(801, 8));
+  EXPECT_EQ(g_commands[0], Command(CMD_TEXT_TURN_ON, 8));
   EXPECT_EQ(GetMode(), 0);
   EXPECT_EQ(RememberedMode, 0);
 }
 
 TEST_F(DispatchTest, EscapeCancelsTheTool) {
   OpenTwoPages();
-  SetMode(402);
+  SetMode(TOOL_BOX);
   TypeKey(HOST_KEY_ESCAPE, 9, "\x1b");
   ASSERT_TRUE(Run());
   EXPECT_EQ(GetMode(), 0);
@@ -169,7 +177,7 @@ TEST_F(DispatchTest, BackspaceWithoutTextEditingClearsTheObject) {
   TypeKey(kQtKeyBackspace, 22, "\b");
   ASSERT_TRUE(Run());
   ASSERT_EQ(g_commands.size(), 1u);
-  EXPECT_EQ(g_commands[0], Command(306, 3));
+  EXPECT_EQ(g_commands[0], Command(CMD_CLEAR, 3));
 }
 
 // Closing the front page window makes the page of the next window current.
@@ -195,7 +203,7 @@ TEST_F(DispatchTest, ClosingTheLastPageWindowRunsFileClose) {
   g_commands.clear();
   ASSERT_NO_FATAL_FAILURE(CloseByUser(only, false));
   ASSERT_EQ(g_commands.size(), 1u);
-  EXPECT_EQ(g_commands[0], Command(203, 2));
+  EXPECT_EQ(g_commands[0], Command(CMD_CLOSE, 2));
 }
 
 TEST_F(DispatchTest, IdleEventSetsTheCursorShape) {
@@ -213,9 +221,9 @@ TEST_F(DispatchTest, IdleEventSetsTheCursorShape) {
       {"no tool", 0, false, false, inside, CURSOR_CROSS_HAIR},
       {"group mode", 0, true, false, inside, CURSOR_GROUP},
       {"group mode, text display", 0, true, true, inside, CURSOR_GROUP_TEXT},
-      {"box tool", 402, false, false, inside, 402},
-      {"page tool keeps the cursor", 601, false, false, inside, CURSOR_BUSY},
-      {"outside every window", 402, false, false, {1000, 740}, CURSOR_ARROW},
+      {"box tool", TOOL_BOX, false, false, inside, TOOL_BOX},
+      {"page tool keeps the cursor", CMD_SHOW_PAGE, false, false, inside, CURSOR_BUSY},
+      {"outside every window", TOOL_BOX, false, false, {1000, 740}, CURSOR_ARROW},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

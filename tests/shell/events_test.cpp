@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/queue.h"
+#include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -207,14 +208,14 @@ TEST_F(EventsTest, MessagesForOtherWindowsAreNullEventsAtFourFour) {
 TEST_F(EventsTest, MenuCommandIsPendingWithTheChosenPoint) {
   currentMessage.time = 1234;
   currentMessage.point = {77, 88};
-  MakeEvent(frameWindow, MSG_COMMAND, 221, 0);
+  MakeEvent(frameWindow, MSG_COMMAND, CMD_ABOUT, 0);
   EXPECT_EQ(inputEvent.type, EV_MOUSE_DOWN);
   EXPECT_EQ(inputEvent.pos.v, 1);
   EXPECT_EQ(inputEvent.pos.h, 1);
   EXPECT_TRUE(menuCommandPending);
-  EXPECT_EQ(pendingCommand, 221);
+  EXPECT_EQ(pendingCommand, CMD_ABOUT);
   EXPECT_EQ(currentMessage.message, MSG_COMMAND);
-  EXPECT_EQ(currentMessage.wParam, 221);
+  EXPECT_EQ(currentMessage.wParam, CMD_ABOUT);
   EXPECT_EQ(currentMessage.time, 1234u);
   EXPECT_EQ(currentMessage.point.x, 77);
   EXPECT_EQ(currentMessage.point.y, 88);

@@ -7,6 +7,7 @@
 #include "objects/objects.h"
 #include "platform/menu.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -50,97 +51,212 @@ std::vector<MenuCase> MenuCases() {
   cases.push_back(
       {"page, no object",
        PageState(),
-       {204, 206, 208, 301, 307, 401, 408, 411, 608, 609, 501, 502, 503, 504, 505, 506, 508,
-        509, 510, 515, 901, 914, 802, 806, 810, 701, 702, 703, 706, 709, 710, 711, 712},
-       {203, 205, 210, 211, 212, 215, 216, 217, 218, 402, 404, 512, 602, 603, 604, 801, 804},
-       {{301, "&Undo\tAlt+Bksp"},
-        {307, "&Select All Nodes\tF11"},
-        {801, "&Turn On\tF2"},
-        {701, "&Regroup\tF4"}}});
+       {CMD_SAVE,
+        CMD_REVERT,
+        CMD_GET_INFO,
+        CMD_UNDO,
+        CMD_SELECT_ALL_NODES,
+        CMD_CONNECTOR,
+        CMD_PICTURE,
+        CMD_MAKE_REGION,
+        CMD_CHILD,
+        CMD_PARENT,
+        CMD_SELECT,
+        CMD_ADJUST,
+        CMD_CHANGE_SHAPE,
+        CMD_DRAG,
+        CMD_DISPLACE,
+        CMD_MOVE_TO,
+        CMD_HIDE_SUBSTRUCTURE,
+        CMD_SHOW_SUBSTRUCTURE,
+        CMD_NEXT_OBJECT,
+        CMD_MERGE,
+        CMD_ALIGN_HORIZONTAL,
+        CMD_ALIGN_RADIAL,
+        CMD_FIT_BOX_TO_TEXT,
+        CMD_SELECT_TO_MATCHING_BRACKET,
+        CMD_FIND_BEGINNING,
+        CMD_REGROUP,
+        CMD_FORM,
+        CMD_ADD,
+        CMD_DUPLICATE,
+        CMD_COARSEN,
+        CMD_REFINE,
+        CMD_ATTACH,
+        CMD_DETACH},
+       {CMD_CLOSE, CMD_SAVE_AS, CMD_PAGE_SETUP, CMD_PRINT, CMD_PRINT_PREVIEW, CMD_LOAD_TEXT,
+        CMD_SAVE_TEXT, CMD_LOAD_PAGE, CMD_SAVE_PAGE, CMD_BOX, CMD_ELLIPSE, CMD_BRING_FORWARD,
+        CMD_BLOWUP, CMD_REDUCE, CMD_NEW_PAGE, CMD_TEXT_TURN_ON, CMD_TEXT_ATTRIBUTES},
+       {{CMD_UNDO, "&Undo\tAlt+Bksp"},
+        {CMD_SELECT_ALL_NODES, "&Select All Nodes\tF11"},
+        {CMD_TEXT_TURN_ON, "&Turn On\tF2"},
+        {CMD_REGROUP, "&Regroup\tF4"}}});
   {
     MenuState s = PageState();
     s.diagramChanged = true;
     s.hasParentPage = true;
-    cases.push_back({"changed subpage", s, {}, {204, 206, 609}, {}});
+    cases.push_back({"changed subpage", s, {}, {CMD_SAVE, CMD_REVERT, CMD_PARENT}, {}});
   }
   {
     MenuState s = ObjectState(KIND_NODE);
-    cases.push_back({"ordinary node",
-                     s,
-                     {511, 508, 509, 608, 609, 914, 703, 704, 707, 710, 712},
-                     {208, 307, 401, 408, 411, 802, 501, 502, 503, 504, 505,
-                      506, 510, 512, 515, 901, 913, 701, 702, 706, 709, 711},
-                     {}});
+    cases.push_back(
+        {"ordinary node",
+         s,
+         {CMD_PREVIOUS_OBJECT, CMD_HIDE_SUBSTRUCTURE, CMD_SHOW_SUBSTRUCTURE, CMD_CHILD, CMD_PARENT,
+          CMD_ALIGN_RADIAL, CMD_ADD, CMD_SUBTRACT, CMD_SPREAD, CMD_REFINE, CMD_DETACH},
+         {CMD_GET_INFO,
+          CMD_SELECT_ALL_NODES,
+          CMD_CONNECTOR,
+          CMD_PICTURE,
+          CMD_MAKE_REGION,
+          CMD_FIT_BOX_TO_TEXT,
+          CMD_SELECT,
+          CMD_ADJUST,
+          CMD_CHANGE_SHAPE,
+          CMD_DRAG,
+          CMD_DISPLACE,
+          CMD_MOVE_TO,
+          CMD_NEXT_OBJECT,
+          CMD_BRING_FORWARD,
+          CMD_MERGE,
+          CMD_ALIGN_HORIZONTAL,
+          CMD_ALIGN_PROJECTION,
+          CMD_REGROUP,
+          CMD_FORM,
+          CMD_DUPLICATE,
+          CMD_COARSEN,
+          CMD_ATTACH},
+         {}});
     s.notLabel = false;
     s.hasNextSibling = false;
     s.notFirstChild = true;
     s.hasRegions = true;
-    cases.push_back({"label with regions", s, {802, 510, 509}, {511, 508, 608}, {}});
+    cases.push_back({"label with regions",
+                     s,
+                     {CMD_FIT_BOX_TO_TEXT, CMD_NEXT_OBJECT, CMD_SHOW_SUBSTRUCTURE},
+                     {CMD_PREVIOUS_OBJECT, CMD_HIDE_SUBSTRUCTURE, CMD_CHILD},
+                     {}});
     s.substructureHidden = true;
-    cases.push_back({"hidden substructure", s, {508}, {509, 608}, {}});
+    cases.push_back({"hidden substructure",
+                     s,
+                     {CMD_HIDE_SUBSTRUCTURE},
+                     {CMD_SHOW_SUBSTRUCTURE, CMD_CHILD},
+                     {}});
   }
   {
     MenuState s = ObjectState(KIND_CONNECTOR);
     cases.push_back({"connector",
                      s,
-                     {502, 503, 504, 505, 506, 515, 901, 914, 411, 706, 709, 710, 711, 712},
-                     {501, 512, 401, 408, 802, 701, 702},
+                     {CMD_ADJUST, CMD_CHANGE_SHAPE, CMD_DRAG, CMD_DISPLACE, CMD_MOVE_TO, CMD_MERGE,
+                      CMD_ALIGN_HORIZONTAL, CMD_ALIGN_RADIAL, CMD_MAKE_REGION, CMD_DUPLICATE,
+                      CMD_COARSEN, CMD_REFINE, CMD_ATTACH, CMD_DETACH},
+                     {CMD_SELECT, CMD_BRING_FORWARD, CMD_CONNECTOR, CMD_PICTURE,
+                      CMD_FIT_BOX_TO_TEXT, CMD_REGROUP, CMD_FORM},
                      {}});
   }
   {
     MenuState s = ObjectState(KIND_REGION);
     cases.push_back(
-        {"region", s, {506, 515, 706, 709, 710, 711, 712}, {502, 505, 609, 411, 901}, {}});
+        {"region",
+         s,
+         {CMD_MOVE_TO, CMD_MERGE, CMD_DUPLICATE, CMD_COARSEN, CMD_REFINE, CMD_ATTACH, CMD_DETACH},
+         {CMD_ADJUST, CMD_DISPLACE, CMD_PARENT, CMD_MAKE_REGION, CMD_ALIGN_HORIZONTAL},
+         {}});
   }
   {
     MenuState s = ObjectState(KIND_NODE);
     s.isCoarseNode = true;
-    cases.push_back({"coarse node", s, {411, 515, 709, 711, 712}, {608, 710, 701, 706, 901}, {}});
+    cases.push_back({"coarse node",
+                     s,
+                     {CMD_MAKE_REGION, CMD_MERGE, CMD_COARSEN, CMD_ATTACH, CMD_DETACH},
+                     {CMD_CHILD, CMD_REFINE, CMD_REGROUP, CMD_DUPLICATE, CMD_ALIGN_HORIZONTAL},
+                     {}});
     s.notAttached = false;
-    cases.push_back({"attached coarse node", s, {411, 710, 709, 711}, {515, 712, 608}, {}});
+    cases.push_back({"attached coarse node",
+                     s,
+                     {CMD_MAKE_REGION, CMD_REFINE, CMD_COARSEN, CMD_ATTACH},
+                     {CMD_MERGE, CMD_DETACH, CMD_CHILD},
+                     {}});
     s.notAttached = true;
     s.isCoarseNode = false;
     s.isPortNode = true;
-    cases.push_back({"port node", s, {411, 515, 608, 709, 710, 711, 712}, {502, 901}, {}});
+    cases.push_back(
+        {"port node",
+         s,
+         {CMD_MAKE_REGION, CMD_MERGE, CMD_CHILD, CMD_COARSEN, CMD_REFINE, CMD_ATTACH, CMD_DETACH},
+         {CMD_ADJUST, CMD_ALIGN_HORIZONTAL},
+         {}});
   }
   {
     MenuState s = ObjectState(KIND_NODE);
     s.groupMode = true;
-    cases.push_back({"group mode",
-                     s,
-                     {501, 510, 511, 608, 914, 216, 710, 711, 712},
-                     {502, 503, 504, 505, 506, 508, 509, 512, 515, 901, 913, 401,
-                      408, 411, 802, 806, 810, 701, 702, 703, 704, 706, 707, 709},
-                     {{701, "&Ungroup\tF4"}, {307, "&Select All Text\tF11"}}});
+    cases.push_back(
+        {"group mode",
+         s,
+         {CMD_SELECT, CMD_NEXT_OBJECT, CMD_PREVIOUS_OBJECT, CMD_CHILD, CMD_ALIGN_RADIAL,
+          CMD_SAVE_TEXT, CMD_REFINE, CMD_ATTACH, CMD_DETACH},
+         {CMD_ADJUST,
+          CMD_CHANGE_SHAPE,
+          CMD_DRAG,
+          CMD_DISPLACE,
+          CMD_MOVE_TO,
+          CMD_HIDE_SUBSTRUCTURE,
+          CMD_SHOW_SUBSTRUCTURE,
+          CMD_BRING_FORWARD,
+          CMD_MERGE,
+          CMD_ALIGN_HORIZONTAL,
+          CMD_ALIGN_PROJECTION,
+          CMD_CONNECTOR,
+          CMD_PICTURE,
+          CMD_MAKE_REGION,
+          CMD_FIT_BOX_TO_TEXT,
+          CMD_SELECT_TO_MATCHING_BRACKET,
+          CMD_FIND_BEGINNING,
+          CMD_REGROUP,
+          CMD_FORM,
+          CMD_ADD,
+          CMD_SUBTRACT,
+          CMD_DUPLICATE,
+          CMD_SPREAD,
+          CMD_COARSEN},
+         {{CMD_REGROUP, "&Ungroup\tF4"}, {CMD_SELECT_ALL_NODES, "&Select All Text\tF11"}}});
   }
   {
     MenuState s = PageState();
     s.scaleIs64 = true;
-    cases.push_back({"scale 64", s, {603}, {602}, {}});
+    cases.push_back({"scale 64", s, {CMD_REDUCE}, {CMD_BLOWUP}, {}});
     s.scaleIs64 = false;
     s.scaleIs1024 = true;
-    cases.push_back({"scale 1024", s, {602}, {603}, {}});
+    cases.push_back({"scale 1024", s, {CMD_BLOWUP}, {CMD_REDUCE}, {}});
   }
   {
     MenuState s = ObjectState(KIND_NODE);
     s.textMode = true;
     s.notFirstChild = true;
     s.hasRegions = true;
-    cases.push_back({"text display on",
-                     s,
-                     {508, 509, 806, 810},
-                     {510, 511, 802},
-                     {{801, "&Turn Off\tF2"}, {307, "&Select All Nodes\tF11"}}});
+    cases.push_back(
+        {"text display on",
+         s,
+         {CMD_HIDE_SUBSTRUCTURE, CMD_SHOW_SUBSTRUCTURE, CMD_SELECT_TO_MATCHING_BRACKET,
+          CMD_FIND_BEGINNING},
+         {CMD_NEXT_OBJECT, CMD_PREVIOUS_OBJECT, CMD_FIT_BOX_TO_TEXT},
+         {{CMD_TEXT_TURN_ON, "&Turn Off\tF2"}, {CMD_SELECT_ALL_NODES, "&Select All Nodes\tF11"}}});
     s.textEditing = true;
     s.onTextLink = true;
-    cases.push_back({"editing on a link",
-                     s,
-                     {709, 711, 609},
-                     {802, 806, 807, 808, 809, 810, 608, 710, 712, 504},
-                     {{801, "&Turn Off\tF2"}, {307, "&Select All Text\tF11"}}});
+    cases.push_back(
+        {"editing on a link",
+         s,
+         {CMD_COARSEN, CMD_ATTACH, CMD_PARENT},
+         {CMD_FIT_BOX_TO_TEXT, CMD_SELECT_TO_MATCHING_BRACKET, CMD_SELECT_TO, CMD_FIND,
+          CMD_FIND_NEXT, CMD_FIND_BEGINNING, CMD_CHILD, CMD_REFINE, CMD_DETACH, CMD_DRAG},
+         {{CMD_TEXT_TURN_ON, "&Turn Off\tF2"}, {CMD_SELECT_ALL_NODES, "&Select All Text\tF11"}}});
     s.onTextLink = false;
     s.notTextChild = false;
-    cases.push_back({"editing a text child", s, {608, 710, 712}, {609, 709, 711}, {}});
+    cases.push_back({"editing a text child",
+                     s,
+                     {CMD_CHILD, CMD_REFINE, CMD_DETACH},
+                     {CMD_PARENT, CMD_COARSEN, CMD_ATTACH},
+                     {}});
   }
   return cases;
 }
@@ -152,7 +268,8 @@ TEST_F(MenusTest, NoPageLeavesOnlyDocumentFreeCommands) {
   before.diagramChanged = true;
   ApplyMenuState(before);
   ApplyMenuState(MenuState{});
-  const std::vector<int16_t> usable = {201, 202, 210, 214, 220, 221};
+  const std::vector<int16_t> usable = {CMD_NEW,         CMD_OPEN, CMD_PAGE_SETUP,
+                                       CMD_PREFERENCES, CMD_EXIT, CMD_ABOUT};
   for (uint16_t p = 0; p < MenuItemCount(0); ++p) {
     MenuItemState item = GetMenuItemState(0, p);
     if (item.separator) continue;
@@ -162,8 +279,8 @@ TEST_F(MenusTest, NoPageLeavesOnlyDocumentFreeCommands) {
   EXPECT_TRUE(GetMenuItemState(MENU_BAR, 0).enabled);
   for (uint16_t i = 1; i <= 7; ++i)
     EXPECT_FALSE(GetMenuItemState(MENU_BAR, i).enabled) << "menu " << i + 2;
-  EXPECT_TRUE(IsMenuCommandGrayed(407));
-  EXPECT_TRUE(IsMenuCommandGrayed(415));
+  EXPECT_TRUE(IsMenuCommandGrayed(CMD_WEDGE));
+  EXPECT_TRUE(IsMenuCommandGrayed(CMD_SET_WEDGE_ANGLES));
 }
 
 TEST_F(MenusTest, RulesGreyEnableAndRetitle) {
@@ -177,7 +294,7 @@ TEST_F(MenusTest, RulesGreyEnableAndRetitle) {
       EXPECT_TRUE(IsMenuCommandGrayed(command)) << c.name << ": " << command;
     for (int16_t command : c.usable)
       EXPECT_FALSE(IsMenuCommandGrayed(command)) << c.name << ": " << command;
-    for (int16_t wedge : {407, 415})
+    for (int16_t wedge : {CMD_WEDGE, CMD_SET_WEDGE_ANGLES})
       EXPECT_TRUE(IsMenuCommandGrayed(wedge)) << c.name << ": " << wedge;
     for (const auto& [command, text] : c.texts)
       EXPECT_EQ(TextOf(command), text) << c.name << ": " << command;
@@ -205,8 +322,8 @@ TEST_F(MenusTest, UndoItemFollowsWaitingOperation) {
     MenuState s = PageState();
     s.undoType = type;
     ApplyMenuState(s);
-    EXPECT_EQ(TextOf(301), text) << type;
-    EXPECT_EQ(ItemOf(301).enabled, type != 0) << type;
+    EXPECT_EQ(TextOf(CMD_UNDO), text) << type;
+    EXPECT_EQ(ItemOf(CMD_UNDO).enabled, type != 0) << type;
   }
 }
 
@@ -287,9 +404,9 @@ TEST_F(MenusTest, MenuTableAndWholeMenus) {
     int16_t command;
     bool found;
     int16_t menu, position;
-  } lookups[] = {{2, true, 2, 0},    {9, true, 9, 0},    {201, true, 2, 1},
-                 {207, true, 2, 7},  {221, true, 2, 21}, {914, true, 9, 14},
-                 {222, false, 0, 0}, {0, false, 0, 0},   {999, false, 0, 0}};
+  } lookups[] = {{2, true, 2, 0},    {9, true, 9, 0},          {CMD_NEW, true, 2, 1},
+                 {207, true, 2, 7},  {CMD_ABOUT, true, 2, 21}, {CMD_ALIGN_RADIAL, true, 9, 14},
+                 {222, false, 0, 0}, {0, false, 0, 0},         {999, false, 0, 0}};
   for (const auto& l : lookups) {
     int16_t menu = 0, position = 0;
     EXPECT_EQ(FindMenuCommand(l.command, &menu, &position), l.found) << l.command;
@@ -312,29 +429,29 @@ TEST_F(MenusTest, MenuTableAndWholeMenus) {
 
   // Items go by position, without the bar.
   menuBarChanged = false;
-  EnableCommand(502, false);
-  EXPECT_FALSE(ItemOf(502).enabled);
-  EnableCommand(502, true);
-  EXPECT_TRUE(ItemOf(502).enabled);
+  EnableCommand(CMD_ADJUST, false);
+  EXPECT_FALSE(ItemOf(CMD_ADJUST).enabled);
+  EnableCommand(CMD_ADJUST, true);
+  EXPECT_TRUE(ItemOf(CMD_ADJUST).enabled);
   EXPECT_FALSE(menuBarChanged);
-  SetCommandText(801, "&Turn Off\tF2");
+  SetCommandText(CMD_TEXT_TURN_ON, "&Turn Off\tF2");
   EXPECT_TRUE(menuBarChanged);
-  EXPECT_EQ(TextOf(801), "&Turn Off\tF2");
+  EXPECT_EQ(TextOf(CMD_TEXT_TURN_ON), "&Turn Off\tF2");
 }
 
 TEST_F(MenusTest, UpdatesOnlyWhenTheStateChanges) {
   UpdateMenus();
-  ASSERT_TRUE(IsMenuCommandGrayed(203));
-  EnableMenuItem(0, 2, MENU_BY_POSITION, true);  // 203, behind the rules' back
+  ASSERT_TRUE(IsMenuCommandGrayed(CMD_CLOSE));
+  EnableMenuItem(0, 2, MENU_BY_POSITION, true);  // CMD_CLOSE, behind the rules' back
   UpdateMenusIfChanged();
-  EXPECT_FALSE(IsMenuCommandGrayed(203));
+  EXPECT_FALSE(IsMenuCommandGrayed(CMD_CLOSE));
   DiagramChanged = true;
   UpdateMenusIfChanged();
-  EXPECT_TRUE(IsMenuCommandGrayed(203));
+  EXPECT_TRUE(IsMenuCommandGrayed(CMD_CLOSE));
   EnableMenuItem(0, 2, MENU_BY_POSITION, true);
   InvalidateMenuState();
   UpdateMenusIfChanged();
-  EXPECT_TRUE(IsMenuCommandGrayed(203));
+  EXPECT_TRUE(IsMenuCommandGrayed(CMD_CLOSE));
   EXPECT_FALSE(menuBarChanged);  // drawn and cleared by the update
 }
 

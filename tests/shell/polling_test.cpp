@@ -2,6 +2,7 @@
 // when it cancels; PeekEvent, ButtonHeld and MousePosition.
 #include <vector>
 
+#include "editor/events.h"
 #include "platform/keyboard.h"
 #include "platform/queue.h"
 #include "tests/shell/shell_fixture.h"
@@ -32,10 +33,6 @@ void Drain() {
   QueuedMessage m;
   while (PeekMessage(&m, 0, 0, 0, PEEK_REMOVE | PEEK_NO_PUMP) && m.message != MSG_PAINT) {
   }
-}
-
-bool IsCancel(const InputEvent& e) {
-  return e.type == EV_KEY_DOWN && (e.detail & 0xFF) == '.' && (e.mods & MOD_ALT);
 }
 
 // Mouse input as the host reports it, straight into the queue (a release needs no

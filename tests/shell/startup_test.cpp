@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "resources/commands.h"
 #include "resources/resources.h"
 #include "tests/platform/fifo_watchdog.h"
 #include "tests/shell/dialog_layout.h"
@@ -55,7 +56,8 @@ TEST_F(StartupTest, WithNoDiagramOnlyTheDocumentFreeCommandsCanBeUsed) {
   }
   // A greyed popup does not open for the user.
   EXPECT_FALSE(ChooseMenuItem(1, "Undo"));
-  const std::vector<int16_t> usable = {201, 202, 210, 214, 220, 221};
+  const std::vector<int16_t> usable = {CMD_NEW,         CMD_OPEN, CMD_PAGE_SETUP,
+                                       CMD_PREFERENCES, CMD_EXIT, CMD_ABOUT};
   int16_t count = MenuItemCount(0);
   for (int16_t i = 0; i < count; ++i) {
     MenuItemState item = GetMenuItemState(0, i);

@@ -7,6 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/queue.h"
+#include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -309,12 +310,30 @@ class CursorsTest : public ShellTest {};
 
 TEST_F(CursorsTest, ShapeGivesPreviousNumber) {
   SetCursorShape(CURSOR_ARROW);
-  EXPECT_EQ(SetCursorShape(402), CURSOR_ARROW);
+  EXPECT_EQ(SetCursorShape(TOOL_BOX), CURSOR_ARROW);
   EXPECT_STREQ(CursorName(GetCurrentCursor()), "box_cur");
-  EXPECT_EQ(SetCursorShape(3), 402);  // not listed: the arrow
+  EXPECT_EQ(SetCursorShape(3), TOOL_BOX);  // not listed: the arrow
   EXPECT_STREQ(CursorName(GetCurrentCursor()), "arrow");
   EXPECT_EQ(CurrentCursorShape(), 3);
   SetCursorShape(CURSOR_ARROW);
 }
 
 }  // namespace
+
+// A menu item whose command is not built yet, chosen as the user chooses it, says
+// so in the status bar.
+TEST_F(StatusTest, MissingCommandsSayNotAvailableYet) {
+  OpenPageWindow(0, NewPage(), "One");
+  ASSERT_TRUE(Run());
+  const struct {
+    int16_t menu;
+    const char* item;
+  } items[] = {{0, "Page Setup..."}, {0, "Print..."}, {6, "Turn On"}};
+  for (const auto& c : items) {
+    RestoreStatus();
+    ASSERT_TRUE(ChooseMenuItem(c.menu, c.item)) << c.item;
+    ASSERT_TRUE(Run());
+    PixelBuffer bar = Bar();
+    EXPECT_TRUE(SameColumns(bar, Drawn({{2, 1, "Not available yet."}}), 0, bar.width)) << c.item;
+  }
+}

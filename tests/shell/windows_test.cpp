@@ -7,6 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/menu.h"
+#include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(WindowsTest, AcceleratorsRunCommandsOnlyWhileTheirMenuIsUsable) {
   PressKey(kQtF6, HOST_CONTROL);
   TestHostKey(HOST_KEY_CONTROL, 0, 0, nullptr, false);
   ASSERT_TRUE(Run());
-  std::vector<std::pair<int16_t, bool>> expected = {{402, false}, {402, true}};
+  std::vector<std::pair<int16_t, bool>> expected = {{TOOL_BOX, false}, {TOOL_BOX, true}};
   EXPECT_EQ(Commands(), expected);
 }
 
@@ -98,7 +99,7 @@ TEST_F(WindowsTest, ShutdownWithAChangedUnsavedDiagramAsksAndRunsSaveAs) {
   EXPECT_EQ(HostMessageBoxes()[0].text, "Your diagram has changed, save before exiting Windows?");
   EXPECT_EQ(HostMessageBoxes()[0].caption, "Zozadi");
   ASSERT_EQ(Commands().size(), 1u);
-  EXPECT_EQ(Commands()[0].first, 205);
+  EXPECT_EQ(Commands()[0].first, CMD_SAVE_AS);
   EXPECT_FALSE(Run());  // the frame was destroyed
 }
 

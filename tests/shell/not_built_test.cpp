@@ -1,0 +1,127 @@
+// The entry points that are not built yet: each says so when the user invokes it,
+// and the list of them is the list of what is still missing.
+#include <string>
+#include <vector>
+
+#include "edit/edit.h"
+#include "editor/not_built.h"
+#include "objects/objects.h"
+#include "pages/pages.h"
+#include "resources/commands.h"
+#include "shell/dispatch.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+class NotBuiltTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    OpenPageWindow(0, NewPage(), "Page");
+    ASSERT_TRUE(Run());
+    ResetNotBuiltNames();
+  }
+};
+
+using Names = std::vector<std::string>;
+
+// Every command still missing, run as the menu runs it (its hundreds digit is its
+// menu); this table shrinks as the work is done.
+TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
+  const struct {
+    int16_t command;
+    const char* name;
+  } missing[] = {
+      {CMD_GET_INFO, "Get Info"},
+      {CMD_PAGE_SETUP, "Page Setup"},
+      {CMD_PRINT, "Print"},
+      {CMD_PREFERENCES, "Preferences"},
+      {CMD_LOAD_TEXT, "Load Text"},
+      {CMD_SAVE_TEXT, "Save Text"},
+      {CMD_UNDO, "Undo"},
+      {CMD_CUT, "Cut"},
+      {CMD_COPY, "Copy"},
+      {CMD_PASTE, "Paste"},
+      {CMD_CLEAR, "Clear"},
+      {CMD_SELECT_ALL_NODES, "Select All Nodes"},
+      {CMD_MAKE_REGION, "Make Region"},
+      {CMD_CHANGE_SHAPE, "Change Shape"},
+      {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
+      {CMD_MERGE, "Merge"},
+      {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
+      {CMD_REGROUP, "Regroup"},
+      {CMD_FORM, "Form"},
+      {CMD_ADD, "Add"},
+      {CMD_SUBTRACT, "Subtract"},
+      {CMD_DUPLICATE, "Duplicate"},
+      {CMD_SPREAD, "Spread"},
+      {CMD_COARSEN, "Coarsen"},
+      {CMD_REFINE, "Refine"},
+      {CMD_ATTACH, "Attach"},
+      {CMD_DETACH, "Detach"},
+      {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
+      {CMD_GROUP_DOMAIN, "Group Domain"},
+      {CMD_GROUP_BAND, "Group Band"},
+      {CMD_GROUP_BAND_ADD, "Group Band"},
+      {CMD_TEXT_TURN_ON, "Turn On"},
+      {CMD_FIT_BOX_TO_TEXT, "Fit Box to Text"},
+      {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
+      {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
+      {CMD_SELECT_TO, "Select To"},
+      {CMD_FIND, "Find"},
+      {CMD_FIND_NEXT, "Find Next"},
+      {CMD_FIND_BEGINNING, "Find Beginning"},
+      {CMD_ALIGN_HORIZONTAL, "Align Horizontal"},
+      {CMD_ALIGN_VERTICAL, "Align Vertical"},
+      {CMD_ALIGN_LEFT_TO_LEFT, "Align Left to Left"},
+      {CMD_ALIGN_LEFT_TO_RIGHT, "Align Left to Right"},
+      {CMD_ALIGN_RIGHT_TO_LEFT, "Align Right to Left"},
+      {CMD_ALIGN_RIGHT_TO_RIGHT, "Align Right to Right"},
+      {CMD_ALIGN_TOP_TO_TOP, "Align Top to Top"},
+      {CMD_ALIGN_TOP_TO_BOTTOM, "Align Top to Bottom"},
+      {CMD_ALIGN_BOTTOM_TO_TOP, "Align Bottom to Top"},
+      {CMD_ALIGN_BOTTOM_TO_BOTTOM, "Align Bottom to Bottom"},
+      {CMD_ALIGN_CENTER, "Align Center"},
+      {CMD_ALIGN_BETWEEN, "Align Between"},
+      {CMD_ALIGN_PROJECTION, "Align Projection"},
+      {CMD_ALIGN_RADIAL, "Align Radial"},
+  };
+  for (const auto& m : missing) {
+    ResetNotBuiltNames();
+    DoCommand(m.command, static_cast<int16_t>(m.command / 100));
+    EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.command;
+  }
+}
+
+// The entry points that are not commands: the tools and picks a click reaches.
+TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
+  const struct {
+    const char* name;
+    void (*invoke)();
+  } missing[] = {
+      {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
+      {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
+      {"Group tools", [] { ToolClick(TOOL_GROUP_ADD); }},
+      {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
+      {"ChoosePage", [] { ChoosePage(1, 191); }},
+  };
+  for (const auto& m : missing) {
+    ResetNotBuiltNames();
+    m.invoke();
+    EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.name;
+  }
+}
+
+// What runs on its own (idle events, redraws, the status) calls none of them.
+TEST_F(NotBuiltTest, IdleAndRedrawStaySilent) {
+  for (auto [x, y] : {std::pair{300, 300}, {600, 200}, {100, 8}}) {
+    TestMouse(MOUSE_MOVE, x, y);
+    ASSERT_TRUE(Run());
+  }
+  InvalidateRect(PageWindowTable[0].window, nullptr, true);
+  UpdateStatus(true);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(NotBuiltNames().empty());
+}
+
+}  // namespace
