@@ -12,8 +12,23 @@
 #include "pages/pages.h"
 #include "render/render.h"
 
-Coord lastDisplacementX = 0;
-Coord lastDisplacementY = 0;
+namespace {
+
+struct EditState {
+  Coord lastDisplacementX = 0;
+  Coord lastDisplacementY = 0;
+};
+
+EditState g_edit;
+
+}  // namespace
+
+Coord& lastDisplacementX = g_edit.lastDisplacementX;
+Coord& lastDisplacementY = g_edit.lastDisplacementY;
+
+void ResetEditState() {
+  g_edit = {};
+}
 
 namespace {
 

@@ -2,8 +2,8 @@
 // window.
 #include "editor/events.h"
 
-#include "platform/keyboard.h"
 #include "editor/windows.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -151,8 +151,6 @@ void MakeEvent(WindowHandle window, uint16_t message, uint16_t wParam, int32_t l
       break;
   }
 }
-
-void (*eventDispatcher)() = nullptr;
 
 void ActivateFrontWindow() {
   WindowRecord* front = TopWindow();

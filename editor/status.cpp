@@ -6,17 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/state.h"
+#include "editor/windows.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"  // the node slots the kind text reads (constants only)
 #include "platform/window.h"
-#include "editor/state.h"
-#include "editor/windows.h"
-
-StatusShown statusShown = {-1, -1, -1, -1, ""};
-
-int32_t statusDrawCount = 0;
-
-int16_t (*groupMemberCounter)() = nullptr;
 
 namespace {
 
@@ -222,9 +216,4 @@ StatusBreak BreakStatusText(const char* text, int16_t width, int16_t (*measure)(
     }
   }
   return {length, -1};
-}
-
-void ResetStatus() {
-  statusShown = {-1, -1, -1, -1, ""};
-  statusDrawCount = 0;
 }

@@ -16,8 +16,25 @@
 #include "render/render.h"
 #include "resources/resources.h"
 
-FileSpec DiagramFile = {};
-FileSpec PageTextFile = {};
+namespace {
+
+// The files library's global state: the names of the diagram's file and of the
+// page text file last chosen.
+struct FilesState {
+  FileSpec DiagramFile = {};
+  FileSpec PageTextFile = {};
+};
+
+FilesState g_files;
+
+}  // namespace
+
+FileSpec& DiagramFile = g_files.DiagramFile;
+FileSpec& PageTextFile = g_files.PageTextFile;
+
+void ResetFilesState() {
+  g_files = {};
+}
 
 namespace {
 

@@ -10,7 +10,6 @@
 PrintSettings printSettings = MakeNewPrintSettings();
 int16_t omitPageBorders = 0;
 int16_t printStructure = 0;
-int16_t printError = PRINT_ERROR_NONE;
 
 namespace {
 

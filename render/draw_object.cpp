@@ -11,9 +11,6 @@
 #include "objects/nodes.h"
 #include "render/render.h"
 
-Rect updateRect = {0, 0, 0, 0};
-int16_t penInset = 0;
-
 namespace {
 
 // Outlines reach this far beyond an object's bounds; culling allows for it.

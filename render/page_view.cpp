@@ -10,8 +10,6 @@
 #include "render/render.h"
 #include "resources/resources.h"
 
-bool pageViewDrawing = false;
-
 namespace {
 
 constexpr int16_t kShowPageTitle = 30;

@@ -3,8 +3,6 @@
 
 #include "editor/windows.h"
 
-UndoRecord undoRecord = {};
-
 void DiscardUndo() {
   undoRecord.type = 0;
 }
