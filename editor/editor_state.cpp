@@ -2,6 +2,8 @@
 // resets.
 #include "editor/editor_state.h"
 
+#include "editor/preferences.h"
+
 EditorState g_editor;
 
 InputEvent& inputEvent = g_editor.dispatcher.inputEvent;
@@ -63,4 +65,5 @@ void ResetStatus() {
 
 void ResetEditorState() {
   g_editor = {};
+  ResetPreferences();
 }

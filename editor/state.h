@@ -126,5 +126,6 @@ extern WindowHandle& frameWindow;
 // Puts all of the above back to its start values (tests and a fresh start).
 void ResetDispatcherState();
 // Puts all of the editor library's state back: the above, the window records, the
-// status bar's memory, the menu table, the frame's client rectangle and the hooks.
+// status bar's memory, the menu table, the frame's client rectangle, the hooks and
+// the preferences.
 void ResetEditorState();

@@ -2,6 +2,7 @@
 // diagram's file.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "edit/edit.h"
@@ -10,6 +11,7 @@
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "files/file_internal.h"
+#include "files/format_settings.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
@@ -34,6 +36,8 @@ FileSpec& PageTextFile = g_files.PageTextFile;
 
 void ResetFilesState() {
   g_files = {};
+  ResetDocumentSettings(&documentSettings);
+  std::memset(readPatternNames, 0, sizeof readPatternNames);
 }
 
 namespace {

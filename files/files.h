@@ -15,7 +15,8 @@ struct FileSpec {
 };
 extern FileSpec& DiagramFile;
 extern FileSpec& PageTextFile;
-// Forgets both names (tests).
+// Forgets both names and the document settings and pattern names of the last
+// diagram read (tests).
 void ResetFilesState();
 
 enum : int16_t {

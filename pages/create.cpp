@@ -89,6 +89,7 @@ Coord& printerPageHeight = g_pages.printerPageHeight;
 
 void ResetPagesState() {
   g_pages = {};
+  ResetPageDefaults(&pageDefaults);
 }
 
 BlockNum CreatePage(const PageTemplate& pageTemplate) {

@@ -80,8 +80,8 @@ struct PrinterState {
   PrinterCaps caps;  // resolution, physical page and printing offset in dots
 };
 extern PrinterState& printerState;
-// Puts noPrinter, the print error and the printer state back to their start values
-// (tests); the print settings are put back by ResetPrintSettings.
+// Puts the print library's state back to its start values: noPrinter, the print
+// error, the printer state and the settings kept with the diagram (tests).
 void ResetPrintState();
 // Splits a device line "name,driver,port" (blanks after the commas skipped) into
 // the three fields; false with fewer than three, or an empty name or driver.

@@ -1,6 +1,6 @@
 // The print library's own global state in one structure, the names that refer to
-// its fields, and its reset. The print settings kept with the diagram are not part
-// of it: ResetPrintSettings puts those back.
+// its fields, and the reset of all of the library's state, the settings kept with
+// the diagram included.
 #include "print/print.h"
 
 namespace {
@@ -21,4 +21,7 @@ PrinterState& printerState = g_print.printerState;
 
 void ResetPrintState() {
   g_print = {};
+  ResetPrintSettings();
+  omitPageBorders = 0;
+  printStructure = 0;
 }
