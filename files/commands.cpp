@@ -15,6 +15,7 @@
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "resources/resources.h"
 
@@ -71,6 +72,7 @@ int16_t ABOUT(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_t) {
 // released before the store starts numbering afresh.
 void ReleaseRootStubs() {
   SetTeardown(1);
+  const ScopedSetting endTeardown(int16_t{0}, SetTeardown);
   for (BlockNum stub = FirstChild(BLOCK_ROOT); stub != 0; stub = NextSibling(stub)) {
     for (BlockNum child = FirstChild(stub); child != 0;) {
       BlockNum next = NextSibling(child);
@@ -78,7 +80,6 @@ void ReleaseRootStubs() {
       child = next;
     }
   }
-  SetTeardown(0);
 }
 
 void NewCommand() {
