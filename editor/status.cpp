@@ -10,6 +10,7 @@
 #include "editor/windows.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"  // the node slots the kind text reads (constants only)
+#include "platform/scoped_change.h"
 #include "platform/window.h"
 
 namespace {
@@ -106,7 +107,7 @@ void FormatArguments(const char* format, const int32_t* args, int count, char* o
 
 void UpdateStatus(bool force) {
   if (!EnsureStatusWindow()) return;
-  DrawPort* saved = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&statusRecord.port);
 
   char kind[sizeof statusShown.kindText];
@@ -149,7 +150,6 @@ void UpdateStatus(bool force) {
     statusShown.textMode = text;
     snprintf(statusShown.kindText, sizeof statusShown.kindText, "%s", kind);
   }
-  SelectPort(saved);
 }
 
 void ShowStatusMessage(int16_t number) {
@@ -179,7 +179,7 @@ void ShowStatusText(const char* message) {
   // A paint still owed to the bar (it was just made, say) comes first, so it does not
   // wipe the prompt.
   UpdateWindow(statusRecord.window);
-  DrawPort* saved = CurrentPort();
+  const ScopedSetting previous(CurrentPort(), SelectPort);
   DrawPort* port = &statusRecord.port;
   SelectPort(port);
   ClearStatusBar();
@@ -197,7 +197,6 @@ void ShowStatusText(const char* message) {
     DrawTextAtPen(text, lines.secondStart, static_cast<int16_t>(length - lines.secondStart));
   }
   PenOff();
-  SelectPort(saved);
 }
 
 StatusBreak BreakStatusText(const char* text, int16_t width, int16_t (*measure)(char c)) {

@@ -51,6 +51,7 @@ class ShellTest : public ::testing::Test {
     ResetObjectsState();
     ResetEditState();
     ResetPagesState();
+    ResetShellState();
   }
 
   // Runs the main loop while messages wait; false once the program has quit.
