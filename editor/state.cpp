@@ -1,4 +1,5 @@
-// The dispatcher state and its start values, and the tool.
+// The tool: choosing, reading and clearing it. The dispatcher state it belongs to
+// is defined in editor_state.cpp.
 #include "editor/state.h"
 
 void SetMode(int16_t command) {

@@ -2,10 +2,9 @@
 // window list that keeps them in front-to-back order.
 #include "editor/windows.h"
 
-#include "editor/editor_state.h"
-
 #include <cstring>
 
+#include "editor/editor_state.h"
 #include "platform/window.h"
 #include "store/handles.h"
 
