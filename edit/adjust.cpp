@@ -8,6 +8,7 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 
 namespace {
@@ -125,11 +126,13 @@ void AdjustObject(BlockNum object, int16_t handle) {
   if (handle < 0) MovePointerTo({old.bottom, old.right});
   EraseObject(object);
   SetBlockFlag(object, FLAG_MARKED, 1);
-  const int16_t cursor = SetCursorShape(kAdjustingCursor);
   Rect tracked = old;
   int16_t finalHandle = handle;
-  const int16_t accepted = TrackRectangle(&tracked, shape, &finalHandle, 0, object);
-  SetCursorShape(cursor);
+  int16_t accepted = 0;
+  {
+    const ScopedSetting cursor(SetCursorShape(kAdjustingCursor), SetCursorShape);
+    accepted = TrackRectangle(&tracked, shape, &finalHandle, 0, object);
+  }
   SetBlockFlag(object, FLAG_MARKED, 0);
   if (!accepted) return;  // the area erased above is painted again as it was
 

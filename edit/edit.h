@@ -66,8 +66,10 @@ void MoveObjectTo(BlockNum object, Coord x, Coord y);
 
 // --- Moving and picking ----------------------------------------------------------------
 // The displacement of the last move, in Coord (Displace repeats it).
-extern Coord lastDisplacementX;
-extern Coord lastDisplacementY;
+extern Coord& lastDisplacementX;
+extern Coord& lastDisplacementY;
+// Puts the edit library's state (the last displacement) back (tests).
+void ResetEditState();
 enum : int16_t {
   MOVE_DRAG = 0,
   MOVE_DISPLACE = 1,

@@ -13,8 +13,23 @@
 #include "render/render.h"
 #include "resources/commands.h"
 
-Coord lastDisplacementX = 0;
-Coord lastDisplacementY = 0;
+namespace {
+
+struct EditState {
+  Coord lastDisplacementX = 0;
+  Coord lastDisplacementY = 0;
+};
+
+EditState g_edit;
+
+}  // namespace
+
+Coord& lastDisplacementX = g_edit.lastDisplacementX;
+Coord& lastDisplacementY = g_edit.lastDisplacementY;
+
+void ResetEditState() {
+  g_edit = {};
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "editor/windows.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 
 namespace {
@@ -101,7 +102,7 @@ BlockNum HitTestPage(BlockNum page, int16_t kindMask, Point local) {
 BlockNum PickObject(int16_t kinds, BlockNum page, int16_t prompt) {
   WindowRecord* record = WindowOfPage(page);
   if (!record) return 0;
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   if (prompt) ShowStatusMessage(prompt);
 
@@ -149,7 +150,6 @@ BlockNum PickObject(int16_t kinds, BlockNum page, int16_t prompt) {
   DrawHighlight(lit);
   ShowHidden(hidden);
   if (prompt) RestoreStatus();
-  SelectPort(previous);
   return result;
 }
 

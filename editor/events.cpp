@@ -148,8 +148,6 @@ void MakeEvent(WindowHandle window, uint16_t message, uint16_t wParam, int32_t l
   }
 }
 
-void (*eventDispatcher)() = nullptr;
-
 void ActivateFrontWindow() {
   WindowRecord* front = TopWindow();
   if (!front || PageWindowSlot(front) < 0 || !front->window) return;

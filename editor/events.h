@@ -12,7 +12,7 @@ void MakeEvent(WindowHandle window, uint16_t message, uint16_t wParam, int32_t l
 
 // The dispatcher, installed by the shell at start-up: an event made here for the
 // shell to handle goes to it. nullptr: such events are made only.
-extern void (*eventDispatcher)();
+extern void (*&eventDispatcher)();
 
 // After the front window went (hidden, closed, or gone with its page): the page
 // window now in front becomes the active one as a click on its title makes it,

@@ -1,20 +1,14 @@
 // The menu table and the items' state and titles.
 #include "editor/menu_table.h"
 
+#include "editor/editor_state.h"
 #include "platform/menu.h"
 #include "resources/resources.h"
 
-int16_t MenuTable[MENU_LAST + 1][MENU_POSITIONS];
-
-bool menuBarChanged = false;
-
 namespace {
 
-// The state of each menu of the bar as last set: 1 enabled, 0 greyed, -1 unknown.
-int8_t menuEnabled[MENU_LAST + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
 void ForgetMenuStates() {
-  for (int8_t& state : menuEnabled)
+  for (int8_t& state : g_editor.menus.menuEnabled)
     state = -1;
 }
 
@@ -37,7 +31,7 @@ void BuildMenuTable() {
       if (++menu > MENU_LAST) break;
       position = 0;
       MenuTable[menu][0] = menu;
-      menuEnabled[menu] = (item.flags & MENU_GRAYED) ? 0 : 1;
+      g_editor.menus.menuEnabled[menu] = (item.flags & MENU_GRAYED) ? 0 : 1;
       continue;
     }
     if (menu < MENU_FIRST || ++position >= MENU_POSITIONS) continue;
@@ -69,9 +63,9 @@ void EnableCommand(int16_t command, bool on) {
   }
   // A whole menu: the bar is touched (and must be redrawn) only on a change.
   int8_t wanted = on ? 1 : 0;
-  if (menuEnabled[menu] == wanted) return;
+  if (g_editor.menus.menuEnabled[menu] == wanted) return;
   EnableMenuItem(MENU_BAR, static_cast<uint16_t>(menu - MENU_FIRST), MENU_BY_POSITION, on);
-  menuEnabled[menu] = wanted;
+  g_editor.menus.menuEnabled[menu] = wanted;
   menuBarChanged = true;
 }
 

@@ -11,7 +11,7 @@ constexpr int16_t MENU_POSITIONS = 23;
 // For each menu 2 to 9 and position 0 to 22 a command number: position 0 holds the
 // menu's own number, position p holds menu * 100 + p for every position of the
 // menu (separators included), 0 where the menu has no such position.
-extern int16_t MenuTable[MENU_LAST + 1][MENU_POSITIONS];
+extern int16_t (&MenuTable)[MENU_LAST + 1][MENU_POSITIONS];
 void BuildMenuTable();
 // Finds a command (or a menu number 2 to 9, at position 0); false when absent.
 bool FindMenuCommand(int16_t command, int16_t* menu, int16_t* position);
@@ -20,6 +20,6 @@ void EnableCommand(int16_t command, bool on);
 void SetCommandText(int16_t command, const char* text);
 // Set by EnableCommand (a menu of the bar changed state) and SetCommandText; the
 // update draws the bar once and clears it.
-extern bool menuBarChanged;
+extern bool& menuBarChanged;
 // Forgets each menu's state as last set and the redraw flag (a new menu bar).
 void ResetMenuItemStates();

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/cursors.h"
+#include "editor/status.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/queue.h"
+#include "platform/scoped_change.h"
 #include "resources/resources.h"
-#include "editor/cursors.h"
-#include "editor/status.h"
 
 namespace {
 
@@ -38,10 +39,9 @@ void ShowAlert(int16_t number) {
 
 void ShowAlertText(const char* text) {
   if (text != g_alertText) snprintf(g_alertText, sizeof g_alertText, "%s", text ? text : "");
-  int16_t previous = SetCursorShape(CURSOR_ARROW);
+  const ScopedSetting cursor(SetCursorShape(CURSOR_ARROW), SetCursorShape);
   Beep(0);
   ShowMessageBox(g_alertText, "Alert", BOX_OK | BOX_ICONWARNING);
-  SetCursorShape(previous);
 }
 
 bool AskConfirm(const char* text) {

@@ -48,7 +48,7 @@ struct InputEvent {
 
 // The current event. `detail` of update and activate events is an index, not an
 // address: WindowRecordFromDetail turns it back into the record.
-extern InputEvent inputEvent;
+extern InputEvent& inputEvent;
 
 // --- Window kinds (the window word) and window parts -------------------------------
 enum : int16_t {
@@ -83,45 +83,49 @@ struct CurrentMessage {
   uint32_t time;
   WinPoint point;  // screen
 };
-extern CurrentMessage currentMessage;
+extern CurrentMessage& currentMessage;
 // The copy the main loop keeps of every message it takes.
-extern QueuedMessage lastLoopMessage;
+extern QueuedMessage& lastLoopMessage;
 
 // --- Dispatcher state ---------------------------------------------------------------
-extern BlockNum currentPage;
-extern BlockNum currentObject;
-extern WindowRecord* CurrentWindow;
+extern BlockNum& currentPage;
+extern BlockNum& currentObject;
+extern WindowRecord*& CurrentWindow;
 
-extern int16_t mode;  // the tool: the number of the command that chose it, 0 none
-extern int16_t RememberedMode;
+extern int16_t& mode;  // the tool: the number of the command that chose it, 0 none
+extern int16_t& RememberedMode;
 void SetMode(int16_t command);
 int16_t GetMode();
 void ClearMode();
-extern int16_t CommandGroup;    // hundreds digit of the command now running
-extern int16_t runningCommand;  // while DoCommand runs, else 0
-extern bool DiagramChanged;
+extern int16_t& CommandGroup;    // hundreds digit of the command now running
+extern int16_t& runningCommand;  // while DoCommand runs, else 0
+extern bool& DiagramChanged;
 
-extern bool menuCommandPending;
-extern int16_t pendingCommand;  // the command number kept with it
-extern bool titleBarFlag;
-extern bool closeFlag;
-extern bool buttonDown;
-extern bool doubleClick;
-extern bool scrolledFlag;
+extern bool& menuCommandPending;
+extern int16_t& pendingCommand;  // the command number kept with it
+extern bool& titleBarFlag;
+extern bool& closeFlag;
+extern bool& buttonDown;
+extern bool& doubleClick;
+extern bool& scrolledFlag;
 
-extern bool textMode;          // text display is on
-extern bool groupMode;         // a group is the current selection
-extern Handle textEditing;     // the text record being edited, 0 none
-extern BlockNum PickedObject;  // taken from a palette page, waiting to be dropped
-extern BlockNum PickedSource;  // the palette node it came from
+extern bool& textMode;          // text display is on
+extern bool& groupMode;         // a group is the current selection
+extern Handle& textEditing;     // the text record being edited, 0 none
+extern BlockNum& PickedObject;  // taken from a palette page, waiting to be dropped
+extern BlockNum& PickedSource;  // the palette node it came from
 
 // Show Page or Print Preview is up: presses in page windows are ignored.
-extern bool pageClicksBlocked;
+extern bool& pageClicksBlocked;
 // Page windows' contents are not drawn (their paint requests are only validated).
-extern bool drawingSuppressed;
+extern bool& drawingSuppressed;
 
 // The frame window and the frame's client origin on the screen.
-extern WindowHandle frameWindow;
+extern WindowHandle& frameWindow;
 
 // Puts all of the above back to its start values (tests and a fresh start).
 void ResetDispatcherState();
+// Puts all of the editor library's state back: the above, the window records, the
+// status bar's memory, the menu table, the frame's client rectangle, the hooks and
+// the preferences.
+void ResetEditorState();

@@ -6,17 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graphics/port.h"
-#include "objects/nodes.h"  // the node slots the kind text reads (constants only)
-#include "platform/window.h"
 #include "editor/state.h"
 #include "editor/windows.h"
-
-StatusShown statusShown = {-1, -1, -1, -1, ""};
-
-int32_t statusDrawCount = 0;
-
-int16_t (*groupMemberCounter)() = nullptr;
+#include "graphics/port.h"
+#include "objects/nodes.h"  // the node slots the kind text reads (constants only)
+#include "platform/scoped_change.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -112,7 +107,7 @@ void FormatArguments(const char* format, const int32_t* args, int count, char* o
 
 void UpdateStatus(bool force) {
   if (!EnsureStatusWindow()) return;
-  DrawPort* saved = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&statusRecord.port);
 
   char kind[sizeof statusShown.kindText];
@@ -155,7 +150,6 @@ void UpdateStatus(bool force) {
     statusShown.textMode = text;
     snprintf(statusShown.kindText, sizeof statusShown.kindText, "%s", kind);
   }
-  SelectPort(saved);
 }
 
 void ShowStatusMessage(int16_t number) {
@@ -185,7 +179,7 @@ void ShowStatusText(const char* message) {
   // A paint still owed to the bar (it was just made, say) comes first, so it does not
   // wipe the prompt.
   UpdateWindow(statusRecord.window);
-  DrawPort* saved = CurrentPort();
+  const ScopedSetting previous(CurrentPort(), SelectPort);
   DrawPort* port = &statusRecord.port;
   SelectPort(port);
   ClearStatusBar();
@@ -203,7 +197,6 @@ void ShowStatusText(const char* message) {
     DrawTextAtPen(text, lines.secondStart, static_cast<int16_t>(length - lines.secondStart));
   }
   PenOff();
-  SelectPort(saved);
 }
 
 StatusBreak BreakStatusText(const char* text, int16_t width, int16_t (*measure)(char c)) {
@@ -222,9 +215,4 @@ StatusBreak BreakStatusText(const char* text, int16_t width, int16_t (*measure)(
     }
   }
   return {length, -1};
-}
-
-void ResetStatus() {
-  statusShown = {-1, -1, -1, -1, ""};
-  statusDrawCount = 0;
 }

@@ -21,7 +21,7 @@ void ReportPrintError(int16_t number, int16_t printError);
 void UpdateStatus(bool force);
 // The number of objects in the group, for the normal status: the edit library's
 // GroupMemberCount, which the shell installs at start-up. nullptr: 0.
-extern int16_t (*groupMemberCounter)();
+extern int16_t (*&groupMemberCounter)();
 void ShowStatusMessage(int16_t number);
 // The message is a format string; the arguments are 32-bit, so "%ld" and "%d" both
 // take one. The result is bounded by the message buffer.
@@ -48,9 +48,9 @@ struct StatusShown {
   int16_t textMode;
   char kindText[32];
 };
-extern StatusShown statusShown;
+extern StatusShown& statusShown;
 // How often the normal status was drawn (tests read it).
-extern int32_t statusDrawCount;
+extern int32_t& statusDrawCount;
 void ResetStatus();
 
 void Beep(int16_t type);

@@ -4,22 +4,12 @@
 
 #include <cstring>
 
+#include "editor/editor_state.h"
 #include "platform/window.h"
 #include "store/handles.h"
 #include "store/store.h"
 
-WindowRecord PageWindowTable[MAX_PAGE_WINDOWS];
-WindowRecord statusRecord;
-WindowRecord pageViewRecord;
-WindowRecord structureRecord;
-WindowRecord spareRecord;
-WindowRecord* WindowList = nullptr;
-bool creatingWindow = false;
-Rect frameClient = {0, 0, 0, 0};
-
 namespace {
-
-int16_t g_childCounter = 0;
 
 constexpr uint32_t kStatusId = 11;
 constexpr uint32_t kPageViewId = 12;
@@ -156,7 +146,7 @@ WindowRecord* CreateWindowRecord(WindowRecord* record, const Rect& frameRect, co
                                  uint8_t visible, uint8_t shownOnce, uint8_t thirdFlag,
                                  BlockNum page) {
   creatingWindow = true;
-  ++g_childCounter;
+  ++g_editor.windows.childCounter;
   char text[256] = {};
   if (title) std::memcpy(text, title + 1, title[0]);
   bool status = kindOrPage == WK_STATUS;
@@ -322,16 +312,4 @@ bool EnsureStatusWindow() {
     last = &(*last)->next;
   *last = &statusRecord;
   return true;
-}
-
-void ResetWindowRecords() {
-  for (WindowRecord& r : PageWindowTable)
-    r = {};
-  statusRecord = {};
-  pageViewRecord = {};
-  structureRecord = {};
-  spareRecord = {};
-  WindowList = nullptr;
-  creatingWindow = false;
-  g_childCounter = 0;
 }

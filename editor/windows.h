@@ -31,12 +31,12 @@ enum : int16_t {
   WINDOW_TYPE_BORDER = 2,     // any other type: a plain border
 };
 
-extern WindowRecord PageWindowTable[MAX_PAGE_WINDOWS];
-extern WindowRecord statusRecord;     // kind -2
-extern WindowRecord pageViewRecord;   // kind -4
-extern WindowRecord structureRecord;  // kind -5
-extern WindowRecord spareRecord;      // kind -6
-extern WindowRecord* WindowList;      // the front record, then `next`
+extern WindowRecord (&PageWindowTable)[MAX_PAGE_WINDOWS];
+extern WindowRecord& statusRecord;     // kind -2
+extern WindowRecord& pageViewRecord;   // kind -4
+extern WindowRecord& structureRecord;  // kind -5
+extern WindowRecord& spareRecord;      // kind -6
+extern WindowRecord*& WindowList;      // the front record, then `next`
 
 // A small number for a record (the `detail` of update and activate events), and back.
 uint32_t WindowRecordId(const WindowRecord* record);
@@ -69,9 +69,9 @@ void MarkActiveTitle(WindowHandle window);
 bool EnsureStatusWindow();
 constexpr int16_t STATUS_HEIGHT = 16;
 // True while CreateWindowRecord makes a window (its messages get default handling).
-extern bool creatingWindow;
+extern bool& creatingWindow;
 // The frame's client rectangle (frame-global, top-left 0, 0) as last measured.
-extern Rect frameClient;
+extern Rect& frameClient;
 
 // The front visible record, and the page of a page window's record (0 for others).
 WindowRecord* TopWindow();

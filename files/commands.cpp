@@ -2,6 +2,7 @@
 // diagram's file.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "edit/edit.h"
@@ -11,15 +12,36 @@
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "files/file_internal.h"
+#include "files/format_settings.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "resources/commands.h"
 #include "resources/resources.h"
 
-FileSpec DiagramFile = {};
-FileSpec PageTextFile = {};
+namespace {
+
+// The files library's global state: the names of the diagram's file and of the
+// page text file last chosen.
+struct FilesState {
+  FileSpec DiagramFile = {};
+  FileSpec PageTextFile = {};
+};
+
+FilesState g_files;
+
+}  // namespace
+
+FileSpec& DiagramFile = g_files.DiagramFile;
+FileSpec& PageTextFile = g_files.PageTextFile;
+
+void ResetFilesState() {
+  g_files = {};
+  ResetDocumentSettings(&documentSettings);
+  std::memset(readPatternNames, 0, sizeof readPatternNames);
+}
 
 namespace {
 
@@ -52,6 +74,7 @@ int16_t ABOUT(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_t) {
 // released before the store starts numbering afresh.
 void ReleaseRootStubs() {
   SetTeardown(1);
+  const ScopedSetting endTeardown(int16_t{0}, SetTeardown);
   for (BlockNum stub = FirstChild(BLOCK_ROOT); stub != 0; stub = NextSibling(stub)) {
     for (BlockNum child = FirstChild(stub); child != 0;) {
       BlockNum next = NextSibling(child);
@@ -59,7 +82,6 @@ void ReleaseRootStubs() {
       child = next;
     }
   }
-  SetTeardown(0);
 }
 
 void NewCommand() {

@@ -13,8 +13,11 @@ struct FileSpec {
   uint8_t chosen;     // 1 confirmed, 0 cancelled
   uint8_t name[256];  // counted: a length byte, at most 254 characters
 };
-extern FileSpec DiagramFile;
-extern FileSpec PageTextFile;
+extern FileSpec& DiagramFile;
+extern FileSpec& PageTextFile;
+// Forgets both names and the document settings and pattern names of the last
+// diagram read (tests).
+void ResetFilesState();
 
 enum : int16_t {
   FILE_KIND_DIAGRAM = 0,

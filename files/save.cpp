@@ -11,6 +11,7 @@
 #include "files/file_internal.h"
 #include "files/replace.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "text/text.h"
 
@@ -115,20 +116,22 @@ int16_t AskSaveChanges() {
 void CloseDiagram() {
   EndTextEditing();
 
-  SetTeardown(1);
-  BlockNum pageList = RootStub(PAGE_LIST);
-  DetachBlockData(pageList);
-  for (BlockNum page = FirstChild(pageList); page != 0;) {
-    BlockNum next = NextSibling(page);
-    DestroyBlock(page);
-    page = next;
+  {
+    SetTeardown(1);
+    const ScopedSetting endTeardown(int16_t{0}, SetTeardown);
+    BlockNum pageList = RootStub(PAGE_LIST);
+    DetachBlockData(pageList);
+    for (BlockNum page = FirstChild(pageList); page != 0;) {
+      BlockNum next = NextSibling(page);
+      DestroyBlock(page);
+      page = next;
+    }
   }
-  SetTeardown(0);
-
-  int16_t previous = SetCursorShape(CURSOR_BUSY);
-  for (int16_t slot = 0; slot < MAX_PAGE_WINDOWS; ++slot)
-    if (PageWindowTable[slot].window) ReleasePageWindowSlot(slot);
-  SetCursorShape(previous);
+  {
+    const ScopedSetting busy(SetCursorShape(CURSOR_BUSY), SetCursorShape);
+    for (int16_t slot = 0; slot < MAX_PAGE_WINDOWS; ++slot)
+      if (PageWindowTable[slot].window) ReleasePageWindowSlot(slot);
+  }
 
   ClearGroup();
   textMode = false;

@@ -7,6 +7,7 @@
 #include "objects/connector_internal.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 
 namespace {
@@ -25,12 +26,14 @@ void ReconnectEnd(BlockNum connector, int16_t end) {
   WindowRecord* record = WindowOfPage(page);
   const std::vector<Point> path = ConnectorPathPoints(connector);
   if (!record || path.size() < 2) return;
-  DrawPort* previous = CurrentPort();
-  SelectPort(&record->port);
   std::vector<Point> points = {end == 0 ? path[1] : path[path.size() - 2]};
   BlockNum hit = 0;
-  const bool entered = EnterConnectorPoints(page, record, &points, false, 0, &hit);
-  SelectPort(previous);
+  bool entered = false;
+  {
+    const ScopedSetting port(CurrentPort(), SelectPort);
+    SelectPort(&record->port);
+    entered = EnterConnectorPoints(page, record, &points, false, 0, &hit);
+  }
   if (!entered || !hit) return;
   ConnectorTemplate t;
   std::vector<ConnectorPoint> stored;

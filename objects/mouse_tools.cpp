@@ -14,6 +14,7 @@
 #include "objects/objects.h"
 #include "platform/metafile.h"
 #include "platform/narrow.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 
 namespace {
@@ -287,20 +288,22 @@ std::vector<BlockNum> ConnectorsWithin(BlockNum page, const std::vector<BlockNum
 // for it or it outgrows the size a picture can store.
 Handle RecordPicture(BlockNum page, WindowRecord* record, const Rect& frame,
                      const std::vector<BlockNum>& nodes) {
-  DrawPort* previous = CurrentPort();
-  if (record) SelectPort(&record->port);
-  Handle picture = PictureOpen(frame);
-  if (picture) {
-    const Rect previousUpdate = updateRect;
-    updateRect = {-30000, -30000, 30000, 30000};
-    for (BlockNum n : nodes)
-      DrawObject(n);
-    for (BlockNum c : ConnectorsWithin(page, nodes))
-      DrawObject(c);
-    updateRect = previousUpdate;
-    PictureClose();
+  Handle picture = 0;
+  {
+    const ScopedSetting port(CurrentPort(), SelectPort);
+    if (record) SelectPort(&record->port);
+    picture = PictureOpen(frame);
+    if (picture) {
+      {
+        const ScopedChange everything(updateRect, Rect{-30000, -30000, 30000, 30000});
+        for (BlockNum n : nodes)
+          DrawObject(n);
+        for (BlockNum c : ConnectorsWithin(page, nodes))
+          DrawObject(c);
+      }
+      PictureClose();
+    }
   }
-  SelectPort(previous);
   if (!picture) return 0;
   const auto* p = static_cast<const PictureRecord*>(HandleAddress(picture));
   if (!p || !p->metafile ||

@@ -16,6 +16,9 @@ void CreateCommand(int16_t command);
 void CreateWithTool(int16_t tool);
 // Leaving the Label tool puts text display back as it was before the tool.
 void RestoreTextModeAfterLabel();
+// Puts the creation settings back to their start values: the default attributes,
+// the connector settings, the wedge angles and the regular polygon's (tests).
+void ResetObjectsState();
 
 // --- Creation tools -------------------------------------------------------------------
 // The tools (TOOL_*) are named in resources/commands.h, by the number of the Create

@@ -71,11 +71,26 @@ BlockNum FrontPageWindowPage() {
   return 0;
 }
 
+// The pages library's global state: what New Page starts from and the printer's
+// page it follows.
+struct PagesState {
+  PageTemplate newPageAttributes = StartAttributes();
+  Coord printerPageWidth = kDefaultPageWidth;
+  Coord printerPageHeight = kDefaultPageHeight;
+};
+
+PagesState g_pages;
+
 }  // namespace
 
-PageTemplate newPageAttributes = StartAttributes();
-Coord printerPageWidth = kDefaultPageWidth;
-Coord printerPageHeight = kDefaultPageHeight;
+PageTemplate& newPageAttributes = g_pages.newPageAttributes;
+Coord& printerPageWidth = g_pages.printerPageWidth;
+Coord& printerPageHeight = g_pages.printerPageHeight;
+
+void ResetPagesState() {
+  g_pages = {};
+  ResetPageDefaults(&pageDefaults);
+}
 
 BlockNum CreatePage(const PageTemplate& pageTemplate) {
   BlockNum list = RootStub(PAGE_LIST);

@@ -85,6 +85,9 @@ BlockNum NewPageCommand();
 // New's reset: the new-page attributes take the printer's page size as their border
 // and lose their two flags.
 void ResetNewPageAttributes();
+// Puts the pages library's state back to its start values: the new-page attributes,
+// the printer's page size and the page defaults (tests; New resets only the above).
+void ResetPagesState();
 // The printer's page size changed (page setup): the border of new pages follows.
 void SetPrinterPageSize(Coord width, Coord height);
 // A page's name (a counted string) as text, at most `size` - 1 characters.

@@ -17,9 +17,9 @@ struct PageTemplate {
 
 // What New Page gives a new page, and the border size last derived from the
 // printer's page.
-extern PageTemplate newPageAttributes;
-extern Coord printerPageWidth;
-extern Coord printerPageHeight;
+extern PageTemplate& newPageAttributes;
+extern Coord& printerPageWidth;
+extern Coord& printerPageHeight;
 
 // A new page appended to PAGE_LIST with its four stubs, made from the template;
 // 0 after its message.

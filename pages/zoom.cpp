@@ -9,6 +9,7 @@
 #include "objects/nodes.h"
 #include "pages/pages_internal.h"
 #include "platform/narrow.h"
+#include "platform/scoped_change.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/scrollbars.h"
@@ -73,8 +74,9 @@ void ZoomPage(BlockNum page, Fixed factor) {
 void CleanupPage(BlockNum page) {
   if (!IsPage(page)) return;
   if (!drawingSuppressed) InvalidateWindow(PageWindowOf(page));
-  const int16_t previous = SetCursorShape(CURSOR_BUSY);
-  RederivePageObjects(page);
-  SetCursorShape(previous);
+  {
+    const ScopedSetting busy(SetCursorShape(CURSOR_BUSY), SetCursorShape);
+    RederivePageObjects(page);
+  }
   SetBlockField(page, SEL_PAGE_CLEANED, 1);
 }

@@ -57,11 +57,11 @@ extern int16_t printStructure;
 
 // True when WIN.INI names no printer (the record then holds the 576 x 756 page);
 // also when the named printer could not be read.
-extern bool noPrinter;
+extern bool& noPrinter;
 
 // The print error: 0, 128 (cancelled), -1 (out of disk), -108 (out of memory) or
 // -27 (any other failure, and no printer).
-extern int16_t printError;
+extern int16_t& printError;
 enum : int16_t {
   PRINT_ERROR_NONE = 0,
   PRINT_ERROR_CANCELLED = 128,
@@ -79,7 +79,10 @@ struct PrinterState {
   bool open;
   PrinterCaps caps;  // resolution, physical page and printing offset in dots
 };
-extern PrinterState printerState;
+extern PrinterState& printerState;
+// Puts the print library's state back to its start values: noPrinter, the print
+// error, the printer state and the settings kept with the diagram (tests).
+void ResetPrintState();
 // Splits a device line "name,driver,port" (blanks after the commas skipped) into
 // the three fields; false with fewer than three, or an empty name or driver.
 bool ParseDeviceLine(const char* line, PrinterState* state);

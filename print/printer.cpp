@@ -8,9 +8,6 @@
 #include "print/print.h"
 #include "print/printer_internal.h"
 
-bool noPrinter = true;
-PrinterState printerState = {};
-
 namespace {
 
 constexpr int16_t kNoPrinterHeight = 756;  // 10.5 by 8 inches

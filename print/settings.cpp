@@ -10,7 +10,6 @@
 // printSettings, omitPageBorders and printStructure travel with the diagram: they
 // and MakeNewPrintSettings are defined with the file format
 // (files/format_records.cpp).
-int16_t printError = PRINT_ERROR_NONE;
 
 namespace {
 

@@ -10,10 +10,6 @@
 #include "render/render.h"
 #include "render/walk.h"
 
-bool outlineOnly = false;
-bool skipText = false;
-DrawOffset drawOffset = {};
-
 namespace {
 
 // Region slots holding the container's reference point.

@@ -10,10 +10,8 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/narrow.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
-
-Rect updateRect = {0, 0, 0, 0};
-int16_t penInset = 0;
 
 namespace {
 
@@ -484,9 +482,10 @@ void EraseObject(BlockNum object) {
   if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return;
   WindowRecord* record = &PageWindowTable[slot - 1];
   if (!record->window) return;
-  DrawPort* previous = CurrentPort();
-  SelectPort(&record->port);
-  EraseOne(object, record);
-  SelectPort(previous);
+  {
+    const ScopedSetting port(CurrentPort(), SelectPort);
+    SelectPort(&record->port);
+    EraseOne(object, record);
+  }
   DiagramChanged = true;
 }

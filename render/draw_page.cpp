@@ -1,6 +1,7 @@
 // Drawing a page, and answering a page window's paint request with the part of the
 // page that needs it.
 #include "editor/windows.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 
 void DrawPage(BlockNum page) {
@@ -15,7 +16,7 @@ void PaintPageWindow(WindowRecord* record) {
     ValidateRect(record->window, nullptr);
     return;
   }
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   PaintInfo info = {};
   DcHandle dc = BeginPaint(record->window, &info);
@@ -35,5 +36,4 @@ void PaintPageWindow(WindowRecord* record) {
   DrawPage(record->page);
   EndPaint(record->window, &info);
   record->port.dc = ownDc;
-  SelectPort(previous);
 }

@@ -6,12 +6,11 @@
 #include "editor/windows.h"
 #include "pages/pages.h"
 #include "platform/narrow.h"
+#include "platform/scoped_change.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "resources/resources.h"
-
-bool pageViewDrawing = false;
 
 namespace {
 
@@ -105,10 +104,10 @@ void ShowPageView(int16_t showPage) {
   MapOntoClient(dc, area, view.window);
   FillRectWith(dc, area.left, area.top, area.right, area.bottom, GetStockObject(STOCK_WHITE_BRUSH));
 
-  const Rect previousUpdate = updateRect;
-  updateRect = area;
-  DrawPage(page);
-  updateRect = previousUpdate;
+  {
+    const ScopedChange viewArea(updateRect, area);
+    DrawPage(page);
+  }
 
   ResetMapping(dc, view.port);
   pageViewDrawing = false;

@@ -1,5 +1,6 @@
 // A picture of an object's subtree, recorded through the drawing code.
 #include "editor/windows.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 
 namespace {
@@ -21,16 +22,15 @@ DrawPort* RecordingPort(BlockNum object) {
 Handle PictureOfObject(BlockNum object) {
   Rect frame = {0, 0, 0, 0};
   TreeBounds(object, &frame);
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(RecordingPort(object));
   Handle picture = PictureOpen(frame);
   if (picture) {
-    const Rect previousUpdate = updateRect;
-    updateRect = {-30000, -30000, 30000, 30000};
-    DrawPage(object);
-    updateRect = previousUpdate;
+    {
+      const ScopedChange everything(updateRect, Rect{-30000, -30000, 30000, 30000});
+      DrawPage(object);
+    }
     PictureClose();
   }
-  SelectPort(previous);
   return picture;
 }

@@ -15,7 +15,7 @@ struct WindowRecord;
 struct UndoRecord {
   int16_t type;
 };
-extern UndoRecord undoRecord;
+extern UndoRecord& undoRecord;
 
 // Answers a paint request of a page window.
 void PaintPageWindow(WindowRecord* record);
@@ -34,9 +34,9 @@ void ClipboardChangedElsewhere();
 // --- Drawing objects -----------------------------------------------------------------
 // The area being updated, in port coordinates: only objects whose bounds, grown by
 // 3 for their outlines, meet it are drawn.
-extern Rect updateRect;
+extern Rect& updateRect;
 // How far a fill is inset inside its object's outline; set per object.
-extern int16_t penInset;
+extern int16_t& penInset;
 
 // Draws the page's subtree when the update area is not empty (texts included).
 void DrawPage(BlockNum page);
@@ -53,14 +53,14 @@ void EraseObject(BlockNum object);
 
 // --- Bounds, scaling and hit testing ----------------------------------------------
 // Render modes set by their users for one operation (defined with the bounds).
-extern bool outlineOnly;  // every object drawn as an outline, hidden outlines too
-extern bool skipText;     // object texts are not drawn
+extern bool& outlineOnly;  // every object drawn as an outline, hidden outlines too
+extern bool& skipText;     // object texts are not drawn
 struct DrawOffset {
   bool on;
   int16_t dh;
   int16_t dv;
 };
-extern DrawOffset drawOffset;  // shapes and texts moved by (dh, dv) while drawn
+extern DrawOffset& drawOffset;  // shapes and texts moved by (dh, dv) while drawn
 
 // The area an object's shape covers; false for an object of kind 0.
 int16_t ObjectBounds(BlockNum object, Rect* bounds);
@@ -111,7 +111,10 @@ bool AutoScroll(WindowRecord* record, Point local);
 
 // --- Show Page, Print Preview and pictures of objects ----------------------------------
 // Set while the Show Page or Print Preview window is drawn: texts draw as grey bars.
-extern bool pageViewDrawing;
+extern bool& pageViewDrawing;
+
+// Puts the render library's state above back to its start values (tests).
+void ResetRenderState();
 // Fills the Show Page window (`showPage` set, "Show Page") or the Print Preview one.
 void ShowPageView(int16_t showPage);
 // Show Page (601) and Print Preview (212): page clicks are blocked, the window is

@@ -6,6 +6,7 @@
 #include "editor/preferences.h"
 #include "editor/state.h"
 #include "editor/windows.h"
+#include "platform/scoped_change.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
@@ -75,7 +76,7 @@ void ScrollPageWindow(WindowRecord* record, int16_t dh, int16_t dv) {
   if (dh == 0 && dv == 0) return;
   // Marks in the strips painted anew would be lost while counted as shown.
   ShowSelection(currentObject, 0);
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   const Rect& area = record->port.portArea;
   ScrollPortRect(area, dh, dv);
@@ -85,7 +86,6 @@ void ScrollPageWindow(WindowRecord* record, int16_t dh, int16_t dv) {
   PlacePortBounds(record);
   PaintPageWindow(record);
   UpdateScrollPositions(record);
-  SelectPort(previous);
 }
 
 void JumpScroll(int16_t dh, int16_t dv) {
@@ -97,7 +97,7 @@ void JumpScroll(int16_t dh, int16_t dv) {
   LimitForPage(record->page, record->port.portArea, &sh, &sv);
   if (sh == 0 && sv == 0) return;
   ShowSelection(currentObject, 0);  // the whole window is painted anew
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   const Rect& area = record->port.portArea;
   EraseRectShape(area);
@@ -106,7 +106,6 @@ void JumpScroll(int16_t dh, int16_t dv) {
   PlacePortBounds(record);
   PaintPageWindow(record);
   UpdateScrollPositions(record);
-  SelectPort(previous);
 }
 
 void ScrollRectIntoView(WindowRecord* record, const Rect& area, bool centre) {

@@ -5,6 +5,7 @@
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
+#include "platform/scoped_change.h"
 #include "platform/window.h"
 #include "render/render.h"
 
@@ -72,7 +73,7 @@ bool MarksWindowAlive() {
 void DrawShownMarks() {
   if (!MarksWindowAlive()) return;
   WindowRecord* record = g_shown.record;
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   PenState pen;
   SavePen(&pen);
@@ -82,7 +83,6 @@ void DrawShownMarks() {
     DrawFrames(g_shown.frames);
   RestorePen(pen);
   SetPenMode(pen.mode);
-  SelectPort(previous);
 }
 
 // Every member's bounds grown by 2, recorded as rectangles.
@@ -184,7 +184,7 @@ void FlashOutline(BlockNum object) {
   const int32_t shape = GetBlockField(object, SEL_SHAPE);
   const int32_t a = GetBlockField(object, SEL_SHAPE_PARAM_A);
   const int32_t b = GetBlockField(object, SEL_SHAPE_PARAM_B);
-  DrawPort* previous = CurrentPort();
+  const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   PenState pen;
   SavePen(&pen);
@@ -198,5 +198,4 @@ void FlashOutline(BlockNum object) {
   }
   RestorePen(pen);
   SetPenMode(pen.mode);
-  SelectPort(previous);
 }

@@ -7,8 +7,6 @@
 #include "editor/windows.h"
 #include "resources/commands.h"
 
-UndoRecord undoRecord = {};
-
 void DiscardUndo() {
   undoRecord.type = 0;
 }

@@ -15,8 +15,6 @@
 #include "shell/dispatch.h"
 #include "text/text.h"
 
-void (*commandObserver)(int16_t command, int16_t group) = nullptr;
-
 namespace {
 
 // Align works on the group when group mode is on or Shift is held as the command

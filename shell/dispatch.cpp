@@ -14,10 +14,6 @@
 #include "shell/menus.h"
 #include "text/text.h"
 
-WindowRecord* eventWindow = nullptr;
-
-void (*eventObserver)(const InputEvent& event) = nullptr;
-
 namespace {
 
 bool DiagramHasPages() {

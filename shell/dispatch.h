@@ -29,11 +29,11 @@ void CancelMode();
 
 // Test support: called with every event DispatchEvent receives, and with every
 // command DoCommand runs (before it is routed). nullptr: none.
-extern void (*eventObserver)(const InputEvent& event);
-extern void (*commandObserver)(int16_t command, int16_t group);
+extern void (*&eventObserver)(const InputEvent& event);
+extern void (*&commandObserver)(int16_t command, int16_t group);
 
 // The record FindWindowPart found for the event being handled (ContentClick's w).
-extern WindowRecord* eventWindow;
+extern WindowRecord*& eventWindow;
 
 // Drops a PickedObject waiting to be dropped (redrawing the group's marks) and takes
 // the highlight off the PickedSource it came from.

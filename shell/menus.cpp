@@ -8,8 +8,6 @@
 #include "render/render.h"
 #include "text/text.h"
 
-MenuState lastMenuState;
-
 namespace {
 
 // Whether lastMenuState describes the menus as they stand.

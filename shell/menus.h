@@ -31,7 +31,7 @@ struct MenuState {
 // Reads the facts from the editor's state.
 MenuState ComputeMenuState();
 // The record the menus were last updated for.
-extern MenuState lastMenuState;
+extern MenuState& lastMenuState;
 bool SameMenuState(const MenuState& a, const MenuState& b);
 // Applies every rule for the given facts (UpdateMenus uses the current ones).
 void ApplyMenuState(const MenuState& state);

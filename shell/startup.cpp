@@ -24,8 +24,6 @@
 #include "store/handles.h"
 #include "text/text.h"
 
-bool startDone = false;
-
 namespace {
 
 std::string g_commandLine;

@@ -27,7 +27,10 @@ int RunMainLoop();
 // false when it was the quit message (its code in *exitCode).
 bool MainLoopStep(int* exitCode);
 // Whether the frame's start message has done its work.
-extern bool startDone;
+extern bool& startDone;
+// Puts the shell's state back to its start values: the observers, the event's
+// window, the menus' last state and the start flag (tests).
+void ResetShellState();
 // Measures the frame's client rectangle and its screen origin again and lays out
 // the status bar.
 void MeasureFrame();

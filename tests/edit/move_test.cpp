@@ -32,7 +32,6 @@ class MoveTest : public ShellTest {
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
-    lastDisplacementX = lastDisplacementY = 0;  // the editor keeps it for its whole run
     user_.Attach(record_);
   }
 

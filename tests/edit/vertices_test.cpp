@@ -50,7 +50,7 @@ class VertexTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
+    InitDefaultAttributes();
     page_ = MakePages(1)[0];
     ASSERT_NE(page_, 0);
     record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];

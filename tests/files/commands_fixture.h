@@ -22,9 +22,6 @@ class CommandsTest : public ShellTest {
     ShellTest::SetUp();
     // Process-wide state that an earlier test may have moved.
     SetDialogCurrentDirectory("C:\\");
-    DiagramFile = {};
-    PageTextFile = {};
-    removeFileBeforeSave = 0;
     FailFileWritesAfter(-1);
     ClearHostMessageBoxes();
   }

@@ -24,15 +24,6 @@ class FormatTest : public ShellTest {
     ShellTest::SetUp();
     FailFileWritesAfter(-1);
     ClearHostMessageBoxes();
-    ResetDocumentSettings(&documentSettings);
-    // The creation settings a diagram carries start as at program start, whatever
-    // the files of earlier tests gave them.
-    DefaultAttributes = {ATTR_MIXED, 0, 0, {0, 0, 0, 0}, 0, 0};
-    futureConnectorSettings = {};
-    wedgeStartAngle = 0;
-    wedgeEndAngle = 270;
-    regularPolygonSides = 3;
-    regularPolygonVertexAbove = 1;
   }
   void TearDown() override {
     FailFileWritesAfter(-1);
@@ -45,7 +36,8 @@ class FormatTest : public ShellTest {
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     ResetNewPageAttributes();
     ResetPageDefaults(&pageDefaults);
-    DefaultAttributes = InitialAttributes();
+    ResetObjectsState();
+    InitDefaultAttributes();
   }
 
   // Writes with WriteDiagram (or WritePageFile) into C:\<name>; the writer's result.

@@ -18,17 +18,10 @@ class FormatSettingsTest : public FormatTest {
     FormatTest::SetUp();
     StartValues();
   }
-  void TearDown() override {
-    StartValues();
-    FormatTest::TearDown();
-  }
+  // The creation settings as a new diagram has them.
   static void StartValues() {
-    DefaultAttributes = InitialAttributes();
-    futureConnectorSettings = {};
-    wedgeStartAngle = 0;
-    wedgeEndAngle = 270;
-    regularPolygonSides = 3;
-    regularPolygonVertexAbove = 1;
+    ResetObjectsState();
+    InitDefaultAttributes();
   }
   void PutSample(const char* name, fb::Settings settings) {
     Put(name, fb::DiagramFile(fb::SampleDiagram(fb::NoPicture(false)), false, settings));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/state.h"
+#include "platform/scoped_change.h"
 #include "tests/files/format_fuzz.h"
 
 namespace {
@@ -38,9 +39,11 @@ void PageFileRoundTrip(BlockNum page) {
   FileCreate("C:\\BACK.DSP");
   int16_t file = 0;
   if (FileOpen("C:\\BACK.DSP", &file) != FILE_OK) std::abort();
-  currentPage = page;
-  int16_t written = WritePageFile(file);
-  currentPage = 0;
+  int16_t written = 0;
+  {
+    const ScopedChange current(currentPage, page);
+    written = WritePageFile(file);
+  }
   if (!written) format_fuzz::Finding();
   FileSeek(file, SEEK_FROM_START, 0);
   int32_t copy = 0;

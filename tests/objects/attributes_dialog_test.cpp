@@ -22,7 +22,7 @@ class AttrDialogTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
+    InitDefaultAttributes();
     page_ = MakePages(1)[0];
     ASSERT_NE(page_, 0);
   }

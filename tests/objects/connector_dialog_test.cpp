@@ -23,14 +23,9 @@ class ConnDialogTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
-    futureConnectorSettings = {};
+    InitDefaultAttributes();
     page_ = MakePages(1)[0];
     ASSERT_NE(page_, 0);
-  }
-  void TearDown() override {
-    futureConnectorSettings = {};
-    PagesTest::TearDown();
   }
 
   BlockNum AddBox(int dx, int dy) {

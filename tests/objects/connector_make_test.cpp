@@ -30,8 +30,7 @@ class ConnectorMakeTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
-    futureConnectorSettings = {};
+    InitDefaultAttributes();
     pages_ = MakePages(2);
     page_ = pages_[0];
     ASSERT_NE(page_, 0);

@@ -26,14 +26,9 @@ class CreateToolsTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
+    InitDefaultAttributes();
     page_ = MakePages(1)[0];
     ASSERT_NE(page_, 0);
-  }
-  void TearDown() override {
-    regularPolygonSides = 3;
-    regularPolygonVertexAbove = 1;
-    PagesTest::TearDown();
   }
 
   // Control held or let go, as the host reports the key.

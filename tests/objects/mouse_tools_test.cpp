@@ -29,15 +29,13 @@ class MouseToolTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
+    InitDefaultAttributes();
     page_ = MakePages(1)[0];
     ASSERT_NE(page_, 0);
     record_ = &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
     ASSERT_NE(record_->window, WindowHandle{});
   }
   void TearDown() override {
-    regularPolygonSides = 3;
-    regularPolygonVertexAbove = 1;
     SetDoubleClickLimits(500, 4);
     PagesTest::TearDown();
   }

@@ -15,8 +15,8 @@ class NodesTest : public StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     Open("");
-    ResetPageDefaults(&pageDefaults);
-    DefaultAttributes.kind = ATTR_MIXED;
+    ResetPagesState();
+    ResetObjectsState();
     page_ = MakePage(256, 256);
   }
 

@@ -17,13 +17,6 @@ class PolyDialogTest : public PagesTest {
     PagesTest::SetUp();
     ASSERT_NE(MakePages(1)[0], 0);
   }
-  void TearDown() override {
-    regularPolygonSides = 3;
-    regularPolygonVertexAbove = 1;
-    wedgeStartAngle = 0;
-    wedgeEndAngle = 270;
-    PagesTest::TearDown();
-  }
 
   void SetPolygonAttributes(std::vector<DialogStep> steps) {
     AnswerNextDialog(std::move(steps));

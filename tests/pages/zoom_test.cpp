@@ -24,13 +24,9 @@ class ZoomTest : public PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
-    DefaultAttributes = InitialAttributes();
+    InitDefaultAttributes();
     page_ = MakePages(1)[0];
     ASSERT_NE(page_, 0);
-  }
-  void TearDown() override {
-    automaticScrolling = 0;
-    PagesTest::TearDown();
   }
 
   void Page(const char* item) {

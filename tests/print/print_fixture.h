@@ -22,8 +22,7 @@ class PrintTest : public ::testing::Test {
     ClearTestPrinters();
     ClearShownMessageBoxes();
     ClearHostMessageBoxes();
-    ResetPrintSettings();
-    printError = 0;
+    ResetPrintState();
     savedScreenFonts_ = useScreenFonts;
   }
   void TearDown() override {

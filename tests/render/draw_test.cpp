@@ -6,6 +6,7 @@
 #include "editor/windows.h"
 #include "files/format_settings.h"
 #include "objects/nodes.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -201,15 +202,13 @@ TEST_F(DrawTest, ConnectorsFirstSwapsThePageStubs) {
   SetBlockRect(other, second);
   const Rect first = {-10, -20, 10, 20};
   const Rect all = {-30000, -30000, 30000, 30000};
-  const int16_t saved = documentSettings.connectorsFirst;
   for (int16_t on : {0, 1}) {
-    documentSettings.connectorsFirst = on;
+    const ScopedChange order(documentSettings.connectorsFirst, on);
     std::vector<Rect> drawn = RecordedOutlines(all);
     ASSERT_EQ(drawn.size(), 3u);  // the border, then the two stubs' objects
     EXPECT_TRUE(RectEqual(drawn[1], on ? second : first));
     EXPECT_TRUE(RectEqual(drawn[2], on ? first : second));
   }
-  documentSettings.connectorsFirst = saved;
 }
 
 TEST_F(DrawTest, EraseObjectInvalidatesOnlyItsArea) {

@@ -9,6 +9,7 @@
 #include "editor/preferences.h"
 #include "editor/state.h"
 #include "objects/nodes.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "tests/store/store_fixture.h"
 
@@ -33,9 +34,8 @@ class HitTest : public StoreTest {
       ASSERT_NE(NewBlock(page_, POS_LAST), 0);
     SetBlockField(page_, SEL_SCALE_X, 256);
     SetBlockField(page_, SEL_SCALE_Y, 256);
-    currentObject = 0;
-    outlineOnly = false;
-    lineCompatibility = 0;
+    ResetEditorState();
+    ResetRenderState();
   }
 
   // A node centred on (x, y) of the given size, outlined with a 1-unit solid line.
@@ -149,10 +149,11 @@ TEST_F(HitTest, TreeBoundsUnitesNodeRegionAndText) {
   r = {};
   TreeBounds(node, &r);
   EXPECT_TRUE(SameRect(r, Rect{45, 85, 55, 95}));
-  outlineOnly = true;
   r = {0, 0, 200, 10};  // a non-empty start is widened, not replaced
-  TreeBounds(node, &r);
-  outlineOnly = false;
+  {
+    const ScopedChange outlines(outlineOnly, true);
+    TreeBounds(node, &r);
+  }
   EXPECT_TRUE(SameRect(r, Rect{0, 0, 200, 120}));
 }
 

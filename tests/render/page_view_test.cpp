@@ -20,7 +20,6 @@ class PageViewTest : public ShellTest {
   void SetUp() override {
     ForgetSelectionMarks();  // an earlier editor's, in this process
     ShellTest::SetUp();
-    savedForm_ = pageDefaults.outputForm;
     page_ = ShowNewPage(&record_);
     ASSERT_NE(page_, 0);
     Coord w, h;
@@ -29,10 +28,7 @@ class PageViewTest : public ShellTest {
     pageHeight_ = CoordToInt(h);
   }
 
-  void TearDown() override {
-    pageDefaults.outputForm = savedForm_;
-    ShellTest::TearDown();
-  }
+  void TearDown() override { ShellTest::TearDown(); }
 
   // A box centred on (x, y) with a 1-unit solid outline and the fill.
   BlockNum Box(int x, int y, int w, int h, int16_t fill = FILL_NONE) {
@@ -86,7 +82,6 @@ class PageViewTest : public ShellTest {
     ASSERT_TRUE(Run());
   }
 
-  int16_t savedForm_ = FORM_NORMAL;
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
   int pageWidth_ = 0, pageHeight_ = 0;

@@ -8,6 +8,7 @@
 #include "editor/preferences.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
+#include "platform/scoped_change.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "tests/shell/shell_fixture.h"
@@ -262,17 +263,15 @@ TEST_F(AutoScrollTest, PointerOutsideTheViewScrollsTowardsItByTheRate) {
        24},
       {"another rate", {0, static_cast<int16_t>(right + 40)}, 7, 7, 0},
   };
-  const int16_t savedRate = scrollRate;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MoveOrigin(left, top);
-    scrollRate = c.rate;
+    const ScopedChange rate(scrollRate, c.rate);
     EXPECT_EQ(AutoScroll(record_, c.local), c.dh != 0 || c.dv != 0);
     EXPECT_EQ(Area().left - left, c.dh);
     EXPECT_EQ(Area().top - top, c.dv);
     EXPECT_EQ(Area().right - Area().left, Width());
   }
-  scrollRate = savedRate;
 }
 
 TEST_F(AutoScrollTest, NothingAtThePageLimit) {

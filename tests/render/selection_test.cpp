@@ -12,6 +12,7 @@
 #include "editor/state.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
+#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "tests/render/metafile_dump.h"
 #include "tests/shell/shell_fixture.h"
@@ -30,7 +31,6 @@ class SelectionTest : public ShellTest {
   }
 
   void TearDown() override {
-    textEditing = 0;
     SetSelectionShown(1);
     ShowSelection(0, 0);
     ShellTest::TearDown();
@@ -194,11 +194,12 @@ TEST_F(SelectionTest, NotDrawnWhileSwitchedOffNorForALabelBeingEdited) {
   SetSelectionShown(1);
 
   SetBlockFlag(box, FLAG_LABEL, 1);
-  textEditing = 1;
-  ShowSelection(box, 1);
-  EXPECT_FALSE(SelectionMarksShown());
-  EXPECT_TRUE(Same(Grab(), plain));
-  textEditing = 0;
+  {
+    const ScopedChange editing(textEditing, Handle{1});
+    ShowSelection(box, 1);
+    EXPECT_FALSE(SelectionMarksShown());
+    EXPECT_TRUE(Same(Grab(), plain));
+  }
   ShowSelection(box, 1);
   EXPECT_TRUE(SelectionMarksShown());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/queue.h"
+#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -249,7 +250,7 @@ TEST_F(EventsTest, CommaKeyGivesTheOpeningMarkOnlyWhileEditingWithShiftAndContro
       {false, false, false, {','}},
   };
   for (const Case& c : cases) {
-    textEditing = c.editing ? 1 : 0;
+    const ScopedChange editing(textEditing, static_cast<Handle>(c.editing ? 1 : 0));
     HostModifiers(c.shift, c.control, true);
     ClearRecorded();
     uint32_t mods = HostMods(c.shift, c.control);
@@ -261,7 +262,6 @@ TEST_F(EventsTest, CommaKeyGivesTheOpeningMarkOnlyWhileEditingWithShiftAndContro
     EXPECT_EQ(KeyCharacters(), c.chars) << c.editing << c.shift << c.control;
     HostModifiers(c.shift, c.control, false);
   }
-  textEditing = 0;
 }
 
 TEST_F(EventsTest, NavigationKeysBecomeCharacters) {
@@ -282,7 +282,7 @@ TEST_F(EventsTest, NavigationKeysBecomeCharacters) {
       {KEY_DOWN, false, true, 14, true},
   };
   for (const Case& c : cases) {
-    textEditing = c.editing ? 1 : 0;
+    const ScopedChange editing(textEditing, static_cast<Handle>(c.editing ? 1 : 0));
     if (c.control) InjectKey(KEY_CONTROL, 0, true, nullptr);
     ASSERT_TRUE(Run());
     ClearRecorded();
@@ -293,7 +293,6 @@ TEST_F(EventsTest, NavigationKeysBecomeCharacters) {
     EXPECT_EQ(g_events.back().type == EV_NULL, c.nullFollows) << int(c.key) << c.editing;
     if (c.control) InjectKey(KEY_CONTROL, 0, false, nullptr);
   }
-  textEditing = 0;
 }
 
 TEST_F(EventsTest, ReleaseIsFollowedByANullEventAtTheReleasePoint) {

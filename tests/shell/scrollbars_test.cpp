@@ -4,6 +4,7 @@
 // only the front page window showing them.
 #include "render/scrollbars.h"
 #include "editor/preferences.h"
+#include "platform/scoped_change.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "store/handles.h"
@@ -154,7 +155,7 @@ TEST_F(ScrollBarTest, ArrowsAndPageAreasScrollTheView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bar " << c.bar << " part " << c.part);
-    scrollRate = c.rate;
+    const ScopedChange rate(scrollRate, c.rate);
     const int centreBefore = Centre(record_, c.bar);
     const int positionBefore = Position(record_, c.bar);
     const ScrollBarLayout l = Layout(record_, c.bar);

@@ -8,9 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "edit/edit.h"
+#include "editor/preferences.h"
+#include "editor/state.h"
+#include "files/files.h"
+#include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"
+#include "print/print.h"
+#include "render/render.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "tests/platform/test_env.h"
@@ -18,6 +25,7 @@
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetLibraryStates();
     WriteFile(drive_ / "WINDOWS/WIN.INI",
               "[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\nCacheSize=0\r\n");
     bool second = false;
@@ -31,6 +39,19 @@ class ShellTest : public ::testing::Test {
     ClearHostMessageBoxes();
     ClearShownMessageBoxes();
     ClearDialogScripts();
+  }
+
+  // Every library's state as at program start, whatever an earlier test in this
+  // process left.
+  static void ResetLibraryStates() {
+    ResetEditorState();
+    ResetFilesState();
+    ResetRenderState();
+    ResetPrintState();
+    ResetObjectsState();
+    ResetEditState();
+    ResetPagesState();
+    ResetShellState();
   }
 
   // Runs the main loop while messages wait; false once the program has quit.

@@ -7,6 +7,7 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/queue.h"
+#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -137,14 +138,12 @@ TEST_F(StatusTest, KindTexts) {
       {node, true, "Group"},
   };
   for (const Case& c : cases) {
-    currentObject = c.object;
-    groupMode = c.group;
+    const ScopedChange object(currentObject, c.object);
+    const ScopedChange group(groupMode, c.group);
     UpdateStatus(false);
     EXPECT_STREQ(statusShown.kindText, c.kind) << c.kind;
     EXPECT_EQ(statusShown.groupMode, c.group ? 1 : 0);
   }
-  groupMode = false;
-  currentObject = 0;
 }
 
 TEST_F(StatusTest, PageScaleAsPercentage) {

@@ -1,0 +1,31 @@
+// The render library's global state in one structure, the names that refer to its
+// fields, and its reset.
+#include "render/render.h"
+
+namespace {
+
+struct RenderState {
+  UndoRecord undoRecord = {};
+  Rect updateRect = {0, 0, 0, 0};
+  int16_t penInset = 0;
+  bool outlineOnly = false;
+  bool skipText = false;
+  DrawOffset drawOffset = {};
+  bool pageViewDrawing = false;
+};
+
+RenderState g_render;
+
+}  // namespace
+
+UndoRecord& undoRecord = g_render.undoRecord;
+Rect& updateRect = g_render.updateRect;
+int16_t& penInset = g_render.penInset;
+bool& outlineOnly = g_render.outlineOnly;
+bool& skipText = g_render.skipText;
+DrawOffset& drawOffset = g_render.drawOffset;
+bool& pageViewDrawing = g_render.pageViewDrawing;
+
+void ResetRenderState() {
+  g_render = {};
+}
