@@ -3,7 +3,6 @@
 #include "editor/editor_state.h"
 
 #include "editor/not_built.h"
-
 #include "editor/preferences.h"
 
 EditorState g_editor;
