@@ -2,6 +2,7 @@
 // chains linked by slot index and a use clock. Also the memory mode's single array.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "platform/profile.h"
@@ -52,9 +53,45 @@ int16_t FindSlot(BlockNum block) {
   return SLOT_NONE;
 }
 
-// The slot whose last use lies furthest back (when every slot is taken).
+constexpr uint64_t kNoEntry = UINT64_MAX;
+
+// Gives a slot in use its live entry in the use order, with its stamp now. When the
+// order holds many dropped entries, it is made again from the slots in use (those at
+// and above freeSlots), one entry each.
+void Order(int16_t i) {
+  ObjectStore& s = S();
+  auto& order = s.useOrder;
+  if (order.size() > 2 * static_cast<size_t>(s.slotCount) + 16) {
+    order.clear();
+    for (int16_t k = s.freeSlots; k < s.slotCount; ++k)
+      if (k != i && s.orderedStamp[k] != kNoEntry) {
+        s.orderedStamp[k] = s.lastUse[k];
+        order.push_back({s.lastUse[k], k});
+      }
+    std::make_heap(order.begin(), order.end(), std::greater<>());
+  }
+  s.orderedStamp[i] = s.lastUse[i];
+  order.push_back({s.lastUse[i], i});
+  std::push_heap(order.begin(), order.end(), std::greater<>());
+}
+
+// The slot whose last use lies furthest back (when every slot is taken); the lowest
+// such slot on a tie, as a scan would give. Its entry leaves the order.
 int16_t LeastRecentlyUsed() {
-  const std::vector<uint64_t>& use = S().lastUse;
+  ObjectStore& s = S();
+  auto& order = s.useOrder;
+  while (!order.empty()) {
+    std::pop_heap(order.begin(), order.end(), std::greater<>());
+    const auto [stamp, i] = order.back();
+    order.pop_back();
+    if (stamp != s.orderedStamp[i]) continue;  // no longer the slot's entry
+    if (stamp == s.lastUse[i]) {
+      s.orderedStamp[i] = kNoEntry;
+      return i;
+    }
+    Order(i);  // used since it was ordered
+  }
+  const std::vector<uint64_t>& use = s.lastUse;
   return static_cast<int16_t>(std::min_element(use.begin(), use.end()) - use.begin());
 }
 
@@ -71,6 +108,8 @@ void EmptyCache() {
   s.freeSlots = s.slotCount;
   s.useClock = 0;
   s.lastUse.assign(static_cast<size_t>(s.slotCount), 0);
+  s.useOrder.clear();
+  s.orderedStamp.assign(static_cast<size_t>(s.slotCount), kNoEntry);
   s.lastBlock = -1;
   s.lastRecord = nullptr;
   std::memset(s.slots, 0, sizeof(CacheSlot) * s.slotCount);
@@ -188,6 +227,7 @@ StructureBlock* PagedLookup(BlockNum block) {
   CacheSlot& slot = Slot(i);
   PushChain(i, block);
   MarkUsed(i);
+  Order(i);
   RecentSlot(block) = i;
   s.storedKnown[i] = 0;
   if (CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record, BLOCK_SIZE)) {
@@ -319,6 +359,7 @@ void DropFromCache(BlockNum block) {
   if (i != SLOT_NONE) {
     UnlinkChain(i);
     s.lastUse[static_cast<size_t>(i)] = 0;  // taken first
+    Order(i);
     Slot(i).block = 0;
   }
   if (s.lastBlock == block) {
@@ -358,6 +399,8 @@ void CloseObjectStore() {
     s.asStored.clear();
     s.storedKnown.clear();
     s.lastUse.clear();
+    s.useOrder.clear();
+    s.orderedStamp.clear();
   } else {
     FreeFixed(s.memory);
     s.memory = nullptr;

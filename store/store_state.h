@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/tempfile.h"
@@ -136,6 +137,11 @@ struct ObjectStore {
   // with the lowest is the least recently used.
   uint64_t useClock = 0;
   std::vector<uint64_t> lastUse;
+  // The slots in the order of their last use, oldest on top, kept lazily so that a
+  // hit only stamps its slot: an entry whose stamp is out of date is renewed when it
+  // comes to the top, and one that is no longer its slot's live entry is dropped.
+  std::vector<std::pair<uint64_t, int16_t>> useOrder;
+  std::vector<uint64_t> orderedStamp;  // each slot's live entry; UINT64_MAX for none
   BlockNum pinned = 0;
   CachedFile records, handleData, handleTable;  // "SEB", "HAN", "TAB"
   uint64_t handleDataEnd = 0;
