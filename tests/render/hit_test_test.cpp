@@ -34,6 +34,7 @@ class HitTest : public StoreTest {
       ASSERT_NE(NewBlock(page_, POS_LAST), 0);
     SetBlockField(page_, SEL_SCALE_X, 256);
     SetBlockField(page_, SEL_SCALE_Y, 256);
+    ResetGraphicsState();
     ResetEditorState();
     ResetRenderState();
   }
