@@ -396,7 +396,6 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   SetCurrentObject(0, -1);
   s = ComputeMenuState();
   EXPECT_FALSE(s.hasObject || s.hasRegions || s.kind);
-  undoRecord.type = 0;
 }
 
 TEST_F(MenusTest, MenuTableAndWholeMenus) {

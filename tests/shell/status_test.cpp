@@ -103,7 +103,6 @@ TEST_F(StatusTest, RedrawsOnlyWhenWhatItShowsChanges) {
   EXPECT_EQ(statusDrawCount, draws + 2);
   UpdateStatus(true);
   EXPECT_EQ(statusDrawCount, draws + 3);
-  textMode = false;
 }
 
 TEST_F(StatusTest, KindTexts) {
