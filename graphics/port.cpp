@@ -1,39 +1,24 @@
 // Port management: the default and print ports, the current port, origins and the
 // conversions between global, port, frame and screen coordinates.
 
-#include "graphics/port.h"
-
-bool printing = false;
-bool fillInsetAdjust = false;
-int16_t objectTextSize = 0;
-bool useScreenFonts = false;
-bool previewUnscaledFont = false;
-Color windowColor = COLOR_WHITE;
-
-DrawPort defaultPort;
-DrawPort printPort;
+#include "graphics/graphics_internal.h"
 
 namespace {
 
-DrawPort* g_current = &defaultPort;
+// The library's port state, by the names port management uses.
+DrawPort*& g_current = g_graphics.currentPort;
+RectRegion& g_visRegion = g_graphics.visRegion;
+RectRegion& g_clipRegion = g_graphics.clipRegion;
+Rect& g_screenBounds = g_graphics.screenBounds;
+DevPoint& g_frameOrigin = g_graphics.frameOrigin;
 
-// Both regions are shared by every port.
-RectRegion g_visRegion = {10, {0, 0, 0, 0}};
-RectRegion g_clipRegion = {10, {0, 0, 0, 0}};
+}  // namespace
 
-// The frame window's client area (top-left 0,0) and its origin on the screen.
-Rect g_screenBounds = {0, 0, 0, 0};
-DevPoint g_frameOrigin = {0, 0};
-
-void ScrollDcOfPort(DrawPort* port, int16_t dh, int16_t dv) {
+void graphics_internal::ScrollDcOfPort(DrawPort* port, int16_t dh, int16_t dv) {
   int16_t width = static_cast<int16_t>(port->portArea.right - port->portArea.left);
   int16_t height = static_cast<int16_t>(port->portArea.bottom - port->portArea.top);
   ScrollDcPixels(port->dc, 0, 0, width, height, dh, dv);
 }
-
-}  // namespace
-
-void (*scrollPortHook)(DrawPort* port, int16_t dh, int16_t dv) = ScrollDcOfPort;
 
 void InitDrawing(DeviceRect client, DevPoint screenOrigin) {
   g_frameOrigin = screenOrigin;

@@ -181,47 +181,52 @@ int16_t RasterOpForMode(int16_t mode);
 // Rendering state: erasing does nothing while printing; RectInset adjusts the
 // right and bottom edges for fills while fillInsetAdjust is on; objectTextSize is
 // the own text size of the object whose text is drawn (0 = none).
-extern bool printing;
-extern bool fillInsetAdjust;
-extern int16_t objectTextSize;
+extern bool& printing;
+extern bool& fillInsetAdjust;
+extern int16_t& objectTextSize;
 
 // The "Use Screen Fonts" preference (off), and Print Preview's request for an
 // unscaled font kept beside the scaled one (off).
-extern bool useScreenFonts;
-extern bool previewUnscaledFont;
+extern bool& useScreenFonts;
+extern bool& previewUnscaledFont;
 
 // The fonts RealizeFont keeps for text measuring: the unscaled preview font and,
 // with "Use Screen Fonts", the screen measuring font. 0 = none.
-extern GdiObject unscaledFont;
-extern GdiObject screenMeasureFont;
+extern GdiObject& unscaledFont;
+extern GdiObject& screenMeasureFont;
 
 // The page scales of the active page window (256 = 100 %); false when it shows no
 // page. Default: no page.
-extern bool (*pageScalesHook)(int16_t* scaleX, int16_t* scaleY);
+extern bool (*&pageScalesHook)(int16_t* scaleX, int16_t* scaleY);
 
 // The reference device whose fonts text is measured in. Default: a 300-dpi
 // information context made on first use.
-extern DcHandle (*referenceDcHook)();
+extern DcHandle (*&referenceDcHook)();
 
 // Scrolls the client area of the port's window. Default: the port's dc pixels.
-extern void (*scrollPortHook)(DrawPort* port, int16_t dh, int16_t dv);
+extern void (*&scrollPortHook)(DrawPort* port, int16_t dh, int16_t dv);
 
 // The system window colour; erasing uses its red level. Default white.
-extern Color windowColor;
+extern Color& windowColor;
 
 // The font table; InitDrawing fills it with the classic faces when it is empty.
-extern FontTable fontTable;
+extern FontTable& fontTable;
 void InstallClassicFontTable();
 void FreeFontTable();
 
 // While set, SetTextFont, SetTextFace and SetTextSize only store.
-extern bool fontRealizeSuspended;
+extern bool& fontRealizeSuspended;
+
+// Puts all of the library's state back as at program start: an open picture
+// recording ends, the shape list's polygon copies, the measuring fonts and the font
+// table are released, the ports are cleared and the default port is current again.
+void ResetGraphicsState();
 
 // ---------------------------------------------------------------------------------
 // Port management
 
-extern DrawPort defaultPort;
-extern DrawPort printPort;
+extern DrawPort& defaultPort;
+extern DrawPort& printPort;
 
 // `client` is the frame window's client rectangle, `screenOrigin` its top-left in
 // screen coordinates.
@@ -353,7 +358,7 @@ struct ShapeList {
   int16_t dh;
   int16_t dv;
 };
-extern ShapeList shapeList;
+extern ShapeList& shapeList;
 
 void ShapeListReset();
 void ShapeListBegin();

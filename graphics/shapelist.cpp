@@ -2,8 +2,6 @@
 // an offset. Callers draw it in PEN_XOR, move it, and draw it again.
 #include "graphics/port.h"
 
-ShapeList shapeList = {{}, -1, false, 0, 0};
-
 namespace {
 
 void FreePolygonCopies() {

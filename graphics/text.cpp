@@ -5,25 +5,21 @@
 
 #include <cstring>
 
-#include "graphics/port.h"
+#include "graphics/graphics_internal.h"
 
-GdiObject unscaledFont = 0;
-GdiObject screenMeasureFont = 0;
-bool fontRealizeSuspended = false;
-FontTable fontTable = {0, 0, 0};
-
-namespace {
-
-bool NoPageShown(int16_t*, int16_t*) {
+bool graphics_internal::NoPageShown(int16_t*, int16_t*) {
   return false;
 }
 
-// Until printing exists, the reference device is a 300-dpi letter page.
-DcHandle DefaultReferenceDc() {
+// Until the printer's port is made, the reference device is a 300-dpi letter page,
+// made once and kept for the life of the program.
+DcHandle graphics_internal::DefaultReferenceDc() {
   static DcHandle dc = 0;
   if (!dc || !IsDc(dc)) dc = CreateInfoDc(300, 300, 2550, 3300);
   return dc;
 }
+
+namespace {
 
 struct ClassicFace {
   const char* face;
@@ -99,9 +95,6 @@ int16_t ScaledMetric(int16_t value, int16_t scale) {
 }
 
 }  // namespace
-
-bool (*pageScalesHook)(int16_t* scaleX, int16_t* scaleY) = NoPageShown;
-DcHandle (*referenceDcHook)() = DefaultReferenceDc;
 
 void InstallClassicFontTable() {
   FreeFontTable();

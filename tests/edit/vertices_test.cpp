@@ -587,11 +587,15 @@ TEST_F(ConnectorPointTest, MovingAPolygonVertexRebuildsItsConnectors) {
 }
 
 TEST_F(ConnectorPointTest, ACurveReconnectsByItsEndsAndItsMiddleHandleDoesNothing) {
-  futureConnectorSettings = InitialConnectorSettings();
-  futureConnectorSettings.shape = SHAPE_CURVE_TOP;
+  // Future connectors curve from the top, through the Connector Attributes dialog.
+  AnswerNextDialog({[](DialogHandle) {
+    EXPECT_TRUE(TestClickDialogItem(38));
+    EXPECT_TRUE(TestClickDialogItem(1));
+  }});
+  ASSERT_TRUE(ChooseMenuItem(2, "Set Conn Attributes..."));
+  ASSERT_TRUE(Run());
   const BlockNum a = AddBox({-150, -100}), b = AddBox({150, 100}), d = AddBox({150, -100});
   const BlockNum c = CreateConnector(&pageDefaults, page_, a, b);
-  futureConnectorSettings = InitialConnectorSettings();
   ASSERT_NE(c, 0);
   SetCurrentObject(c, 0);
   const PixelBuffer before = Repainted();

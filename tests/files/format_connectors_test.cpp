@@ -62,11 +62,29 @@ class FormatConnectorsTest : public FormatTest {
   // The case's connector, made as the Connector tool makes it, then given its bends
   // and text and built again.
   BlockNum Make(BlockNum page, const Case& k) {
-    InitConnectorSettings();
-    futureConnectorSettings.shape = k.shape;
-    futureConnectorSettings.arrowMode = k.arrows;
-    futureConnectorSettings.curvature =
-        k.extras & ROUNDED ? CURVATURE_ROUNDED | CoordFromInt(12) : 0;
+    // The shape, arrowheads and curvature of future connectors, given through the
+    // Connector Attributes dialog (its controls 23..26 arrows, 37..39 shapes).
+    const uint16_t arrow = static_cast<uint16_t>(k.arrows == ARROWS_DEST     ? 23
+                                                 : k.arrows == ARROWS_SOURCE ? 24
+                                                 : k.arrows == ARROWS_BOTH   ? 25
+                                                                             : 26);
+    const uint16_t shape = static_cast<uint16_t>(37 + (k.shape == SHAPE_CURVE_TOP    ? 1
+                                                       : k.shape == SHAPE_CURVE_SIDE ? 2
+                                                                                     : 0));
+    const char* curvature = k.extras & ROUNDED ? "12" : "0";
+    AnswerNextDialog({[=](DialogHandle) {
+      EXPECT_TRUE(TestClickDialogItem(shape));
+      EXPECT_TRUE(TestClickDialogItem(arrow));
+      EXPECT_TRUE(TestTypeDialogText(7, curvature));
+      EXPECT_TRUE(TestClickDialogItem(1));
+    }});
+    EXPECT_TRUE(ChooseMenuItem(2, "Set Conn Attributes..."));
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(int32_t{futureConnectorSettings.shape}, k.shape) << k.name;
+    EXPECT_EQ(int32_t{futureConnectorSettings.arrowMode}, k.arrows) << k.name;
+    EXPECT_EQ(Coord{futureConnectorSettings.curvature},
+              k.extras & ROUNDED ? CURVATURE_ROUNDED | CoordFromInt(12) : 0)
+        << k.name;
     BlockNum c = CreateConnector(&pageDefaults, page, Box(page, k.from), Box(page, k.to));
     if (!c) return 0;
     SetBlockField(c, SEL_FILL_PATTERN, k.extras & FILLED ? FILL_BLACK : FILL_NONE);

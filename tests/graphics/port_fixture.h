@@ -14,6 +14,7 @@ class PortTest : public ::testing::Test {
   void SetUp() override {
     dc_ = CreateBitmapDc(kSize, kSize);
     ASSERT_NE(dc_, 0);
+    ResetGraphicsState();
     InitDrawing({0, 0, kSize, kSize}, {100, 50});
     defaultPort.dc = dc_;
     ResetPen();

@@ -323,8 +323,7 @@ TEST_F(ConnectorMakeTest, OwnersAndAttachmentOfNodes) {
 }
 
 TEST_F(ConnectorMakeTest, APictureTakesTheConnectorsBetweenItsNodesOnly) {
-  pageDefaults.boxWidth = Pt(200);
-  pageDefaults.boxHeight = Pt(100);
+  SetBoxDefaults("200", "100");
   DefaultAttributes.linePattern = LINE_SOLID;
   DefaultAttributes.lineThickness = Pt(2);
   const BlockNum left = AddBox({-170, -270}, 20);

@@ -305,8 +305,7 @@ TEST_F(MouseToolTest, PictureFrameLeavesOutANodeLargerThanItself) {
 }
 
 TEST_F(MouseToolTest, PictureOfTwoNodesLiesOverThemAndShowsThemWhereTheyWere) {
-  pageDefaults.boxWidth = Pt(200);
-  pageDefaults.boxHeight = Pt(100);
+  SetBoxDefaults("200", "100");
   DefaultAttributes.fillPattern = FILL_GREY;  // the frame takes the start attributes
   const BlockNum left = AddBox(-170, -270, 40, 40);
   const BlockNum right = AddBox(-60, -250, 30, 30);
@@ -358,8 +357,7 @@ TEST_F(MouseToolTest, PictureOfTwoNodesLiesOverThemAndShowsThemWhereTheyWere) {
 }
 
 TEST_F(MouseToolTest, APicturesPixelsCoincideWithThoseOfTheNodesItWasTakenFrom) {
-  pageDefaults.boxWidth = Pt(200);
-  pageDefaults.boxHeight = Pt(100);
+  SetBoxDefaults("200", "100");
   const BlockNum left = AddBox(-170, -261, 41, 37, FILL_GREY);
   ASSERT_NE(AddBox(-61, -250, 30, 31, FILL_VERTICAL_CROSS), 0);
   NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_ELLIPSE);
@@ -384,8 +382,7 @@ TEST_F(MouseToolTest, APicturesPixelsCoincideWithThoseOfTheNodesItWasTakenFrom) 
 
 TEST_F(MouseToolTest, PictureTooBigToStoreIsRefusedAndTheFrameRemoved) {
   // Enough 60-sided polygons in the frame to record more than 32767 bytes.
-  pageDefaults.boxWidth = Pt(300);
-  pageDefaults.boxHeight = Pt(200);
+  SetBoxDefaults("300", "200");
   regularPolygonSides = 60;
   for (int i = 0; i < 80; ++i) {
     NodeVertex v[61];

@@ -61,5 +61,16 @@ class PagesTest : public ShellTest {
     return texts;
   }
 
+  // The size of future boxes, in points, given through the Page Defaults dialog.
+  void SetBoxDefaults(const char* width, const char* height) {
+    AnswerNextDialog({[=](DialogHandle) {
+      EXPECT_TRUE(TestTypeDialogText(100, width));
+      EXPECT_TRUE(TestTypeDialogText(101, height));
+      EXPECT_TRUE(TestClickDialogItem(1));
+    }});
+    ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Defaults..."));
+    ASSERT_TRUE(Run());
+  }
+
   static std::string FramedTitle(const std::string& title) { return "\xAB" + title + "\xBB"; }
 };

@@ -212,8 +212,13 @@ OddPage MakeOddPage(BlockNum page) {
 }
 
 TEST_F(ZoomTest, CleanupMovesNothingAtFullScaleNorAfterReduceAndBlowup) {
-  const int16_t sides = regularPolygonSides;
-  regularPolygonSides = 5;
+  // Five sides, through the Regular Polygon Attributes dialog.
+  AnswerNextDialog({[](DialogHandle) {
+    EXPECT_TRUE(TestClickDialogItem(8));
+    EXPECT_TRUE(TestClickDialogItem(1));
+  }});
+  ASSERT_TRUE(ChooseMenuItem(2, "Set Polygon Attributes..."));
+  ASSERT_TRUE(Run());
   const OddPage made = MakeOddPage(page_);
   for (BlockNum b : made.nodes)
     ASSERT_NE(b, 0);
@@ -230,7 +235,6 @@ TEST_F(ZoomTest, CleanupMovesNothingAtFullScaleNorAfterReduceAndBlowup) {
   const PixelBuffer zoomed = GrabWindowClient(window);
   Page("Cleanup");
   EXPECT_TRUE(GrabWindowClient(window).pixels == zoomed.pixels) << "Cleanup after zooming";
-  regularPolygonSides = sides;
 }
 
 TEST_F(ZoomTest, PageAttributesAtAnotherScaleKeepTheStoredValues) {

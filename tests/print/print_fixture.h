@@ -22,15 +22,14 @@ class PrintTest : public ::testing::Test {
     ClearTestPrinters();
     ClearShownMessageBoxes();
     ClearHostMessageBoxes();
+    ResetGraphicsState();
     ResetPrintState();
-    savedScreenFonts_ = useScreenFonts;
   }
   void TearDown() override {
     ClearTestPrinters();
     SetTestLocalePaper(0, 0);
     ClearShownMessageBoxes();
     ClearHostMessageBoxes();
-    useScreenFonts = savedScreenFonts_;
   }
 
   void SetDeviceLine(const std::string& line) {
@@ -81,5 +80,4 @@ class PrintTest : public ::testing::Test {
   TempDir drive_;
   ScopedEnv drives_{"ZOZADI_DRIVES", "C=" + drive_.path()};
   ScopedEnv windir_{"ZOZADI_WINDIR", nullptr};
-  bool savedScreenFonts_ = false;
 };

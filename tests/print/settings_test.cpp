@@ -158,7 +158,6 @@ TEST_F(SettingsTest, AnUnprintableRectFromAFileIsReplaced) {
 TEST_F(SettingsTest, UseScreenFontsFollowsWordZero) {
   SetDeviceLine("Laser,TEST,LPT1:");
   SetTestPrinter("Laser", Caps(300, 300, 2550, 3300));
-  useScreenFonts = false;
   FileRecord(0x300, 300, 0, 0, 792, 576);
   SetPrintSettingsWord(PRINT_USE_SCREEN_FONTS, 0x0100);  // any non-zero value
   CheckSettings();

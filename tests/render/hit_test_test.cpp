@@ -9,6 +9,7 @@
 #include "editor/preferences.h"
 #include "editor/state.h"
 #include "objects/nodes.h"
+#include "pages/pages.h"
 #include "platform/scoped_change.h"
 #include "render/render.h"
 #include "tests/store/store_fixture.h"
@@ -34,6 +35,7 @@ class HitTest : public StoreTest {
       ASSERT_NE(NewBlock(page_, POS_LAST), 0);
     SetBlockField(page_, SEL_SCALE_X, 256);
     SetBlockField(page_, SEL_SCALE_Y, 256);
+    ResetGraphicsState();
     ResetEditorState();
     ResetRenderState();
   }
@@ -250,7 +252,7 @@ TEST_F(HitTest, KindMaskHiddenMarkedAndSelectable) {
   SetBlockFlag(high, FLAG_NOT_SELECTABLE, 1);
   EXPECT_EQ(At(50, 50), low);
   EXPECT_EQ(At(50, 50, 0, 1), region);
-  currentObject = high;
+  SetCurrentObject(high, -1);
   EXPECT_EQ(At(50, 50), high);
 }
 

@@ -343,7 +343,7 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   SetBlockField(page, SEL_SCALE_X, 1024);
 
   SetCurrentPage(page, -1);
-  currentObject = node;
+  SetCurrentObject(node, -1);
   undoRecord.type = 13;
   DiagramChanged = true;
   textEditing = 5;  // being edited, but with text display off
@@ -355,7 +355,7 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   EXPECT_TRUE(s.hasRegions && s.substructureHidden && s.hasNextSibling && !s.notFirstChild);
   EXPECT_TRUE(!s.isPortNode && !s.isCoarseNode && s.notAttached);
 
-  currentObject = second;
+  SetCurrentObject(second, -1);
   textMode = true;
   s = ComputeMenuState();
   EXPECT_TRUE(s.textEditing && s.textMode);
@@ -369,7 +369,7 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   SetBlockField(connector, SEL_PORT_OF, node);
   SetBlockField(connector, SEL_SUBPAGE, page);
   NewBlock(connector, POS_LAST);
-  currentObject = connector;
+  SetCurrentObject(connector, -1);
   s = ComputeMenuState();
   EXPECT_TRUE(s.kind == KIND_CONNECTOR && !s.notTextChild && s.notLabel);
   EXPECT_TRUE(!s.isPortNode && !s.isCoarseNode && !s.hasNextSibling && !s.notFirstChild);
@@ -383,7 +383,7 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   NewBlock(coarse, POS_LAST);
   SetBlockField(subpage, SEL_COARSE_NODE, coarse);
   SetBlockField(subpage, SEL_SCALE_X, 64);
-  currentObject = coarse;
+  SetCurrentObject(coarse, -1);
   SetCurrentPage(subpage, -1);
   s = ComputeMenuState();
   EXPECT_TRUE(s.hasParentPage && s.scaleIs64 && !s.scaleIs1024);
@@ -393,10 +393,9 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   SetBlockField(coarse, SEL_SUBPAGE, second);  // not a page: not coarse
   EXPECT_FALSE(ComputeMenuState().isCoarseNode);
 
-  currentObject = 0;
+  SetCurrentObject(0, -1);
   s = ComputeMenuState();
   EXPECT_FALSE(s.hasObject || s.hasRegions || s.kind);
-  undoRecord.type = 0;
 }
 
 TEST_F(MenusTest, MenuTableAndWholeMenus) {

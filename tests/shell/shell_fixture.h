@@ -44,6 +44,7 @@ class ShellTest : public ::testing::Test {
   // Every library's state as at program start, whatever an earlier test in this
   // process left.
   static void ResetLibraryStates() {
+    ResetGraphicsState();
     ResetEditorState();
     ResetFilesState();
     ResetRenderState();

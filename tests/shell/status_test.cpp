@@ -88,14 +88,14 @@ TEST_F(StatusTest, RedrawsOnlyWhenWhatItShowsChanges) {
   BlockNum b = NewObject(page, KIND_NODE);
   BlockNum c = NewObject(page, KIND_CONNECTOR);
 
-  currentObject = a;
+  SetCurrentObject(a, -1);
   UpdateStatus(false);
   int32_t draws = statusDrawCount;
-  currentObject = b;  // same kind: nothing to draw
+  SetCurrentObject(b, -1);  // same kind: nothing to draw
   UpdateStatus(false);
   ASSERT_TRUE(Run());
   EXPECT_EQ(statusDrawCount, draws);
-  currentObject = c;
+  SetCurrentObject(c, -1);
   UpdateStatus(false);
   EXPECT_EQ(statusDrawCount, draws + 1);
   textMode = true;
@@ -103,7 +103,6 @@ TEST_F(StatusTest, RedrawsOnlyWhenWhatItShowsChanges) {
   EXPECT_EQ(statusDrawCount, draws + 2);
   UpdateStatus(true);
   EXPECT_EQ(statusDrawCount, draws + 3);
-  textMode = false;
 }
 
 TEST_F(StatusTest, KindTexts) {
