@@ -80,10 +80,10 @@ void BuildDiagram(int32_t blocks, int pages) {
 // Through the editor's own save: a new file beside the old one, flushed and renamed
 // over it, with the old one kept as a backup until then.
 int16_t Save(const char* name) {
-  FileSpec spec{};
-  spec.name[0] = static_cast<uint8_t>(std::strlen(name));
-  std::memcpy(spec.name + 1, name, spec.name[0]);
-  return SaveToFile(FILE_KIND_DIAGRAM, &spec, false);
+  FileSpec target{};
+  target.name[0] = static_cast<uint8_t>(std::strlen(name));
+  std::memcpy(target.name + 1, name, target.name[0]);
+  return SaveToFile(FILE_KIND_DIAGRAM, &target, false);
 }
 
 int16_t Read(const char* name) {
