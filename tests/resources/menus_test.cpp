@@ -1,3 +1,5 @@
+// Command numbers are written out as documented, so that the tables and the names
+// they are written with are checked against them.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "resources/commands.h"
 #include "resources/resources.h"
 
 namespace {
@@ -47,14 +48,10 @@ TEST(MainMenu, PositionsGiveCommandsAndSeparators) {
     std::set<int> separators;
   };
   const Expected expected[] = {
-      {"&File", CMD_ABOUT, {207, 209, 213, 219}},
-      {"&Edit", CMD_SELECT_ALL_NODES, {302}},
-      {"&Create", CMD_SET_POLYGON_ATTRIBUTES, {410, 412}},
-      {"&MakeUp", CMD_MERGE, {507, 513}},
-      {"&Page", CMD_CLEANUP, {607, 611}},
-      {"&Group", CMD_GROUP_DOMAIN, {705, 708, 713}},
-      {"&Text", CMD_FIND_BEGINNING, {803, 805}},
-      {"&Align", CMD_ALIGN_RADIAL, {}},
+      {"&File", 221, {207, 209, 213, 219}}, {"&Edit", 307, {302}},
+      {"&Create", 416, {410, 412}},         {"&MakeUp", 515, {507, 513}},
+      {"&Page", 613, {607, 611}},           {"&Group", 715, {705, 708, 713}},
+      {"&Text", 810, {803, 805}},           {"&Align", 914, {}},
   };
   std::vector<Popup> bar = ReadMenuBar();
   ASSERT_EQ(bar.size(), std::size(expected));
@@ -86,13 +83,10 @@ TEST(MainMenu, ItemTexts) {
   for (const MenuItemTemplate& item : MainMenuTemplate())
     if (item.command != 0) found.emplace_back(item.command, item.text);
   const std::pair<int, std::string> cases[] = {
-      {CMD_CLOSE, "&Close "},
-      {CMD_ABOUT, "A&bout Trelliform..."},
-      {CMD_UNDO, "&Undo\tAlt+Bksp"},
-      {CMD_DRAG, "&Drag\tSh F12"},
-      {CMD_COARSEN, "&Coarsen\tSh PgDn"},
-      {CMD_SELECT_TO_MATCHING_BRACKET, "Select to &Matching Bracket\tSh F11"},
-      {CMD_ALIGN_BOTTOM_TO_BOTTOM, "Botto&m to Bottom"},
+      {203, "&Close "},           {221, "A&bout Trelliform..."},
+      {301, "&Undo\tAlt+Bksp"},   {504, "&Drag\tSh F12"},
+      {709, "&Coarsen\tSh PgDn"}, {806, "Select to &Matching Bracket\tSh F11"},
+      {910, "Botto&m to Bottom"},
   };
   for (const auto& c : cases) {
     bool seen = false;
@@ -108,36 +102,36 @@ TEST(MainMenu, ItemTexts) {
 TEST(Accelerators, EveryKeyAndCommand) {
   using Entry = std::tuple<uint16_t, uint16_t, uint16_t>;
   const std::set<Entry> expected = {
-      {KEY_BACKSPACE, ACCEL_ALT, CMD_UNDO},
-      {KEY_DELETE, ACCEL_SHIFT, CMD_CUT},
-      {KEY_INSERT, ACCEL_SHIFT, CMD_PASTE},
-      {KEY_INSERT, ACCEL_CONTROL | ACCEL_SHIFT, CMD_PASTE},
-      {KEY_INSERT, ACCEL_CONTROL, CMD_COPY},
-      {KEY_DELETE, 0, CMD_CLEAR},
-      {KEY_F11, ACCEL_SHIFT, CMD_SELECT_TO_MATCHING_BRACKET},
-      {KEY_F11, 0, CMD_SELECT_ALL_NODES},
-      {KEY_F5, 0, CMD_CONNECTOR},
-      {KEY_F5, ACCEL_CONTROL, CMD_CONNECTOR},
-      {KEY_F6, 0, CMD_BOX},
-      {KEY_F6, ACCEL_CONTROL, CMD_BOX},
-      {KEY_F7, 0, CMD_ELLIPSE},
-      {KEY_F7, ACCEL_CONTROL, CMD_ELLIPSE},
-      {KEY_F8, 0, CMD_MAKE_REGION},
-      {KEY_F8, ACCEL_SHIFT, CMD_MAKE_REGION},
-      {KEY_F3, 0, CMD_SELECT},
-      {KEY_F12, ACCEL_SHIFT, CMD_DRAG},
-      {KEY_F12, 0, CMD_ADJUST},
-      {KEY_RIGHT, ACCEL_SHIFT, CMD_NEXT_OBJECT},
-      {KEY_LEFT, ACCEL_SHIFT, CMD_PREVIOUS_OBJECT},
-      {KEY_DOWN, ACCEL_SHIFT, CMD_CHILD},
-      {KEY_UP, ACCEL_SHIFT, CMD_PARENT},
-      {KEY_F4, ACCEL_SHIFT, CMD_ATTACH},
-      {KEY_F4, 0, CMD_REGROUP},
-      {KEY_PAGE_DOWN, ACCEL_SHIFT, CMD_COARSEN},
-      {KEY_PAGE_UP, ACCEL_SHIFT, CMD_REFINE},
-      {KEY_F2, 0, CMD_TEXT_TURN_ON},
-      {KEY_F9, ACCEL_SHIFT, CMD_FIND_NEXT},
-      {KEY_F9, 0, CMD_FIND},
+      {KEY_BACKSPACE, ACCEL_ALT, 301},
+      {KEY_DELETE, ACCEL_SHIFT, 303},
+      {KEY_INSERT, ACCEL_SHIFT, 305},
+      {KEY_INSERT, ACCEL_CONTROL | ACCEL_SHIFT, 305},
+      {KEY_INSERT, ACCEL_CONTROL, 304},
+      {KEY_DELETE, 0, 306},
+      {KEY_F11, ACCEL_SHIFT, 806},
+      {KEY_F11, 0, 307},
+      {KEY_F5, 0, 401},
+      {KEY_F5, ACCEL_CONTROL, 401},
+      {KEY_F6, 0, 402},
+      {KEY_F6, ACCEL_CONTROL, 402},
+      {KEY_F7, 0, 404},
+      {KEY_F7, ACCEL_CONTROL, 404},
+      {KEY_F8, 0, 411},
+      {KEY_F8, ACCEL_SHIFT, 411},
+      {KEY_F3, 0, 501},
+      {KEY_F12, ACCEL_SHIFT, 504},
+      {KEY_F12, 0, 502},
+      {KEY_RIGHT, ACCEL_SHIFT, 510},
+      {KEY_LEFT, ACCEL_SHIFT, 511},
+      {KEY_DOWN, ACCEL_SHIFT, 608},
+      {KEY_UP, ACCEL_SHIFT, 609},
+      {KEY_F4, ACCEL_SHIFT, 711},
+      {KEY_F4, 0, 701},
+      {KEY_PAGE_DOWN, ACCEL_SHIFT, 709},
+      {KEY_PAGE_UP, ACCEL_SHIFT, 710},
+      {KEY_F2, 0, 801},
+      {KEY_F9, ACCEL_SHIFT, 809},
+      {KEY_F9, 0, 808},
   };
   std::set<Entry> actual;
   std::set<std::pair<uint16_t, uint16_t>> keys;
