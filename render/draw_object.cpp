@@ -425,11 +425,6 @@ bool CulledByRecord(const StructureBlock& record, int16_t peeked) {
   return !RectIntersect(&r, &updateRect, &common);
 }
 
-bool IsKindCode(uint32_t v) {
-  return v == KIND_PAGE || v == KIND_NODE || v == KIND_CONNECTOR || v == KIND_REGION || v == 1 ||
-         v == 32;
-}
-
 void DrawObject(BlockNum object) {
   // Iterative, so that a deeply nested tree from a damaged file cannot exhaust the
   // stack: each entry is a block to draw with its subtree, and whether its next
@@ -453,8 +448,7 @@ void DrawObject(BlockNum object) {
     if (p.siblings) pending.push_back({next, true});
     const int32_t flags = static_cast<int32_t>(record.slots[SEL_FLAGS]);
     if (flags & FLAG_MARKED) continue;  // with its subtree
-    const uint32_t kindCode = record.slots[SEL_KIND];
-    const int32_t kind = IsKindCode(kindCode) ? static_cast<int32_t>(kindCode) : KIND_NONE;
+    const int32_t kind = RecordKind(record);
     // Texts draw with the text engine; until then objects draw without them.
     if (kind != KIND_NONE && !(flags & FLAG_HIDDEN) && !CulledByRecord(record, peeked))
       DrawOwnShape(b);

@@ -2,6 +2,7 @@
 // of an object that both the selection marks and the scoring use.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "edit/edit.h"  // IsGroupMember
@@ -260,17 +261,41 @@ int32_t Score(BlockNum object, Point p) {
 }
 
 // The candidates in drawing order, so the last one is the topmost.
+// Whether the record alone shows that the point misses the object: a box, rounded
+// box, ellipse or wedge lies within its Rect (slots 4 and 5), so a point more than a
+// unit outside it cannot hit. Other shapes keep their geometry in handles, and pages
+// take a band around their border: those are tested in full.
+bool MissedByRecord(const StructureBlock& record, int32_t kind, Point p) {
+  if (kind == KIND_PAGE) return false;
+  switch (record.slots[SEL_SHAPE]) {
+    case SHAPE_BOX:
+    case SHAPE_ROUNDED_BOX:
+    case SHAPE_ELLIPSE:
+    case SHAPE_WEDGE:
+      break;
+    default:
+      return false;
+  }
+  Rect r;
+  std::memcpy(&r, &record.slots[4], sizeof r);
+  if (r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0) return false;
+  return !Inside(p, r, 1);
+}
+
+// The objects hit at the point, in drawing order. The walk peeks at each record and
+// brings in only the objects the point may hit, so that a page larger than the
+// store's cache is not paged through at every click.
 std::vector<Candidate> CollectCandidates(BlockNum page, int16_t kindMask, Point p) {
   std::vector<Candidate> found;
-  WalkSubtree(page, [&](BlockNum b) {
-    const int32_t flags = GetBlockField(b, SEL_FLAGS);
+  PeekWalkSubtree(page, [&](BlockNum b, const StructureBlock& record) {
+    const int32_t flags = static_cast<int32_t>(record.slots[SEL_FLAGS]);
     if (flags & FLAG_MARKED) return false;  // nor anything below it
-    const int32_t kind = GetBlockField(b, SEL_KIND);
+    const int32_t kind = RecordKind(record);
     const bool wanted = kind != KIND_NONE && (kindMask <= 0 || (kind & kindMask) != 0);
+    if (!wanted || (flags & FLAG_HIDDEN) || MissedByRecord(record, kind, p)) return true;
     const bool hasGeometry =
         GetBlockField(b, SEL_GEOMETRY) != 0 || GetBlockField(b, SEL_GEOMETRY2) != 0;
-    if (wanted && !(flags & FLAG_HIDDEN) && hasGeometry && Hits(b, kind, p))
-      found.push_back({b, kind});
+    if (hasGeometry && Hits(b, kind, p)) found.push_back({b, kind});
     return true;
   });
   return found;

@@ -8,6 +8,35 @@
 
 #include "store/store.h"
 
+// The same walk over records peeked at without bringing the blocks into the store's
+// cache (links read from the record): `visit(block, record)` answers whether the walk
+// goes into the children, and brings in only the blocks it looks at more closely.
+template <typename Visit>
+void PeekWalkSubtree(BlockNum object, Visit visit) {
+  std::vector<BlockNum> resume;
+  BlockNum b = object;
+  while (b != 0 || !resume.empty()) {
+    if (b == 0) {
+      b = resume.back();
+      resume.pop_back();
+      continue;
+    }
+    StructureBlock record;
+    PeekBlockRecord(b, &record);
+    const BlockNum first = static_cast<int16_t>(record.slots[0] & 0xFFFF);
+    const BlockNum sibling = static_cast<int16_t>(record.slots[0] >> 16);
+    const bool descend = visit(b, static_cast<const StructureBlock&>(record));
+    const BlockNum next = b == object ? 0 : sibling;
+    const BlockNum child = descend ? first : 0;
+    if (child == 0) {
+      b = next;
+    } else {
+      if (next != 0) resume.push_back(next);
+      b = child;
+    }
+  }
+}
+
 // `visit(block)` answers whether the walk goes into the block's children.
 template <typename Visit>
 void WalkSubtree(BlockNum object, Visit visit) {

@@ -72,6 +72,11 @@ int32_t GetBlockField(BlockNum block, int16_t selector) {
   return static_cast<int32_t>(v);
 }
 
+int32_t RecordKind(const StructureBlock& record) {
+  const uint32_t v = record.slots[SEL_KIND];
+  return IsKindCode(v) ? static_cast<int32_t>(v) : KIND_NONE;
+}
+
 void SetBlockField(BlockNum block, int16_t selector, int32_t value) {
   FieldRef f = Resolve(selector);
   if (f.slot < 0 || !IsStoreNumber(block)) return;

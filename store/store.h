@@ -115,6 +115,9 @@ enum : int16_t {
   PEEK_DATA_OUT = 8,   // the data buffer (slot 26)
 };
 int16_t PeekBlockRecord(BlockNum block, StructureBlock* record);
+// The kind a record holds, as GetBlockField(SEL_KIND) reads it (KIND_NONE for any
+// value that is not a kind), for walks over peeked records.
+int32_t RecordKind(const StructureBlock& record);
 int16_t SetBlockFlag(BlockNum block, int32_t bits, int16_t on);
 int16_t TestBlockFlag(BlockNum block, int32_t bits);
 

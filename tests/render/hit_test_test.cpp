@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "edit/edit.h"
@@ -224,6 +225,52 @@ TEST_F(HitTest, WedgeScoresByAngleInsideItsRange) {
   BlockNum wedge = Node(SHAPE_WEDGE, 0, 0, 100, 100);  // from twelve o'clock to three
   EXPECT_EQ(At(30, -5), wedge);  // 10 degrees from its edge, 70 units from the box's
   EXPECT_EQ(At(-30, 30), box);   // inside the ellipse but outside the angle range
+}
+
+// A click on a page larger than the store's cache looks at records without bringing
+// every block in: the paged store must answer every point as the memory store does.
+TEST_F(HitTest, APagedPageAnswersEveryPointAsInMemory) {
+  auto build = [this] {
+    const int32_t shapes[] = {SHAPE_BOX, SHAPE_ROUNDED_BOX, SHAPE_ELLIPSE, SHAPE_WEDGE,
+                              SHAPE_POLYGON};
+    for (int i = 0; i < 60; ++i) {
+      const int x = (i % 10) * 22, y = (i / 10) * 18;  // neighbours overlap
+      const int32_t shape = shapes[i % std::size(shapes)];
+      const int32_t fill = i % 3 ? FILL_GREY : 0;
+      BlockNum node = 0;
+      if (shape == SHAPE_POLYGON) {
+        node = Node(shape, 0, 0, 0, 0, fill,
+                    {{U(x - 12), U(y + 9)}, {U(x), U(y - 9)}, {U(x + 12), U(y + 9)}});
+      } else {
+        node = Node(shape, x, y, 20 + i % 7, 14 + i % 5, fill);
+      }
+      ASSERT_NE(node, 0);
+      if (shape == SHAPE_WEDGE) {  // every quarter in turn
+        SetBlockField(node, SEL_SHAPE_PARAM_A, (i / 5 % 4) * 90);
+        SetBlockField(node, SEL_SHAPE_PARAM_B, 90 + (i % 2) * 90);
+      }
+      if (i % 17 == 0) SetBlockFlag(node, FLAG_HIDDEN, 1);
+    }
+  };
+  auto answers = [this] {
+    std::vector<BlockNum> found;
+    for (int16_t v = -12; v < 115; v += 3)
+      for (int16_t h = -15; h < 215; h += 3)
+        found.push_back(At(h, v));
+    return found;
+  };
+  build();
+  const std::vector<BlockNum> inMemory = answers();
+  ASSERT_GT(std::count_if(inMemory.begin(), inMemory.end(), [](BlockNum b) { return b != 0; }),
+            300);
+
+  Open("CacheSize=20\n");
+  page_ = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+  SetBlockField(page_, SEL_KIND, KIND_PAGE);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_NE(NewBlock(page_, POS_LAST), 0);
+  build();
+  EXPECT_EQ(answers(), inMemory);
 }
 
 TEST_F(HitTest, KindMaskHiddenMarkedAndSelectable) {
