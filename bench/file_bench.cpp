@@ -219,5 +219,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallFormatServices();  // the editor's alerts and pictures, as StartEditor installs them
   return RunBenchmarks<SummaryReporter>(argc, argv);
 }

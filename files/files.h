@@ -30,9 +30,9 @@ enum : int16_t {
 };
 
 // Installs the editor's alerts, messages, pictures, fonts, pattern names and page
-// window state as the file format's services (start-up and the four full format
-// operations call it; a program that reads with the ...Contents halves calls it
-// first to have the editor's alerts and pictures).
+// window state as the file format's services. Start-up installs them; a program
+// that uses the files library without starting the editor calls it first to have
+// the editor's alerts and pictures.
 void InstallFormatServices();
 
 // The File menu's handler (commands 201 to 221).

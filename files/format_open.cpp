@@ -27,17 +27,14 @@ std::vector<BlockNum> OpenWindowPages() {
 }  // namespace
 
 int16_t WriteDiagram(int16_t file) {
-  InstallFormatServices();
   return WriteDiagramContents(file, OpenWindowPages());
 }
 
 int16_t WritePageFile(int16_t file) {
-  InstallFormatServices();
   return WritePageFileContents(file, currentPage);
 }
 
 int16_t ReadDiagram(int16_t file) {
-  InstallFormatServices();
   CloseDiagram();
   SetCursorShape(CURSOR_BUSY);
   int16_t version = 0;
@@ -52,7 +49,6 @@ int16_t ReadDiagram(int16_t file) {
 
 int16_t LoadPageFile(int16_t file) {
   if (currentPage == 0) return ERR_IO;
-  InstallFormatServices();
   SetCursorShape(CURSOR_BUSY);
   BlockNum first = 0;
   int16_t result = LoadPageFileContents(file, &first);

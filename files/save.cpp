@@ -35,7 +35,6 @@ bool WriteKind(int16_t kind, int16_t file) {
 // Remove File Before Save, nothing) at every moment. Failures show their message and
 // give false.
 bool SaveAttempt(int16_t kind, const std::string& name) {
-  InstallFormatServices();  // the write errors below are the format's alerts
   SaveTarget target;
   int16_t code = FindSaveTarget(FullDosName(name), &target);
   if (code == SAVE_CANNOT_CREATE) {
