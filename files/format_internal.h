@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objects/nodes.h"
+#include "store/records.h"
 #include "store/store.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -16,7 +17,6 @@ static_assert(std::endian::native == std::endian::little,
 // The two bracket characters of text links and page-number fields.
 constexpr uint8_t LINK_OPEN_CHAR = 171;
 constexpr uint8_t LINK_CLOSE_CHAR = 187;
-constexpr int32_t MAX_TEXT_LENGTH = 32767;
 
 // Message numbers of the reader.
 enum : int16_t {

@@ -10,6 +10,9 @@
 #include "platform/memory.h"
 #include "store/handles.h"
 
+// The most bytes one text holds.
+constexpr int16_t MAX_TEXT_LENGTH = 32767;
+
 #pragma pack(push, 1)
 
 // One object's text. The offsets of the fields that diagram files carry are fixed

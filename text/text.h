@@ -1,24 +1,115 @@
 // Text blocks, the text engine, text files, find and replace, text attributes.
+//
+// A text record is a movable memory block (store/records.h gives its layout) owned
+// by its object through SEL_TEXT; the engine's operations take its handle, since
+// every change may move it. `textEditing` (editor/state.h) is the current record.
 #pragma once
 
 #include <cstdint>
 
 #include "graphics/geometry.h"
+#include "store/blocklist.h"
+#include "store/handles.h"
+#include "store/records.h"
+#include "store/store.h"
 
-// Finishes editing of the current text record (the caret goes away).
+enum : int16_t { JUST_LEFT = 0, JUST_CENTER = 1, JUST_RIGHT = -1 };
+enum : int16_t { WRAP_WORDS = 1, WRAP_RETURNS_ONLY = -1 };
+
+// The byte pairs around a text reference: two left and two right guillemets.
+constexpr uint8_t MARK_OPEN_BYTE = 0xAB;
+constexpr uint8_t MARK_CLOSE_BYTE = 0xBB;
+constexpr char MARK_OPEN[] = "\xAB\xAB";
+constexpr char MARK_CLOSE[] = "\xBB\xBB";
+
+// --- Records ----------------------------------------------------------------------
+Handle NewTextRecord(Rect destination, Rect view);
+void DisposeTextRecord(Handle record);
+// The object's record from SEL_TEXT, made when missing; 0 when the object has no
+// text rectangle (or no memory).
+Handle TextForObject(BlockNum object);
+// Breaks the text into lines again and resets the destination's bottom.
+void RecalcLines(Handle record);
+// The record's bytes (valid until the next call that may allocate) and length.
+const uint8_t* TextBytes(Handle record);
+int16_t TextLength(Handle record);
+
+// --- Display ----------------------------------------------------------------------
+// Draws the lines of the record that meet `update` into the current port.
+void DrawTextRecord(Rect update, Handle record);
+void ScrollTextRecord(int16_t dh, int16_t dv, Handle record);
+// Hides the caret or highlight, stores [start, end] (clamped to the length), shows
+// them again when the record is active.
+void SetTextSelection(int16_t start, int16_t end, Handle record);
+void ActivateTextRecord(Handle record);
+void DeactivateTextRecord(Handle record);
+
+// --- Editing ----------------------------------------------------------------------
+void TextClick(Point point, bool extend, Handle record);
+void TextKey(uint8_t character, Handle record);
+// Each checks room first (length + inserted - selected <= 32767) and does nothing,
+// returning false, when there is none. Cut and copy fill the text clipboard.
+bool TextCut(Handle record);
+bool TextCopy(Handle record);
+bool TextPaste(Handle record);
+bool TextInsert(const uint8_t* bytes, int16_t count, Handle record);
+// Deletes the selected range (Clear).
+bool TextDelete(Handle record);
+// The text clipboard: the bytes cut or copied last (at least 128 bytes of room).
+const uint8_t* TextScrapBytes();
+int16_t TextScrapLength();
+void SetTextScrap(const uint8_t* bytes, int16_t count);
+
+// Finishes editing of the current record (the caret goes away; an empty label is
+// deleted, another object with an empty text loses its record).
 void EndTextEditing();
-// Shows the current object's text caret (text display on).
+// Opens the current object's text for editing (text display on).
 void ShowTextCaret();
-// Whether the text cursor stands on a text link.
+// Resizes the object to its text (Fit Box to Text for one object).
+void FitBoxToText(BlockNum object);
+// A label's size follows its text: the top-left corner stays.
+void GrowLabel(BlockNum object);
+
+// --- Seams the shell calls ----------------------------------------------------------
+// Whether the text cursor stands on a text reference.
 bool TextCursorOnLink();
-// The box of the text being edited contains a local point; its scroll area.
+// The box of the text being edited contains a local point; its scroll bar.
 bool PointInEditedText(Point local);
 bool PointInEditedTextScroll(Point local);
 // A click into the text being edited (Shift extends the selection).
 void TextClickAt(Point local, bool extend);
-// A key for the text being edited.
+// A key for the text being edited, with the rules for references and labels.
 void TextKeyTyped(uint8_t character);
 // The default text block delimiters (start-up).
 void SetDefaultDelimiters();
 // The Text menu's handler (801 to 810).
 void TextCommand(int16_t command);
+
+// --- Hypertext ----------------------------------------------------------------------
+// The first reference whose MARK_OPEN starts at or after `from` and whose markers end
+// at or before `to`: its block number, the index of MARK_OPEN and the index just
+// after MARK_CLOSE.
+bool FindReference(const uint8_t* text, int16_t from, int16_t to, int32_t* number, int16_t* start,
+                   int16_t* end);
+// Non-zero (start of the reference + 1) when position p lies inside a reference.
+int16_t ReferenceAt(Handle record, int16_t p);
+void SetTextChild(BlockNum object, BlockNum parent);
+bool AdoptReferences(Handle record, BlockNum object);
+void RecheckTextParent(BlockNum object);
+void CollectTextTree(BlockNum object, BlockList* list);
+BlockNum MakeTextChild(BlockNum page, Handle record, BlockNum parent, BlockNum target);
+bool MergeTextChild(Handle record, BlockNum parent, bool unlink);
+bool UnlinkTextChild(Handle record, BlockNum parent, bool unlink);
+bool MoveTextTo(Handle record, BlockNum source);
+void GoToTextChild(Handle record);
+void GoToTextParent(Handle record);
+Handle SaveTextScrap();
+void RestoreTextScrap(Handle kept);
+// The text forms of Coarsen, Refine, Attach and Detach (709 to 712), Move To (506),
+// Child and Parent (608, 609), while a record is being edited.
+void TextGroupCommand(int16_t command);
+// What Paste does while a text is edited: the record to paste into, or 0 when the
+// paste is refused (the selection overlaps a reference).
+Handle TextPasteTarget(Handle record);
+// The release hooks that keep reference marks consistent (start-up).
+void InstallTextLinkHooks();
