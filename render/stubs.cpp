@@ -7,10 +7,6 @@
 #include "editor/windows.h"
 #include "resources/commands.h"
 
-void DiscardUndo() {
-  undoRecord.type = 0;
-}
-
 namespace {
 
 constexpr NotBuiltCommand kEditCommands[] = {
