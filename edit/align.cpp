@@ -167,6 +167,7 @@ void AlignCommand(int16_t command, BlockNum object, const BlockNum* members, int
 
   AlignToReferences(command, reference, second, objects.data(),
                     static_cast<int16_t>(objects.size()));
+  if (group) RefreshGroupDisplay();  // the members' marks where they now stand
 }
 
 void AlignToReferences(int16_t command, BlockNum reference, BlockNum second,

@@ -127,7 +127,8 @@ class AlignTest : public ShellTest, public ::testing::WithParamInterface<AlignCa
       if (p.escape) {
         user_.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
       } else {
-        user_.Press(p.h, p.v).AnyMoment().Release(p.h, p.v);
+        // The pointer comes to rest on it first, so that the pick highlights it.
+        user_.Move(p.h, p.v).Press(p.h, p.v).AnyMoment().Release(p.h, p.v);
         user_.During(item, [command] { return runningCommand == command; });
       }
     }
@@ -162,6 +163,15 @@ TEST_P(AlignTest, MovesTheCurrentNodeAgainstThePickedReference) {
   GetBlockRect(a, &box);
   EXPECT_EQ(box.left, c.expected.first - 20);
   EXPECT_EQ(box.top, c.expected.second - 15);
+
+  // Nothing is left where the box was, nor of the reference's highlight: the
+  // window shows what a repaint of the whole page shows.
+  SetSelectionShown(0);
+  ASSERT_TRUE(Run());
+  const PixelBuffer shown = GrabWindowClient(record_->window);
+  InvalidateRect(record_->window, nullptr, true);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, shown.pixels);
 
   // What Undo Alignment plays back: the centres before and after.
   if (c.expected == kStart) {
