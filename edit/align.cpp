@@ -158,7 +158,9 @@ void AlignCommand(int16_t command, BlockNum object, const BlockNum* members, int
   ShowSelection(currentObject, 0);
   const BlockNum reference = PickReference(kReferencePrompt);
   if (!reference) return;
-  if (!group) RecordInHistory(ParentOf(object), object);
+  // Outside group mode the current object is recorded, also when Shift aligns the
+  // remembered group.
+  if (!groupMode && object) RecordInHistory(ParentOf(object), object);
   BlockNum second = 0;
   if (TakesSecondReference(command)) {
     second = PickReference(kSecondReferencePrompt);
