@@ -48,7 +48,8 @@ struct AlignCase {
   const char* item;  // as the Align menu shows it
   int16_t command;
   std::vector<Pick> picks;
-  Centre expected;  // A's centre afterwards
+  Centre expected;     // A's centre afterwards
+  bool shift = false;  // held while the item is chosen
 };
 
 const AlignCase kCases[] = {
@@ -74,6 +75,8 @@ const AlignCase kCases[] = {
      CMD_ALIGN_LEFT_TO_LEFT,
      {kOnLeftBorder},
      {-268, 150}},
+    // Shift with no group remembered aligns the current object.
+    {"ShiftWithoutAGroup", "Center", CMD_ALIGN_CENTER, {kOnR}, {100, 50}, true},
     // Picks that end without a reference change nothing.
     {"EscapeWhilePicking", "Center", CMD_ALIGN_CENTER, {kEscape}, kStart},
     {"PressOnNothing", "Center", CMD_ALIGN_CENTER, {kOnNothing}, kStart},
@@ -118,10 +121,13 @@ class AlignTest : public ShellTest, public ::testing::WithParamInterface<AlignCa
   // Chooses the Align item with the pointer resting on the page's origin, then gives
   // the picks while the command runs; the release of a press comes once the pick
   // has taken it.
-  void Choose(const char* item, int16_t command, const std::vector<Pick>& picks) {
+  void Choose(const char* item, int16_t command, const std::vector<Pick>& picks,
+              bool shift = false) {
     user_.Move(0, 0);
+    if (shift) user_.KeyDown(HOST_KEY_SHIFT, HOST_SHIFT);
     user_.Do(std::string("choose ") + item,
              [item] { EXPECT_TRUE(ChooseMenuItem(kAlignMenu, item)); });
+    if (shift) user_.AnyMoment().KeyUp(HOST_KEY_SHIFT);
     user_.During(item, [command] { return runningCommand == command; });
     for (const Pick& p : picks) {
       if (p.escape) {
@@ -152,7 +158,7 @@ TEST_P(AlignTest, MovesTheCurrentNodeAgainstThePickedReference) {
   const BlockNum r = AddBox(100, 50, 20, 10);
   const BlockNum s = AddBox(200, 150, 20, 10);
   Select(a);
-  Choose(c.item, c.command, c.picks);
+  Choose(c.item, c.command, c.picks, c.shift);
 
   EXPECT_EQ(CentreOf(a), c.expected);
   EXPECT_EQ(CentreOf(r), Centre(100, 50));
