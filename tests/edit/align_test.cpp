@@ -24,63 +24,81 @@ constexpr int16_t kAlignMenu = 7;
 
 using Centre = std::pair<int, int>;
 
-// A step of the user while a reference is picked: a press at a page point, or
-// Escape (both at zero).
-struct Pick {
+// A box: its centre and size in points.
+struct Box {
+  int x;
+  int y;
+  int w;
   int h;
-  int v;
-  bool escape;
 };
-constexpr Pick kEscape = {0, 0, true};
 
-// R is a 20 x 10 box at (100, 50): left 90, right 110, top 45, bottom 55. S is a
-// 20 x 10 box at (200, 150). A, the object aligned, is a 40 x 30 box at (0, 150).
-constexpr Pick kOnR = {100, 50, false};
-constexpr Pick kOnS = {200, 150, false};
-constexpr Pick kOnNothing = {-150, 100, false};
-// The page border (576 x 756 points, centred on the origin) where its left side
-// crosses the horizontal axis.
-constexpr Pick kOnLeftBorder = {-288, 0, false};
+// What the user does while a reference is picked: a press on R, on S, on the page
+// border, on an empty place, or Escape.
+enum class Pick { kR, kS, kBorder, kNothing, kEscape };
+
+// Whom the command aligns: the current object, the group in group mode, or the
+// group remembered after Ungroup, with Shift held.
+enum class Form { kCurrent, kGroupMode, kRememberedGroup };
+
+// R: left 90, right 110, top 45, bottom 55.
+constexpr Box kR = {100, 50, 20, 10};
+constexpr Box kS = {200, 150, 20, 10};
+// The objects aligned, the first one current: 40 x 30 boxes.
+constexpr Box kObjects[] = {{0, 150, 40, 30}, {-150, 250, 40, 30}, {150, 250, 40, 30}};
 constexpr Centre kStart = {0, 150};
+// Small references where the numbers are those of one line.
+constexpr Box kAtOrigin = {0, 0, 6, 6};
 
 struct AlignCase {
   const char* name;
   const char* item;  // as the Align menu shows it
   int16_t command;
   std::vector<Pick> picks;
-  Centre expected;     // A's centre afterwards
-  bool shift = false;  // held while the item is chosen
+  // The aligned objects' centres afterwards, one for each object aligned.
+  std::vector<Centre> expected;
+  Form form = Form::kCurrent;
+  Box r = kR;
+  Box s = kS;
 };
 
 const AlignCase kCases[] = {
-    {"Horizontal", "Horizontal", CMD_ALIGN_HORIZONTAL, {kOnR}, {0, 50}},
-    {"Vertical", "Vertical", CMD_ALIGN_VERTICAL, {kOnR}, {100, 150}},
-    {"LeftToLeft", "Left to Left", CMD_ALIGN_LEFT_TO_LEFT, {kOnR}, {110, 150}},
+    {"Horizontal", "Horizontal", CMD_ALIGN_HORIZONTAL, {Pick::kR}, {{0, 50}}},
+    {"Vertical", "Vertical", CMD_ALIGN_VERTICAL, {Pick::kR}, {{100, 150}}},
+    {"LeftToLeft", "Left to Left", CMD_ALIGN_LEFT_TO_LEFT, {Pick::kR}, {{110, 150}}},
     // A 40-point box against a 20-point box at x = 100: 100 + 10 + 20.
-    {"LeftToRight", "Left to Right", CMD_ALIGN_LEFT_TO_RIGHT, {kOnR}, {130, 150}},
-    {"RightToLeft", "Right to Left", CMD_ALIGN_RIGHT_TO_LEFT, {kOnR}, {70, 150}},
-    {"RightToRight", "Right to Right", CMD_ALIGN_RIGHT_TO_RIGHT, {kOnR}, {90, 150}},
-    {"TopToTop", "Top to Top", CMD_ALIGN_TOP_TO_TOP, {kOnR}, {0, 60}},
-    {"TopToBottom", "Top to Bottom", CMD_ALIGN_TOP_TO_BOTTOM, {kOnR}, {0, 70}},
-    {"BottomToTop", "Bottom to Top", CMD_ALIGN_BOTTOM_TO_TOP, {kOnR}, {0, 30}},
-    {"BottomToBottom", "Bottom to Bottom", CMD_ALIGN_BOTTOM_TO_BOTTOM, {kOnR}, {0, 40}},
-    {"Center", "Center", CMD_ALIGN_CENTER, {kOnR}, {100, 50}},
+    {"LeftToRight", "Left to Right", CMD_ALIGN_LEFT_TO_RIGHT, {Pick::kR}, {{130, 150}}},
+    {"RightToLeft", "Right to Left", CMD_ALIGN_RIGHT_TO_LEFT, {Pick::kR}, {{70, 150}}},
+    {"RightToRight", "Right to Right", CMD_ALIGN_RIGHT_TO_RIGHT, {Pick::kR}, {{90, 150}}},
+    {"TopToTop", "Top to Top", CMD_ALIGN_TOP_TO_TOP, {Pick::kR}, {{0, 60}}},
+    {"TopToBottom", "Top to Bottom", CMD_ALIGN_TOP_TO_BOTTOM, {Pick::kR}, {{0, 70}}},
+    {"BottomToTop", "Bottom to Top", CMD_ALIGN_BOTTOM_TO_TOP, {Pick::kR}, {{0, 30}}},
+    {"BottomToBottom", "Bottom to Bottom", CMD_ALIGN_BOTTOM_TO_BOTTOM, {Pick::kR}, {{0, 40}}},
+    {"Center", "Center", CMD_ALIGN_CENTER, {Pick::kR}, {{100, 50}}},
     // Halfway from R to S, and as far beyond S as S is from R.
-    {"Between", "Between", CMD_ALIGN_BETWEEN, {kOnR, kOnS}, {150, 100}},
-    {"Projection", "Projection", CMD_ALIGN_PROJECTION, {kOnR, kOnS}, {300, 250}},
-    // The page border stands for the page: its centre is the page's.
-    {"CenterOnPageBorder", "Center", CMD_ALIGN_CENTER, {kOnLeftBorder}, {0, 0}},
+    {"Between", "Between", CMD_ALIGN_BETWEEN, {Pick::kR, Pick::kS}, {{150, 100}}},
+    {"Projection", "Projection", CMD_ALIGN_PROJECTION, {Pick::kR, Pick::kS}, {{300, 250}}},
+    // The page border stands for the page (576 x 756, centred on the origin).
+    {"CenterOnPageBorder", "Center", CMD_ALIGN_CENTER, {Pick::kBorder}, {{0, 0}}},
     {"LeftToLeftOfPageBorder",
      "Left to Left",
      CMD_ALIGN_LEFT_TO_LEFT,
-     {kOnLeftBorder},
-     {-268, 150}},
+     {Pick::kBorder},
+     {{-268, 150}}},
     // Shift with no group remembered aligns the current object.
-    {"ShiftWithoutAGroup", "Center", CMD_ALIGN_CENTER, {kOnR}, {100, 50}, true},
+    {"ShiftWithoutAGroup",
+     "Center",
+     CMD_ALIGN_CENTER,
+     {Pick::kR},
+     {{100, 50}},
+     Form::kRememberedGroup},
     // Picks that end without a reference change nothing.
-    {"EscapeWhilePicking", "Center", CMD_ALIGN_CENTER, {kEscape}, kStart},
-    {"PressOnNothing", "Center", CMD_ALIGN_CENTER, {kOnNothing}, kStart},
-    {"EscapeWhilePickingTheSecond", "Between", CMD_ALIGN_BETWEEN, {kOnR, kEscape}, kStart},
+    {"EscapeWhilePicking", "Center", CMD_ALIGN_CENTER, {Pick::kEscape}, {kStart}},
+    {"PressOnNothing", "Center", CMD_ALIGN_CENTER, {Pick::kNothing}, {kStart}},
+    {"EscapeWhilePickingTheSecond",
+     "Between",
+     CMD_ALIGN_BETWEEN,
+     {Pick::kR, Pick::kEscape},
+     {kStart}},
 };
 
 void PrintTo(const AlignCase& c, std::ostream* os) {
@@ -102,41 +120,59 @@ class AlignTest : public ShellTest, public ::testing::WithParamInterface<AlignCa
     ShellTest::TearDown();
   }
 
-  BlockNum AddBox(int x, int y, int w, int h) {
+  BlockNum AddBox(const Box& b) {
     NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
+    t->centerX = CoordFromInt(b.x);
+    t->centerY = CoordFromInt(b.y);
+    t->width = CoordFromInt(b.w);
+    t->height = CoordFromInt(b.h);
     t->attributes.linePattern = LINE_SOLID;
     t->attributes.lineThickness = CoordFromInt(1);
     return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
   }
 
-  void Select(BlockNum node) {
-    SetCurrentObject(node, 0);
+  // Makes the first object current.
+  void Prepare(const AlignCase&, const std::vector<BlockNum>& objects) {
+    SetCurrentObject(objects[0], 0);
     ASSERT_TRUE(Run());
   }
 
-  // Chooses the Align item with the pointer resting on the page's origin, then gives
-  // the picks while the command runs; the release of a press comes once the pick
-  // has taken it.
-  void Choose(const char* item, int16_t command, const std::vector<Pick>& picks,
-              bool shift = false) {
+  // The page point a pick presses on.
+  static std::pair<int, int> Where(const AlignCase& c, Pick p) {
+    switch (p) {
+      case Pick::kR:
+        return {c.r.x, c.r.y};
+      case Pick::kS:
+        return {c.s.x, c.s.y};
+      case Pick::kBorder:
+        return {-288, 0};  // the left side of the border, on the horizontal axis
+      default:
+        return {-150, 100};
+    }
+  }
+
+  // Chooses the Align item with the pointer resting on the page's origin (Shift held
+  // for a remembered group), then gives the picks while the command runs; the
+  // release of a press comes once the pick has taken it.
+  void Choose(const AlignCase& c) {
+    const char* item = c.item;
+    const int16_t command = c.command;
+    const bool shift = c.form == Form::kRememberedGroup;
     user_.Move(0, 0);
     if (shift) user_.KeyDown(HOST_KEY_SHIFT, HOST_SHIFT);
     user_.Do(std::string("choose ") + item,
              [item] { EXPECT_TRUE(ChooseMenuItem(kAlignMenu, item)); });
     if (shift) user_.AnyMoment().KeyUp(HOST_KEY_SHIFT);
     user_.During(item, [command] { return runningCommand == command; });
-    for (const Pick& p : picks) {
-      if (p.escape) {
+    for (Pick p : c.picks) {
+      if (p == Pick::kEscape) {
         user_.KeyDown(HOST_KEY_ESCAPE, 0, "\x1b");
-      } else {
-        // The pointer comes to rest on it first, so that the pick highlights it.
-        user_.Move(p.h, p.v).Press(p.h, p.v).AnyMoment().Release(p.h, p.v);
-        user_.During(item, [command] { return runningCommand == command; });
+        continue;
       }
+      const auto [h, v] = Where(c, p);
+      // The pointer comes to rest on it first, so that the pick highlights it.
+      user_.Move(h, v).Press(h, v).AnyMoment().Release(h, v);
+      user_.During(item, [command] { return runningCommand == command; });
     }
     user_.AnyMoment();
     EXPECT_TRUE(user_.Play());
@@ -152,25 +188,29 @@ class AlignTest : public ShellTest, public ::testing::WithParamInterface<AlignCa
   ScriptedUser user_;
 };
 
-TEST_P(AlignTest, MovesTheCurrentNodeAgainstThePickedReference) {
+TEST_P(AlignTest, MovesTheObjectsAgainstThePickedReferences) {
   const AlignCase& c = GetParam();
-  const BlockNum a = AddBox(kStart.first, kStart.second, 40, 30);
-  const BlockNum r = AddBox(100, 50, 20, 10);
-  const BlockNum s = AddBox(200, 150, 20, 10);
-  Select(a);
-  Choose(c.item, c.command, c.picks, c.shift);
+  std::vector<BlockNum> objects;
+  for (size_t i = 0; i < c.expected.size(); ++i)
+    objects.push_back(AddBox(kObjects[i]));
+  const BlockNum r = AddBox(c.r);
+  const BlockNum s = AddBox(c.s);
+  Prepare(c, objects);
+  Choose(c);
 
-  EXPECT_EQ(CentreOf(a), c.expected);
-  EXPECT_EQ(CentreOf(r), Centre(100, 50));
-  EXPECT_EQ(CentreOf(s), Centre(200, 150));
-  EXPECT_EQ(currentObject, a);
-  // The drawn box follows its centre.
-  Rect box;
-  GetBlockRect(a, &box);
-  EXPECT_EQ(box.left, c.expected.first - 20);
-  EXPECT_EQ(box.top, c.expected.second - 15);
+  const bool moved = c.expected[0] != Centre(kObjects[0].x, kObjects[0].y);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(CentreOf(objects[i]), c.expected[i]) << "object " << i;
+    // The drawn box follows its centre.
+    Rect box;
+    GetBlockRect(objects[i], &box);
+    EXPECT_EQ(box.left, c.expected[i].first - kObjects[i].w / 2);
+    EXPECT_EQ(box.top, c.expected[i].second - kObjects[i].h / 2);
+  }
+  EXPECT_EQ(CentreOf(r), Centre(c.r.x, c.r.y));
+  EXPECT_EQ(CentreOf(s), Centre(c.s.x, c.s.y));
 
-  // Nothing is left where the box was, nor of the reference's highlight: the
+  // Nothing is left where the boxes were, nor of the references' highlights: the
   // window shows what a repaint of the whole page shows.
   SetSelectionShown(0);
   ASSERT_TRUE(Run());
@@ -179,22 +219,28 @@ TEST_P(AlignTest, MovesTheCurrentNodeAgainstThePickedReference) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(GrabWindowClient(record_->window).pixels, shown.pixels);
 
-  // What Undo Alignment plays back: the centres before and after.
-  if (c.expected == kStart) {
+  // What Undo Alignment plays back: the centres before and after, in list order.
+  if (!moved) {
     EXPECT_EQ(undoRecord.type, UNDO_NONE);
     EXPECT_TRUE(undoRecord.before.empty());
     return;
   }
   EXPECT_EQ(undoRecord.type, UNDO_ALIGNMENT);
-  ASSERT_EQ(undoRecord.before.size(), 1u);
-  ASSERT_EQ(undoRecord.after.size(), 1u);
-  EXPECT_EQ(undoRecord.before[0].object, a);
-  EXPECT_EQ(undoRecord.before[0].x, CoordFromInt(kStart.first));
-  EXPECT_EQ(undoRecord.before[0].y, CoordFromInt(kStart.second));
-  EXPECT_EQ(undoRecord.after[0].object, a);
-  EXPECT_EQ(undoRecord.after[0].x, CoordFromInt(c.expected.first));
-  EXPECT_EQ(undoRecord.after[0].y, CoordFromInt(c.expected.second));
-  EXPECT_EQ(GetBlockField(ParentOf(a), SEL_HISTORY), a);
+  ASSERT_EQ(undoRecord.before.size(), objects.size());
+  ASSERT_EQ(undoRecord.after.size(), objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const RecordedPosition& b = undoRecord.before[i];
+    const RecordedPosition& a = undoRecord.after[i];
+    EXPECT_EQ(b.object, objects[i]);
+    EXPECT_EQ(Centre(CoordToInt(b.x), CoordToInt(b.y)), Centre(kObjects[i].x, kObjects[i].y));
+    EXPECT_EQ(a.object, objects[i]);
+    EXPECT_EQ(a.x, GetBlockField(objects[i], SEL_CENTER_X));
+    EXPECT_EQ(a.y, GetBlockField(objects[i], SEL_CENTER_Y));
+  }
+  // Outside group mode the current object is recorded in its list's history.
+  if (c.form != Form::kGroupMode) {
+    EXPECT_EQ(GetBlockField(ParentOf(objects[0]), SEL_HISTORY), objects[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, AlignTest, ::testing::ValuesIn(kCases),
