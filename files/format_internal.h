@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/nodes.h"
+#include "files/settings_records.h"
+#include "store/kind_slots.h"
 #include "store/records.h"
 #include "store/store.h"
 

@@ -5,14 +5,12 @@
 
 #include <cstring>
 
-#include "editor/preferences.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "files/format_services.h"
-#include "objects/objects.h"
-#include "pages/pages.h"
-#include "print/print.h"
+#include "files/settings_records.h"
+#include "store/kind_slots.h"
 
 DocumentSettings documentSettings = [] {
   DocumentSettings s;
