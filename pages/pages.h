@@ -15,6 +15,9 @@ struct WindowRecord;
 
 constexpr int16_t PAGE_NAME_MAX = 30;  // typed in Page Attributes
 
+// Sets the print output form kept in the page defaults (FORM_*), as Page Setup does.
+void SetOutputForm(int16_t form);
+
 // --- Pages --------------------------------------------------------------------------
 // Makes the page current (0: none); a different page is shown first unless `show`
 // is negative. Gives the current page.

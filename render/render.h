@@ -16,6 +16,9 @@ struct UndoRecord {
   int16_t type;
 };
 extern UndoRecord& undoRecord;
+// Keeps an operation of `type` waiting to be undone, as an undoable operation does
+// once it is done (0: nothing to undo).
+void SetWaitingUndo(int16_t type);
 
 // Answers a paint request of a page window.
 void PaintPageWindow(WindowRecord* record);

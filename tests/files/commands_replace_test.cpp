@@ -180,7 +180,7 @@ TEST_P(LeftoverTest, NextSaveOrOpenInTheFolderRemovesWhatNobodyHolds) {
     }});
     ASSERT_TRUE(Choose("Open..."));
   } else {
-    DiagramChanged = true;
+    SetDiagramChanged(true);
     SaveAs("SUB\\X");
   }
   close(held);

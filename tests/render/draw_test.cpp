@@ -217,7 +217,7 @@ TEST_F(DrawTest, EraseObjectInvalidatesOnlyItsArea) {
   PixelBuffer before = Repaint();
   WinRect invalid;
   ASSERT_FALSE(GetUpdateRect(record_->window, &invalid));
-  DiagramChanged = false;
+  SetDiagramChanged(false);
 
   EraseObject(box);
   ASSERT_TRUE(GetUpdateRect(record_->window, &invalid));

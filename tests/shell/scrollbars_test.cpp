@@ -3,6 +3,7 @@
 // presses on the arrows, page areas and thumb, turning the bars off and on, and
 // only the front page window showing them.
 #include "render/scrollbars.h"
+#include "editor/events.h"
 #include "editor/preferences.h"
 #include "platform/scoped_change.h"
 #include "print/print.h"
@@ -213,9 +214,7 @@ TEST_F(ScrollBarTest, EveryScrollMessageOfTheWindowIsAPressOnABar) {
        {Case{MSG_VSCROLL, SCROLL_THUMB_TRACK, BAR_VERT}, Case{MSG_HSCROLL, SCROLL_END, BAR_HORZ},
         Case{MSG_HSCROLL, SCROLL_LINE_UP, BAR_HORZ}, Case{MSG_LBUTTON_DOWN, 0, -1}}) {
     SCOPED_TRACE(c.message);
-    currentMessage.window = record_->window;
-    currentMessage.message = c.message;
-    currentMessage.wParam = c.code;
+    MakeEvent(record_->window, c.message, c.code, 0);  // as the window procedure does
     EXPECT_EQ(ScrollBarAt(record_, {-5, -5}), c.bar);
     const Rect before = record_->port.portArea;
     if (c.bar >= 0 && (c.code == SCROLL_THUMB_TRACK || c.code == SCROLL_END)) {
@@ -224,8 +223,7 @@ TEST_F(ScrollBarTest, EveryScrollMessageOfTheWindowIsAPressOnABar) {
     }
   }
   // Another window's message is not this window's.
-  currentMessage.window = 0;
-  currentMessage.message = MSG_VSCROLL;
+  MakeEvent(0, MSG_VSCROLL, SCROLL_LINE_DOWN, 0);
   EXPECT_EQ(ScrollBarAt(record_, {0, 0}), -1);
 }
 
@@ -257,7 +255,7 @@ TEST_F(ScrollBarTest, OnlyTheFrontPageWindowShowsBars) {
 TEST_F(ScrollBarTest, TurningBarsOffAndOnRestoresThemWithTheirPositions) {
   WindowRecord* second = OpenNewPage();
   ASSERT_NE(second, nullptr);
-  windowScrollBars = 0;
+  SetPreference(Preference::WindowScrollBars, 0);
   RemoveScrollBars(record_);
   RemoveScrollBars(second);
   EXPECT_TRUE(Hidden(record_));
@@ -266,7 +264,7 @@ TEST_F(ScrollBarTest, TurningBarsOffAndOnRestoresThemWithTheirPositions) {
   ScrollPageWindow(second, -100, -50);
   ASSERT_TRUE(Run());
 
-  windowScrollBars = 1;
+  SetPreference(Preference::WindowScrollBars, 1);
   AddScrollBars(record_);
   AddScrollBars(second);
   ASSERT_TRUE(Run());
