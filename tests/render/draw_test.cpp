@@ -217,7 +217,6 @@ TEST_F(DrawTest, EraseObjectInvalidatesOnlyItsArea) {
   PixelBuffer before = Repaint();
   WinRect invalid;
   ASSERT_FALSE(GetUpdateRect(record_->window, &invalid));
-  SetDiagramChanged(false);
 
   EraseObject(box);
   ASSERT_TRUE(GetUpdateRect(record_->window, &invalid));
