@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/settings_records.h"
-#include "store/kind_slots.h"
 #include "store/records.h"
 #include "store/store.h"
 

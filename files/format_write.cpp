@@ -10,7 +10,6 @@
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "files/format_services.h"
-#include "files/settings_records.h"
 #include "store/kind_slots.h"
 
 namespace {

@@ -5,7 +5,6 @@
 // preferences) include this header from theirs and use them under these names.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "graphics/fixed.h"
@@ -36,6 +35,7 @@ extern int32_t wedgeEndAngle;              // 270
 extern int16_t regularPolygonSides;        // 3
 extern int16_t regularPolygonVertexAbove;  // 1: a vertex straight above the centre
 
+// Which ends of a connector carry an arrowhead (SEL_ARROWS).
 enum : int32_t {
   ARROWS_NONE = 0,
   ARROWS_DEST = 1,

@@ -32,6 +32,9 @@ constexpr int32_t CROSS_LINK_FLAGS = 0x0007;
 // A connector drawn with the mouse has at most this many points, ends included.
 constexpr int16_t MAX_CONNECTOR_POINTS = 61;
 
+// ConnectorSettings with its ARROWS_* and CURVATURE_* numbers, futureConnectorSettings,
+// InitialConnectorSettings and ConnectorTextRatio travel with the diagram: they are
+// declared in files/settings_records.h.
 // Fills futureConnectorSettings with its start values if it is not initialised.
 void InitConnectorSettings();
 

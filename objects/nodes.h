@@ -73,6 +73,8 @@ struct NodeVertex {
 };
 
 // --- Attributes and templates ----------------------------------------------------
+// AttributeRecord, ATTR_MIXED, DefaultAttributes and the wedge and regular polygon
+// settings travel with the diagram: they are declared in files/settings_records.h.
 // Sets DefaultAttributes to its start values if it is unset.
 void InitDefaultAttributes();
 // The start values themselves ("Reset" in the attributes choice uses them too).

@@ -15,7 +15,9 @@ struct WindowRecord;
 
 constexpr int16_t PAGE_NAME_MAX = 30;  // typed in Page Attributes
 
-// Sets the print output form kept in the page defaults (FORM_*), as Page Setup does.
+// The page defaults (PageDefaults, pageDefaults, ResetPageDefaults) travel with the
+// diagram: they are declared in files/settings_records.h.
+// Sets the print output form kept in the page defaults (FORM_*).
 void SetOutputForm(int16_t form);
 
 // --- Pages --------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include "graphics/fixed.h"
 #include "platform/printer.h"
 
+// The print settings record (PrintSettings, its PRINT_* offsets, printSettings), the
+// output forms (FORM_*), omitPageBorders and printStructure travel with the diagram:
+// they are declared in files/settings_records.h.
 // Words outside the record read as 0 and are not written.
 int16_t PrintSettingsWord(int16_t offset);
 void SetPrintSettingsWord(int16_t offset, int16_t value);

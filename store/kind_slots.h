@@ -22,8 +22,8 @@ enum : int16_t {
   SEL_TEXT_DY = 25,
 };
 
-// Flags of nodes, connectors and regions (SEL_FLAGS); FLAG_NO_OUTLINE (0x8) comes
-// with the page vocabulary.
+// Flags of nodes, connectors and regions (SEL_FLAGS); FLAG_NO_OUTLINE (0x8) is with
+// the pages' flags below.
 enum : int32_t {
   FLAG_NOT_SELECTABLE = 0x0002,
   FLAG_MARKED = 0x0004,      // not drawn while an operation works on the object

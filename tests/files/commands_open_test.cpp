@@ -20,7 +20,6 @@ void AnswerOpenDialog(const std::string& name) {
 TEST_F(OpenTest, OpenReadsTheSavedDiagramBack) {
   MakeChangedDiagram();
   NewPage(2);
-  SetDiagramChanged(true);
   SaveAs("TWO");
   ASSERT_TRUE(Choose("New"));
   ASSERT_EQ(PageCount(), 1);
