@@ -28,6 +28,10 @@ void ResetDocumentSettings(DocumentSettings* s) {
   s->mergeConnectorText = 1;
 }
 
+void SetConnectorsFirst(int16_t on) {
+  documentSettings.connectorsFirst = on;
+}
+
 namespace {
 
 constexpr int32_t kBlockListConstant = 10;

@@ -5,7 +5,6 @@
 #include "render/scrollbars.h"
 #include "editor/events.h"
 #include "editor/preferences.h"
-#include "platform/scoped_change.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "store/handles.h"
@@ -156,7 +155,7 @@ TEST_F(ScrollBarTest, ArrowsAndPageAreasScrollTheView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bar " << c.bar << " part " << c.part);
-    const ScopedChange rate(scrollRate, c.rate);
+    SetPreference(Preference::ScrollRate, c.rate);
     const int centreBefore = Centre(record_, c.bar);
     const int positionBefore = Position(record_, c.bar);
     const ScrollBarLayout l = Layout(record_, c.bar);
