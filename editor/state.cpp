@@ -31,3 +31,11 @@ void SetTextMode(bool on) {
 void SetTextEditing(Handle textRecord) {
   textEditing = textRecord;
 }
+
+void SetDoubleClick(bool on) {
+  doubleClick = on;
+}
+
+void SetEventModifiers(uint16_t mods) {
+  inputEvent.mods = mods;
+}

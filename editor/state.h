@@ -109,6 +109,10 @@ void SetDiagramChanged(bool changed);
 void SetGroupMode(bool on);
 void SetTextMode(bool on);
 void SetTextEditing(Handle textRecord);
+// What the event being handled tells beside: its press was a double click, and the
+// modifier keys (MOD_*) held with it. The input path sets them from each message.
+void SetDoubleClick(bool on);
+void SetEventModifiers(uint16_t mods);
 
 extern bool& menuCommandPending;
 extern int16_t& pendingCommand;  // the command number kept with it
