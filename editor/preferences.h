@@ -7,6 +7,7 @@
 
 // The preference variables (avoidPalettes to scrollRate) are declared with the
 // other settings a diagram carries, in files/settings_records.h.
+
 // The preferences by name, for the one setter that sets each of them.
 enum class Preference : int16_t {
   AvoidPalettes,
@@ -17,7 +18,7 @@ enum class Preference : int16_t {
   StructureOutline,
   ScrollRate,
 };
-// Sets one preference, as choosing it in the preferences does.
+// Sets one preference to `value`.
 void SetPreference(Preference preference, int16_t value);
 // Every preference back to its start value.
 void ResetPreferences();

@@ -1,5 +1,5 @@
-// The tool: choosing, reading and clearing it; the diagram's changed mark. The dispatcher state it
-// belongs to is defined in editor_state.cpp.
+// The tool: choosing, reading and clearing it; and the setters of the dispatcher's
+// marks and modes. The dispatcher state they belong to is defined in editor_state.cpp.
 #include "editor/state.h"
 
 void SetMode(int16_t command) {
