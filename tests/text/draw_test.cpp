@@ -55,14 +55,26 @@ TEST_F(Drawing, ARangeIsInvertedAndRestored) {
   Handle h = Make("abcdef\rghijkl\rmnopqr", kBox, WRAP_RETURNS_ONLY);
   ActivateTextRecord(h);
   DrawTextRecord(kBox, h);
-  const int before = Count(kBox, 0x000000);
+  const std::vector<uint32_t> plain = Snapshot(kBox);
   SetTextSelection(2, 16, h);  // from line 0 to line 2
   // Line 1 is inverted across the whole view.
   const Rect middle = {static_cast<int16_t>(kBox.top + 14), kBox.left,
                        static_cast<int16_t>(kBox.top + 28), kBox.right};
   EXPECT_GT(Count(middle, 0x000000), (middle.right - middle.left) * 14 / 2);
+  // Moving one end inverts only the difference: the same pixels as showing the
+  // final range at once.
+  SetTextSelection(2, 9, h);
+  SetTextSelection(2, 20, h);
+  SetTextSelection(5, 20, h);
+  SetTextSelection(16, 20, h);
+  SetTextSelection(1, 20, h);
+  const std::vector<uint32_t> moved = Snapshot(kBox);
   SetTextSelection(3, 3, h);
-  EXPECT_EQ(Count(kBox, 0x000000), before);
+  EXPECT_EQ(Snapshot(kBox), plain);
+  SetTextSelection(1, 20, h);
+  EXPECT_EQ(Snapshot(kBox), moved);
+  SetTextSelection(3, 3, h);
+  EXPECT_EQ(Snapshot(kBox), plain);
   DeactivateTextRecord(h);
   EXPECT_EQ(ActiveTextRecord(), 0u);
 }
