@@ -62,6 +62,9 @@ void ShowCaretOf(Handle record) {
     s.caretHeight = height;
   }
   SetCaretPos(window, top.x, top.y);
+  // A caret whose line lies outside the view stays hidden: it would stand on
+  // whatever is drawn there.
+  if (at.v + r->lineHeight <= r->view.top || at.v >= r->view.bottom) return;
   ShowCaret(window);
   s.caretShown = true;
 }

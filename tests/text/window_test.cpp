@@ -99,6 +99,12 @@ TEST_F(WindowText, TheActiveRecordShowsTheWindowsCaretWhereTheSelectionIs) {
   EXPECT_TRUE(caret.shown);
   EXPECT_EQ(caret.rect.left, CaretRectAt(TextCaretPoint(1, h), 14).left);
 
+  // A caret below the view is not shown.
+  text_internal::Record(h)->view.bottom = static_cast<int16_t>(kBox.top + 14);
+  SetTextSelection(3, 3, h);
+  EXPECT_FALSE(GetCaretInfo(record_->window).shown);
+  text_internal::Record(h)->view = kBox;
+
   // One active record at a time: activating another one takes the caret over.
   Handle other = Make("other", {120, 20, 160, 220});
   ActivateTextRecord(other);
