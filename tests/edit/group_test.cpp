@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,77 @@ TEST_F(GroupTest, ShiftFramesAndShiftClicksToggleMembers) {
   ASSERT_TRUE(user_.Pause().Click(120, 60).Pause().Play());
   EXPECT_EQ(Group(), (Members{b}));
   EXPECT_TRUE(groupMode);
+}
+
+TEST_F(GroupTest, AClickOnAConnectorMakesItCurrentAndEndsGroupModeKeepingTheList) {
+  const BlockNum a = AddBox(60, 60), b = AddBox(260, 60);
+  const BlockNum c = CreateConnector(&pageDefaults, page_, a, b);
+  ASSERT_NE(c, 0);
+  ASSERT_TRUE(Run());
+  const BlockNum pair[] = {a, b};
+  SetGroup(pair, 2);
+  ASSERT_TRUE(user_.Click(160, 60).Pause().Play());
+  EXPECT_EQ(currentObject, c);
+  EXPECT_FALSE(groupMode);
+  EXPECT_EQ(Group(), (Members{a, b}));
+}
+
+TEST_F(GroupTest, TheExtendedGroupTakesWhatTheDomainNamesInItsOrder) {
+  const BlockNum a = AddBox(60, 60), b = AddBox(260, 60), c = AddBox(160, 200);
+  // A region of a, a region of that region, and a region of the connector a-b.
+  auto addRegion = [](BlockNum owner) {
+    BlockNum list = FirstChild(owner);
+    if (!list) list = NewBlock(owner, POS_FIRST);
+    const BlockNum region = NewBlock(list, POS_LAST);
+    SetBlockField(region, SEL_KIND, KIND_REGION);
+    return region;
+  };
+  const BlockNum inside = CreateConnector(&pageDefaults, page_, a, b);
+  const BlockNum crossing = CreateConnector(&pageDefaults, page_, b, c);
+  const BlockNum hidden = CreateConnector(&pageDefaults, page_, c, a);
+  ASSERT_NE(hidden, 0);
+  SetBlockField(hidden, SEL_FLAGS, GetBlockField(hidden, SEL_FLAGS) | 0x7);
+  const BlockNum r1 = addRegion(a), r2 = addRegion(r1), r3 = addRegion(inside);
+  // A block in the connector list that is not a connector (as a damaged file can
+  // have) is not the group's, whatever its ends name.
+  const BlockNum damaged = CreateConnector(&pageDefaults, page_, a, b);
+  SetBlockField(damaged, SEL_KIND, KIND_PAGE);
+  (void)crossing;
+  const BlockNum pair[] = {a, b};
+  const struct {
+    int16_t flags;
+    Members expected;
+  } cases[] = {
+      {DOMAIN_NODES, {a, b}},
+      {DOMAIN_CONNECTORS, {inside, hidden}},
+      {DOMAIN_NODES | DOMAIN_NODE_REGIONS, {a, b, r1, r2}},
+      {DOMAIN_NODE_REGIONS | DOMAIN_FIRST_LEVEL, {r1}},
+      {DOMAIN_CONNECTOR_REGIONS, {r3}},
+      {0xF, {a, b, inside, hidden, r1, r2, r3}},
+  };
+  BlockList* list = TakeBlockList();
+  ASSERT_NE(list, nullptr);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ExtendedGroup(pair, 2, c.flags, list));
+    EXPECT_EQ(Members(list->items, list->items + list->count), c.expected) << c.flags;
+  }
+  GiveBackBlockList(list);
+}
+
+TEST_F(GroupTest, ConnectorAttributesInGroupModeChangeTheGroupsConnectors) {
+  const BlockNum a = AddBox(60, 60), b = AddBox(260, 60), c = AddBox(160, 200);
+  const BlockNum inside = CreateConnector(&pageDefaults, page_, a, b);
+  const BlockNum crossing = CreateConnector(&pageDefaults, page_, b, c);
+  ASSERT_TRUE(Run());
+  const BlockNum pair[] = {a, b};
+  SetGroup(pair, 2);
+  const int32_t shape = GetBlockField(crossing, SEL_SHAPE);
+  std::string shown;
+  AnswerNextDialog({[&](DialogHandle) { shown = Shown(4).text; }, Click(38), Click(1)});
+  Choose(2, "Set Conn Attributes...");
+  EXPECT_EQ(shown, "Change Group");
+  EXPECT_EQ(GetBlockField(inside, SEL_SHAPE), SHAPE_CURVE_TOP);
+  EXPECT_EQ(GetBlockField(crossing, SEL_SHAPE), shape);
 }
 
 TEST_F(GroupTest, TheGroupToolsFormAddAndSubtractByFrameAndEnd) {
