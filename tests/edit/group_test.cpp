@@ -327,6 +327,10 @@ TEST_F(GroupTest, DuplicatePlacesACopyTwelvePointsOnAndDisplaceMovesItTwelveMore
   for (BlockNum c = FirstChild(PageStub(page_, CONNECTOR_STUB)); c; c = NextSibling(c))
     ++connectors;
   EXPECT_EQ(connectors, 2);
+  // Displace moves the members.
+  Choose(kMakeUpMenu, "Displace");
+  EXPECT_EQ(Centre(copies[0]), std::make_pair(124, 124));
+  EXPECT_EQ(Centre(copies[1]), std::make_pair(224, 124));
 }
 
 TEST_F(GroupTest, ADuplicateThatFailsLeavesNoCopyBehind) {

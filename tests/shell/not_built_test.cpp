@@ -7,6 +7,7 @@
 #include "editor/not_built.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
@@ -92,6 +93,17 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
       {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
       {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
       {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
+      // While a text is edited: the group of its text tree, and selecting all its text.
+      {"Form from a text tree",
+       [] {
+         const ScopedChange editing(textEditing, static_cast<Handle>(1));
+         GroupCommand(CMD_FORM);
+       }},
+      {"Select All Text",
+       [] {
+         const ScopedChange editing(textEditing, static_cast<Handle>(1));
+         DoCommand(CMD_SELECT_ALL_NODES, 3);
+       }},
       {"ChoosePage", [] { ChoosePage(1, 191); }},
   };
   for (const auto& m : missing) {
