@@ -1,5 +1,7 @@
 // The group: its member list, group mode, and the pool of working block lists that
 // the group operations take their lists from.
+#include <vector>
+
 #include "edit/edit.h"
 #include "edit/edit_state.h"
 #include "editor/state.h"
@@ -141,10 +143,12 @@ void RemoveFromGroup(BlockNum object) {
 }
 
 void SetGroup(const BlockNum* list, int16_t count) {
+  // The list given may be the members themselves.
+  const std::vector<BlockNum> from(list, list && count > 0 ? list + count : list);
   HideMarks();
   Members().count = 0;
-  for (int16_t i = 0; list && i < count; ++i)
-    if (IsNode(list[i]) && !BlockListAddUnique(&Members(), list[i])) break;
+  for (BlockNum b : from)
+    if (IsNode(b) && !BlockListAddUnique(&Members(), b)) break;
   ListChanged();
 }
 
@@ -162,11 +166,12 @@ void GroupSubtract(const BlockNum* list, int16_t count) {
 }
 
 void GroupToggle(const BlockNum* list, int16_t count) {
+  const std::vector<BlockNum> from(list, list && count > 0 ? list + count : list);
   HideMarks();
-  for (int16_t i = 0; list && i < count; ++i) {
-    if (BlockListContains(Members(), list[i])) {
-      BlockListRemove(&Members(), list[i]);
-    } else if (IsNode(list[i]) && !BlockListAppend(&Members(), list[i])) {
+  for (BlockNum b : from) {
+    if (BlockListContains(Members(), b)) {
+      BlockListRemove(&Members(), b);
+    } else if (IsNode(b) && !BlockListAppend(&Members(), b)) {
       break;
     }
   }

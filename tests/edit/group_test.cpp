@@ -128,6 +128,11 @@ TEST_F(GroupTest, AFrameOnAnEmptyPlaceGroupsTheNodesWithinItAndUngroupKeepsThem)
   Choose(kGroupMenu, "Regroup");
   EXPECT_TRUE(groupMode);
   EXPECT_EQ(Group(), (Members{a, b}));
+  Choose(kGroupMenu, "Ungroup");
+  EXPECT_FALSE(groupMode);
+  // The members given again, from the list itself.
+  SetGroup(GroupMembers(), GroupMemberCount());
+  EXPECT_EQ(Group(), (Members{a, b}));
 }
 
 TEST_F(GroupTest, AFrameAroundNothingEndsGroupModeAndRegroupBringsTheGroupBack) {
