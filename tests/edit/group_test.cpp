@@ -452,7 +452,9 @@ TEST_F(GroupTest, AdjustGroupWithOnlyWidthGivesTheModelsWidthAboutEachCentre) {
                       EXPECT_EQ(Shown(5).check, 1);
                       EXPECT_EQ(Shown(6).check, 1);
                     },
-                    Click(5), Click(1)});
+                    Click(8), Click(5), Click(1)});
+  // Its "Set Group Domain" opens the Group Domain dialog: Node Regions added.
+  AnswerNextDialog({Click(5), Click(1)});
   user_.Move(0, 0);
   user_.Do("choose Adjust", [] { EXPECT_TRUE(ChooseMenuItem(kMakeUpMenu, "Adjust")); });
   user_.During("picking the model", [] { return runningCommand == CMD_ADJUST; });
@@ -466,6 +468,7 @@ TEST_F(GroupTest, AdjustGroupWithOnlyWidthGivesTheModelsWidthAboutEachCentre) {
     EXPECT_EQ(Centre(node), centre);
   }
   EXPECT_EQ(GetBlockField(model, SEL_WIDTH), CoordFromInt(70));
+  EXPECT_EQ(documentSettings.groupDomain, DOMAIN_NODES | DOMAIN_NODE_REGIONS);
 }
 
 TEST_F(GroupTest, AttributesInGroupModeChangeTheWholeExtendedGroup) {
