@@ -53,7 +53,7 @@ void CollectNodesWithin(BlockNum page, const Rect& frame, BlockList* list) {
   box.height = CoordFromInt(frame.bottom - frame.top);
   box.centerX = CoordFromInt(frame.left) + (box.width >> 1);
   box.centerY = CoordFromInt(frame.top) + (box.height >> 1);
-  NodeTemplate candidate;
+  NodeTemplate candidate{};
   for (BlockNum n = FirstChild(PageStub(page, NODE_STUB)); n; n = NextSibling(n)) {
     if (GetBlockField(n, SEL_KIND) != KIND_NODE) continue;
     candidate.centerX = GetBlockField(n, SEL_CENTER_X);
