@@ -176,8 +176,8 @@ void AlignToReferences(int16_t command, BlockNum reference, BlockNum second,
                        const BlockNum* objects, int16_t count) {
   const std::vector<BlockNum> list(objects, objects + std::max<int16_t>(count, 0));
   DiscardUndo();
-  undoRecord.type = UNDO_ALIGNMENT;
   RecordAll(list, 0);
   MoveAll(command, reference, second, list);
   RecordAll(list, 1);
+  SetWaitingUndo(UNDO_ALIGNMENT);
 }

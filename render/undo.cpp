@@ -9,6 +9,10 @@ void DiscardUndo() {
   std::vector<RecordedPosition>().swap(undoRecord.after);
 }
 
+void SetWaitingUndo(int16_t type) {
+  undoRecord.type = type;
+}
+
 void RecordPositions(BlockNum object, int16_t index, int16_t after) {
   if (index < 0) return;
   std::vector<RecordedPosition>& list = after ? undoRecord.after : undoRecord.before;

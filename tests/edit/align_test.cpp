@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int16_t kAlignMenu = 7;
+constexpr int kKeyF4 = 0x01000033;
 
 using Centre = std::pair<int, int>;
 
@@ -84,6 +85,37 @@ const AlignCase kCases[] = {
      CMD_ALIGN_LEFT_TO_LEFT,
      {Pick::kBorder},
      {{-268, 150}}},
+    // The group's members in list order: each halfway from the one before it to S,
+    // or continuing the line R, S at its step.
+    {"BetweenWithAGroup",
+     "Between",
+     CMD_ALIGN_BETWEEN,
+     {Pick::kR, Pick::kS},
+     {{8, 0}, {12, 0}, {14, 0}},
+     Form::kGroupMode,
+     kAtOrigin,
+     {16, 0, 6, 6}},
+    {"ProjectionWithAGroup",
+     "Projection",
+     CMD_ALIGN_PROJECTION,
+     {Pick::kR, Pick::kS},
+     {{20, 0}, {30, 0}, {40, 0}},
+     Form::kGroupMode,
+     kAtOrigin,
+     {10, 0, 6, 6}},
+    {"TopToTopWithAGroup",
+     "Top to Top",
+     CMD_ALIGN_TOP_TO_TOP,
+     {Pick::kR},
+     {{0, 60}, {-150, 60}, {150, 60}},
+     Form::kGroupMode},
+    // Shift aligns the group remembered after Ungroup, not the current object alone.
+    {"ShiftWithARememberedGroup",
+     "Left to Left",
+     CMD_ALIGN_LEFT_TO_LEFT,
+     {Pick::kR},
+     {{110, 150}, {110, 250}, {110, 250}},
+     Form::kRememberedGroup},
     // Shift with no group remembered aligns the current object.
     {"ShiftWithoutAGroup",
      "Center",
@@ -131,10 +163,28 @@ class AlignTest : public ShellTest, public ::testing::WithParamInterface<AlignCa
     return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
   }
 
-  // Makes the first object current.
-  void Prepare(const AlignCase&, const std::vector<BlockNum>& objects) {
+  // Makes the first object current and, for the group forms, Shift-clicks the
+  // others into a group with it; the remembered group is then ungrouped (F4) and
+  // the first object clicked current again.
+  void Prepare(const AlignCase& c, const std::vector<BlockNum>& objects) {
     SetCurrentObject(objects[0], 0);
     ASSERT_TRUE(Run());
+    if (c.form == Form::kCurrent || objects.size() == 1) return;
+    for (size_t i = 1; i < objects.size(); ++i)
+      user_.Pause().Click(kObjects[i].x, kObjects[i].y, HOST_SHIFT);
+    // F4 ungroups; the pointer moves first without Shift, which the clicks held.
+    if (c.form == Form::kRememberedGroup) {
+      user_.Pause().Move(kObjects[0].x, kObjects[0].y).Key(kKeyF4);
+      user_.Pause().Click(kObjects[0].x, kObjects[0].y).Pause();
+    }
+    ASSERT_TRUE(user_.Play());
+    ASSERT_EQ(GroupMemberCount(), static_cast<int16_t>(objects.size()));
+    for (size_t i = 0; i < objects.size(); ++i)
+      ASSERT_EQ(GroupMember(static_cast<int16_t>(i)), objects[i]);
+    ASSERT_EQ(groupMode, c.form == Form::kGroupMode);
+    if (c.form == Form::kRememberedGroup) {
+      ASSERT_EQ(currentObject, objects[0]);
+    }
   }
 
   // The page point a pick presses on.
