@@ -1,6 +1,7 @@
 // Alignment through the Align menu, the references picked with the mouse on the
 // page: every command once, against a node and against the page border, the two
-// that take a second reference, and the picks that end without one.
+// that take a second reference, the group in group mode and remembered with Shift,
+// and the picks that end without a reference.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -261,13 +262,21 @@ TEST_P(AlignTest, MovesTheObjectsAgainstThePickedReferences) {
   EXPECT_EQ(CentreOf(s), Centre(c.s.x, c.s.y));
 
   // Nothing is left where the boxes were, nor of the references' highlights: the
-  // window shows what a repaint of the whole page shows.
+  // window shows what a repaint of the whole page shows, and the marks (handles or
+  // the group's) are those drawn afresh.
+  ASSERT_TRUE(Run());
+  const PixelBuffer left = GrabWindowClient(record_->window);
   SetSelectionShown(0);
   ASSERT_TRUE(Run());
-  const PixelBuffer shown = GrabWindowClient(record_->window);
+  const PixelBuffer bare = GrabWindowClient(record_->window);
+  EXPECT_NE(bare.pixels, left.pixels);  // the marks were there
   InvalidateRect(record_->window, nullptr, true);
   ASSERT_TRUE(Run());
-  EXPECT_EQ(GrabWindowClient(record_->window).pixels, shown.pixels);
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, bare.pixels);
+  SetSelectionShown(1);
+  ShowSelection(currentObject, 1);  // as the next idle moment does
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, left.pixels);
 
   // What Undo Alignment plays back: the centres before and after, in list order.
   if (!moved) {
