@@ -1,0 +1,110 @@
+// The text tree, adopting references, and the marks kept when blocks are released.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "store/blocklist.h"
+#include "tests/text/hypertext_fixture.h"
+
+namespace {
+
+using LinksTest = HypertextTest;
+
+std::vector<BlockNum> Collect(BlockNum object, int16_t capacity) {
+  BlockList list;
+  EXPECT_TRUE(NewBlockList(&list, capacity));
+  CollectTextTree(object, &list);
+  std::vector<BlockNum> out(list.items, list.items + list.count);
+  FreeBlockList(&list);
+  return out;
+}
+
+// a refers to c and b, b back to a and on to c and d, c to b: a cycle, walked once,
+// depth first in text order. References that name no object, a page or the object
+// itself lead nowhere.
+TEST_F(LinksTest, CollectTextTreeVisitsEachBlockOnceThroughACycle) {
+  const BlockNum a = AddBox(100, 100), b = AddBox(300, 100), c = AddBox(100, 300),
+                 d = AddBox(300, 300);
+  SetText(a, "x " + Ref(c) + " y " + Ref(b));
+  SetText(b, Ref(a) + Ref(c) + " and " + Ref(d));
+  SetText(c, "<<see " + std::to_string(b) + ">>");
+  SetText(d, "<<999>> " + Ref(d) + Ref(page_) + "<<0>><<99999999999>>");
+
+  EXPECT_EQ(Collect(a, 100), (std::vector<BlockNum>{a, c, b, d}));
+  EXPECT_EQ(Collect(b, 100), (std::vector<BlockNum>{b, a, c, d}));
+  EXPECT_EQ(Collect(d, 100), (std::vector<BlockNum>{d}));
+  // A full list ends the walk.
+  EXPECT_EQ(Collect(a, 2), (std::vector<BlockNum>{a, c}));
+  // An object without text is its own tree; a page is none.
+  EXPECT_EQ(Collect(AddBox(400, 400), 10).size(), 1u);
+  EXPECT_TRUE(Collect(page_, 10).empty());
+}
+
+// Adopting makes the objects named inside the selection text children of the
+// adopter, except the adopter itself and objects whose text tree holds it.
+TEST_F(LinksTest, AdoptReferencesInTheSelectionWithoutMakingCycles) {
+  const BlockNum owner = AddBox(100, 100), adopter = AddBox(300, 100), b = AddBox(100, 300),
+                 c = AddBox(300, 300), outside = AddBox(500, 300);
+  SetText(c, "back to " + Ref(adopter));
+  const std::string before = "x " + Ref(outside) + " ";
+  const Handle record =
+      SetText(owner, before + Ref(b) + Ref(adopter) + Ref(c) + "<<12345>> y " + Ref(outside));
+  const auto start = static_cast<int16_t>(before.size());
+  SetTextSelection(start, static_cast<int16_t>(TextLength(record) - Ref(outside).size()), record);
+
+  EXPECT_TRUE(AdoptReferences(record, adopter));
+  EXPECT_TRUE(TestBlockFlag(b, FLAG_TEXT_CHILD));
+  EXPECT_EQ(GetBlockField(b, SEL_TEXT_PARENT), adopter);
+  EXPECT_FALSE(TestBlockFlag(adopter, FLAG_TEXT_CHILD));
+  EXPECT_FALSE(TestBlockFlag(c, FLAG_TEXT_CHILD));
+  EXPECT_FALSE(TestBlockFlag(outside, FLAG_TEXT_CHILD));
+
+  SetTextSelection(0, 2, record);
+  EXPECT_FALSE(AdoptReferences(record, adopter));
+}
+
+TEST_F(LinksTest, RecheckTextParentClearsTheMarkOnlyWhenNoReferenceIsLeft) {
+  const BlockNum parent = AddBox(100, 100), child = AddBox(300, 100);
+  Link(parent, child);
+  SetText(parent, "see <<chapter " + std::to_string(child) + ">>");
+  RecheckTextParent(parent);
+  EXPECT_TRUE(TestBlockFlag(parent, FLAG_TEXT_PARENT));
+  SetText(parent, "see chapter >>12<<");
+  RecheckTextParent(parent);
+  EXPECT_FALSE(TestBlockFlag(parent, FLAG_TEXT_PARENT));
+}
+
+// Releasing a block through deletion keeps the others' marks consistent; links that
+// a text only claims (typed by hand, or from a file) are left alone.
+TEST_F(LinksTest, ReleasingABlockRepairsTheLinksItReallyHas) {
+  const BlockNum parent = AddBox(100, 100), child = AddBox(300, 100), other = AddBox(100, 300),
+                 stranger = AddBox(300, 300);
+  Link(parent, child);
+  Link(other, stranger);
+  SetText(parent, "a " + Ref(stranger) + " b " + Ref(child) + " c " + Ref(child));
+  SetText(other, Ref(stranger));
+
+  // The child goes: the first reference to it leaves the parent's text.
+  ASSERT_TRUE(DeleteNode(child, DELETE_NO_ASK));
+  EXPECT_EQ(TextOf(parent), "a " + Ref(stranger) + " b  c " + Ref(child));
+  EXPECT_TRUE(TestBlockFlag(parent, FLAG_TEXT_PARENT));
+
+  // The parent goes: the stranger named in its text keeps its own parent.
+  ASSERT_TRUE(DeleteNode(parent, DELETE_NO_ASK));
+  EXPECT_TRUE(TestBlockFlag(stranger, FLAG_TEXT_CHILD));
+  EXPECT_EQ(GetBlockField(stranger, SEL_TEXT_PARENT), other);
+
+  // A child whose parent slot names a page changes nothing there.
+  const BlockNum odd = AddBox(500, 100);
+  SetTextChild(odd, page_);
+  const int32_t pageFlags = GetBlockField(page_, SEL_FLAGS);
+  ASSERT_TRUE(DeleteNode(odd, DELETE_NO_ASK));
+  EXPECT_EQ(GetBlockField(page_, SEL_FLAGS), pageFlags);
+
+  // The last reference goes: the parent is a text parent no more.
+  ASSERT_TRUE(DeleteNode(stranger, DELETE_NO_ASK));
+  EXPECT_EQ(TextOf(other), "");
+  EXPECT_FALSE(TestBlockFlag(other, FLAG_TEXT_PARENT));
+}
+
+}  // namespace
