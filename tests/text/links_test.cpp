@@ -25,10 +25,10 @@ std::vector<BlockNum> Collect(BlockNum object, int16_t capacity) {
 TEST_F(LinksTest, CollectTextTreeVisitsEachBlockOnceThroughACycle) {
   const BlockNum a = AddBox(100, 100), b = AddBox(300, 100), c = AddBox(100, 300),
                  d = AddBox(300, 300);
-  SetText(a, "x " + Ref(c) + " y " + Ref(b));
-  SetText(b, Ref(a) + Ref(c) + " and " + Ref(d));
-  SetText(c, "<<see " + std::to_string(b) + ">>");
-  SetText(d, "<<999>> " + Ref(d) + Ref(page_) + "<<0>><<99999999999>>");
+  PutText(a, "x " + Ref(c) + " y " + Ref(b));
+  PutText(b, Ref(a) + Ref(c) + " and " + Ref(d));
+  PutText(c, "<<see " + std::to_string(b) + ">>");
+  PutText(d, "<<999>> " + Ref(d) + Ref(page_) + "<<0>><<99999999999>>");
 
   EXPECT_EQ(Collect(a, 100), (std::vector<BlockNum>{a, c, b, d}));
   EXPECT_EQ(Collect(b, 100), (std::vector<BlockNum>{b, a, c, d}));
@@ -45,10 +45,10 @@ TEST_F(LinksTest, CollectTextTreeVisitsEachBlockOnceThroughACycle) {
 TEST_F(LinksTest, AdoptReferencesInTheSelectionWithoutMakingCycles) {
   const BlockNum owner = AddBox(100, 100), adopter = AddBox(300, 100), b = AddBox(100, 300),
                  c = AddBox(300, 300), outside = AddBox(500, 300);
-  SetText(c, "back to " + Ref(adopter));
+  PutText(c, "back to " + Ref(adopter));
   const std::string before = "x " + Ref(outside) + " ";
   const Handle record =
-      SetText(owner, before + Ref(b) + Ref(adopter) + Ref(c) + "<<12345>> y " + Ref(outside));
+      PutText(owner, before + Ref(b) + Ref(adopter) + Ref(c) + "<<12345>> y " + Ref(outside));
   const auto start = static_cast<int16_t>(before.size());
   SetTextSelection(start, static_cast<int16_t>(TextLength(record) - Ref(outside).size()), record);
 
@@ -66,10 +66,10 @@ TEST_F(LinksTest, AdoptReferencesInTheSelectionWithoutMakingCycles) {
 TEST_F(LinksTest, RecheckTextParentClearsTheMarkOnlyWhenNoReferenceIsLeft) {
   const BlockNum parent = AddBox(100, 100), child = AddBox(300, 100);
   Link(parent, child);
-  SetText(parent, "see <<chapter " + std::to_string(child) + ">>");
+  PutText(parent, "see <<chapter " + std::to_string(child) + ">>");
   RecheckTextParent(parent);
   EXPECT_TRUE(TestBlockFlag(parent, FLAG_TEXT_PARENT));
-  SetText(parent, "see chapter >>12<<");
+  PutText(parent, "see chapter >>12<<");
   RecheckTextParent(parent);
   EXPECT_FALSE(TestBlockFlag(parent, FLAG_TEXT_PARENT));
 }
@@ -81,12 +81,12 @@ TEST_F(LinksTest, ReleasingABlockRepairsTheLinksItReallyHas) {
                  stranger = AddBox(300, 300);
   Link(parent, child);
   Link(other, stranger);
-  SetText(parent, "a " + Ref(stranger) + " b " + Ref(child) + " c " + Ref(child));
-  SetText(other, Ref(stranger));
+  PutText(parent, "a " + Ref(stranger) + " b " + Ref(child) + " c " + Ref(child));
+  PutText(other, Ref(stranger));
 
   // The child goes: the first reference to it leaves the parent's text.
   ASSERT_TRUE(DeleteNode(child, DELETE_NO_ASK));
-  EXPECT_EQ(TextOf(parent), "a " + Ref(stranger) + " b  c " + Ref(child));
+  EXPECT_EQ(MarkedText(parent), "a " + Ref(stranger) + " b  c " + Ref(child));
   EXPECT_TRUE(TestBlockFlag(parent, FLAG_TEXT_PARENT));
 
   // The parent goes: the stranger named in its text keeps its own parent.
@@ -103,7 +103,7 @@ TEST_F(LinksTest, ReleasingABlockRepairsTheLinksItReallyHas) {
 
   // The last reference goes: the parent is a text parent no more.
   ASSERT_TRUE(DeleteNode(stranger, DELETE_NO_ASK));
-  EXPECT_EQ(TextOf(other), "");
+  EXPECT_EQ(MarkedText(other), "");
   EXPECT_FALSE(TestBlockFlag(other, FLAG_TEXT_PARENT));
 }
 

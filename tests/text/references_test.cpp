@@ -81,7 +81,7 @@ TEST_F(ReferencesTest, ReferenceAtLooksEightBytesEitherSide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.position));
-    const Handle record = SetText(box, c.text);
+    const Handle record = PutText(box, c.text);
     EXPECT_EQ(ReferenceAt(record, c.position), c.result);
   }
 }
