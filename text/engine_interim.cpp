@@ -1,10 +1,14 @@
 // The few record operations the references need, on the record's bytes alone (no
 // line breaking, no drawing), until the text engine replaces them.
 #include <cstring>
+#include <vector>
 
+#include "graphics/port.h"
 #include "text/text.h"
 
 namespace {
+
+std::vector<uint8_t> g_scrap;
 
 TextRecord* RecordOf(Handle record) {
   if (!record || !IsLiveHandle(record) || HandleSize(record) < sizeof(TextRecord)) return nullptr;
@@ -82,4 +86,44 @@ bool TextInsert(const uint8_t* bytes, int16_t count, Handle record) {
 bool TextDelete(Handle record) {
   return TextInsert(nullptr, 0, record);
 }
+// No record is ever active before the engine draws them.
 void DeactivateTextRecord(Handle) {}
+
+Handle TextForObject(BlockNum object) {
+  auto record = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  if (RecordOf(record)) return record;
+  Rect r;
+  GetBlockRect(object, &r);
+  record = NewTextRecord(r, r);
+  if (record) SetBlockField(object, SEL_TEXT, static_cast<int32_t>(record));
+  return record;
+}
+
+const uint8_t* TextScrapBytes() {
+  return g_scrap.data();
+}
+
+int16_t TextScrapLength() {
+  return static_cast<int16_t>(g_scrap.size());
+}
+
+void SetTextScrap(const uint8_t* bytes, int16_t count) {
+  g_scrap.assign(bytes, bytes + (bytes && count > 0 ? count : 0));
+}
+
+bool TextCut(Handle record) {
+  TextRecord* r = RecordOf(record);
+  if (!r) return false;
+  const uint8_t* bytes = TextBytes(record);
+  SetTextScrap(bytes ? bytes + r->selStart : nullptr,
+               static_cast<int16_t>(r->selEnd - r->selStart));
+  return TextDelete(record);
+}
+
+bool TextPaste(Handle record) {
+  const std::vector<uint8_t> scrap = g_scrap;
+  return TextInsert(scrap.data(), static_cast<int16_t>(scrap.size()), record);
+}
+
+// A label keeps its size until the engine lays texts out.
+void GrowLabel(BlockNum) {}

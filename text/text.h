@@ -108,6 +108,8 @@ void RestoreTextScrap(Handle kept);
 // The text forms of Coarsen, Refine, Attach and Detach (709 to 712), Move To (506),
 // Child and Parent (608, 609), while a record is being edited.
 void TextGroupCommand(int16_t command);
+// Whether the command is one of those while a record is being edited.
+bool IsTextGroupCommand(int16_t command);
 // What Paste does while a text is edited: the record to paste into, or 0 when the
 // paste is refused (the selection overlaps a reference).
 Handle TextPasteTarget(Handle record);
