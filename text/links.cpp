@@ -111,6 +111,8 @@ bool AdoptReferences(Handle record, BlockNum object) {
 }
 
 void TextSelectionOf(Handle record, int16_t* start, int16_t* end) {
+  *start = *end = 0;
+  if (!record || !IsLiveHandle(record) || HandleSize(record) < sizeof(TextRecord)) return;
   const auto* r = static_cast<const TextRecord*>(HandleAddress(record));
   const int16_t length = TextLength(record);
   *end = r->selEnd < 0 ? 0 : r->selEnd > length ? length : r->selEnd;

@@ -2,6 +2,7 @@
 // they name, and telling whether a position lies inside one.
 #include <cstdio>
 
+#include "editor/state.h"
 #include "text/text.h"
 #include "text/text_links.h"
 
@@ -48,7 +49,7 @@ bool FindReference(const uint8_t* text, int16_t from, int16_t to, int32_t* numbe
 }
 
 int16_t ReferenceAt(Handle record, int16_t p) {
-  if (!record) return 0;
+  if (!record || !IsLiveHandle(record) || HandleSize(record) < sizeof(TextRecord)) return 0;
   const uint8_t* text = TextBytes(record);
   const int32_t length = TextLength(record);
   if (!text || p < 0 || p > length) return 0;
@@ -62,6 +63,13 @@ int16_t ReferenceAt(Handle record, int16_t p) {
   const int32_t close = FindPair(text, open + 1, limit, MARK_CLOSE_BYTE);
   if (close < 0 || close + 1 < p) return 0;
   return static_cast<int16_t>(open + 1);
+}
+
+bool TextCursorOnLink() {
+  if (!textEditing) return false;
+  int16_t start = 0, end = 0;
+  TextSelectionOf(textEditing, &start, &end);
+  return ReferenceAt(textEditing, start) != 0;
 }
 
 int16_t FormatReference(BlockNum block, char* out, int16_t size) {

@@ -81,7 +81,7 @@ inline BlockNum AddBox(BlockNum page, int x, int y) {
 }
 
 class HypertextTest : public ShellTest {
- protected:
+ public:
   void SetUp() override {
     ShellTest::SetUp();
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
