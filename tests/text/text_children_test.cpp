@@ -81,12 +81,17 @@ TEST_F(TextChildrenTest, TextTreeEditsFromTheMenus) {
        [](TextChildrenTest* t) {
          const BlockNum node = t->AddBox(-150, -100);
          PutText(node, "one two three");
+         SetTextScrap(reinterpret_cast<const uint8_t*>("kept"), 4);
          t->EditText(node, 4, 7);
          t->Choose(kGroupMenu, "Coarsen", CMD_COARSEN);
          const BlockNum box = t->LastNode();
          ASSERT_NE(box, node);
          EXPECT_EQ(MarkedText(node), "one " + Ref(box) + " three");
          EXPECT_EQ(MarkedText(box), "two");
+         // The text went through the text clipboard, which holds what it held.
+         EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextScrapBytes()),
+                               static_cast<size_t>(TextScrapLength())),
+                   "kept");
          EXPECT_TRUE(ChildOf(box, node));
          EXPECT_TRUE(TestBlockFlag(node, FLAG_TEXT_PARENT));
          EXPECT_FALSE(TestBlockFlag(box, FLAG_TEXT_PARENT));
@@ -302,6 +307,51 @@ TEST_F(TextChildrenTest, TextTreeEditsFromTheMenus) {
     while (const BlockNum node = FirstChild(PageStub(page_, NODE_STUB)))
       ASSERT_TRUE(DeleteNode(node, DELETE_NO_ASK));
     ASSERT_TRUE(Run());
+  }
+}
+
+// Where Paste goes while a text is edited: into the text a reference names when the
+// caret is on it, nowhere when the selection would cut into a reference of a text
+// parent, else into the edited text.
+TEST_F(TextChildrenTest, PasteGoesIntoTheReferencedTextOrIsRefusedOverAReference) {
+  const BlockNum node = AddBox(-150, -100), child = AddBox(150, -100), bare = AddBox(-150, 100);
+  const std::string text = "ab " + Ref(child) + " cd " + Ref(bare) + " ef";
+  PutText(node, text);
+  PutText(child, "child text");
+  Link(node, child);
+  Link(node, bare);
+  const Handle childRecord = TextForObject(child);
+  const auto afterChild = static_cast<int16_t>(("ab " + Ref(child)).size());
+  const auto onBare = static_cast<int16_t>(("ab " + Ref(child) + " cd <<").size());
+  struct Row {
+    const char* name;
+    int16_t start, end;
+    int target;  // 0 refused, 1 the edited text, 2 the child's text
+    bool missingText;
+  };
+  const Row rows[] = {
+      {"caret on the child's reference", 4, 4, 2, false},
+      {"caret on a reference to an object without text", onBare, onBare, 0, true},
+      {"range ending inside a reference", 0, 5, 0, false},
+      {"range holding a whole reference", 1, static_cast<int16_t>(afterChild + 1), 0, false},
+      {"caret in plain text", 1, 1, 1, false},
+      {"range of plain text", 0, 2, 1, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClearHostMessageBoxes();
+    SetTextSelection(7, 7, childRecord);
+    EditText(node, r.start, r.end);
+    const Handle got = TextPasteTarget(textEditing);
+    const Handle want = r.target == 0 ? 0 : r.target == 1 ? textEditing : childRecord;
+    EXPECT_EQ(got, want);
+    if (r.target == 2) {
+      const auto* c = static_cast<const TextRecord*>(HandleAddress(childRecord));
+      EXPECT_EQ(c->selStart, 0);
+      EXPECT_EQ(c->selEnd, 0);
+    }
+    EXPECT_EQ(Alerts(), r.missingText ? std::string(MessageText(154)) + "|" : "");
+    EXPECT_EQ(MarkedText(node), text);
   }
 }
 
