@@ -138,6 +138,21 @@ TEST_F(TextChildrenTest, TextTreeEditsFromTheMenus) {
          EXPECT_EQ(t->Alerts(), std::string(MessageText(157)) + "|");
          EXPECT_EQ(MarkedText(node), "plain");
        }},
+      {"Refine that would make the text too long says so and changes nothing",
+       [](TextChildrenTest* t) {
+         const BlockNum node = t->AddBox(-150, -100), child = t->AddBox(150, -100);
+         PutText(node, "a " + Ref(child) + " b");
+         // The reference's 6 bytes go, 4 stay: 32764 more make one too many.
+         ASSERT_EQ(Ref(child).size(), 6u);
+         PutText(child, std::string(32764, 'x'));
+         Link(node, child);
+         t->EditText(node, 4);
+         t->Choose(kGroupMenu, "Refine", CMD_REFINE);
+         EXPECT_EQ(t->Alerts(), std::string(MessageText(157)) + "|");
+         EXPECT_EQ(MarkedText(node), "a " + Ref(child) + " b");
+         EXPECT_EQ(TextLength(TextForObject(child)), 32764);
+         EXPECT_TRUE(ChildOf(child, node));
+       }},
       {"Detach inside a reference deletes only the reference",
        [](TextChildrenTest* t) {
          const BlockNum node = t->AddBox(-150, -100), child = t->AddBox(150, -100);
