@@ -91,23 +91,31 @@ bool InTextTree(BlockNum root, BlockNum object) {
   return found;
 }
 
-bool AdoptReferences(Handle record, BlockNum object) {
+bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
   if (!record) return false;
   bool found = false;
-  int16_t from = 0, to = 0;
-  TextSelectionOf(record, &from, &to);
+  int16_t at = 0, to = 0;
+  TextSelectionOf(record, &at, &to);
   while (IsLiveHandle(record)) {
     int32_t number = 0;
     int16_t start = 0, end = 0;
-    if (!FindReference(TextBytes(record), from, to, &number, &start, &end)) break;
-    from = end;
+    if (!FindReference(TextBytes(record), at, to, &number, &start, &end)) break;
+    at = end;
     found = true;
-    // An object is adopted only when that makes no cycle: not the object itself,
-    // nor one whose own text tree holds the object.
-    if (!IsTextObject(number) || number == object || InTextTree(number, object)) continue;
+    if (!IsTextObject(number) || number == object) continue;
+    // A child of another text keeps its parent; the text it came from gives its
+    // children up.
+    if (TestBlockFlag(number, FLAG_TEXT_CHILD) && GetBlockField(number, SEL_TEXT_PARENT) != from)
+      continue;
+    // No cycle: the object must not lie in the adopted one's text tree.
+    if (InTextTree(number, object)) continue;
     SetTextChild(number, object);
   }
   return found;
+}
+
+bool AdoptReferences(Handle record, BlockNum object) {
+  return AdoptReferencesFrom(record, object, 0);
 }
 
 void TextSelectionOf(Handle record, int16_t* start, int16_t* end) {

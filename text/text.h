@@ -112,7 +112,12 @@ bool FindReference(const uint8_t* text, int16_t from, int16_t to, int32_t* numbe
 // Non-zero (start of the reference + 1) when position p lies inside a reference.
 int16_t ReferenceAt(Handle record, int16_t p);
 void SetTextChild(BlockNum object, BlockNum parent);
+// Makes the objects referenced in the record's selection text children of `object`,
+// true when the selection holds a reference. An object is adopted only when it is no
+// text child yet, or (From) a child of `from`, the text the references came from,
+// and only when that makes no cycle; other references stay plain text.
 bool AdoptReferences(Handle record, BlockNum object);
+bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from);
 void RecheckTextParent(BlockNum object);
 void CollectTextTree(BlockNum object, BlockList* list);
 BlockNum MakeTextChild(BlockNum page, Handle record, BlockNum parent, BlockNum target);

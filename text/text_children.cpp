@@ -94,7 +94,7 @@ bool MergeOrUnlink(Handle record, BlockNum parent, bool unlink) {
   } else {
     const int16_t childLength = TextLength(childRecord);
     SetTextSelection(0, childLength, childRecord);
-    AdoptReferences(childRecord, parent);
+    AdoptReferencesFrom(childRecord, parent, child);
     TextCut(childRecord);
     EraseObject(child);
     TextPaste(record);
@@ -182,7 +182,7 @@ BlockNum MakeTextChild(BlockNum page, Handle record, BlockNum parent, BlockNum t
     TextPaste(childRecord);
     EraseObject(child);
     SetTextSelection(0, TextLength(childRecord), childRecord);
-    if (AdoptReferences(childRecord, child)) SetBlockFlag(child, FLAG_TEXT_PARENT, 1);
+    if (AdoptReferencesFrom(childRecord, child, parent)) SetBlockFlag(child, FLAG_TEXT_PARENT, 1);
     SetTextSelection(0, 0, childRecord);
     RestoreTextScrap(kept);
   }

@@ -71,7 +71,7 @@ bool MoveTextTo(Handle record, BlockNum source) {
   // Only the references that arrived are adopted: others already in the target's
   // text keep whatever links they have.
   SetTextSelection(at, static_cast<int16_t>(at + moved), targetRecord);
-  if (AdoptReferences(targetRecord, target)) SetBlockFlag(target, FLAG_TEXT_PARENT, 1);
+  if (AdoptReferencesFrom(targetRecord, target, source)) SetBlockFlag(target, FLAG_TEXT_PARENT, 1);
   SetTextSelection(0, 0, targetRecord);
   TextCut(targetRecord);
   SetTextSelection(at, static_cast<int16_t>(at + moved), targetRecord);

@@ -41,26 +41,45 @@ TEST_F(LinksTest, CollectTextTreeVisitsEachBlockOnceThroughACycle) {
 }
 
 // Adopting makes the objects named inside the selection text children of the
-// adopter, except the adopter itself and objects whose text tree holds it.
+// adopter, except the adopter itself, objects whose text tree holds it, and children
+// of other texts than the one the references came from.
 TEST_F(LinksTest, AdoptReferencesInTheSelectionWithoutMakingCycles) {
-  const BlockNum owner = AddBox(100, 100), adopter = AddBox(300, 100), b = AddBox(100, 300),
-                 c = AddBox(300, 300), outside = AddBox(500, 300);
-  PutText(c, "back to " + Ref(adopter));
-  const std::string before = "x " + Ref(outside) + " ";
-  const Handle record =
-      PutText(owner, before + Ref(b) + Ref(adopter) + Ref(c) + "<<12345>> y " + Ref(outside));
-  const auto start = static_cast<int16_t>(before.size());
-  SetTextSelection(start, static_cast<int16_t>(TextLength(record) - Ref(outside).size()), record);
+  struct Row {
+    const char* name;
+    BlockNum from;  // 0: AdoptReferences
+    bool freeAdopted, ownersAdopted, othersAdopted;
+  };
+  const BlockNum owner = AddBox(100, 100), other = AddBox(500, 500);
+  const Row rows[] = {
+      {"references of a text with no past", 0, true, false, false},
+      {"references that came from the owner's text", owner, true, true, false},
+      {"references that came from another text", other, true, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const BlockNum adopter = AddBox(300, 100), free = AddBox(100, 300), cyclic = AddBox(300, 300),
+                   outside = AddBox(500, 300), owners = AddBox(500, 100), others = AddBox(100, 500);
+    Link(owner, owners);
+    Link(other, others);
+    PutText(cyclic, "back to " + Ref(adopter));
+    const std::string before = "x " + Ref(outside) + " ";
+    const Handle record =
+        PutText(owner, before + Ref(free) + Ref(adopter) + Ref(cyclic) + Ref(owners) + Ref(others) +
+                           "<<12345>> y " + Ref(outside));
+    SetTextSelection(static_cast<int16_t>(before.size()),
+                     static_cast<int16_t>(TextLength(record) - Ref(outside).size()), record);
 
-  EXPECT_TRUE(AdoptReferences(record, adopter));
-  EXPECT_TRUE(TestBlockFlag(b, FLAG_TEXT_CHILD));
-  EXPECT_EQ(GetBlockField(b, SEL_TEXT_PARENT), adopter);
-  EXPECT_FALSE(TestBlockFlag(adopter, FLAG_TEXT_CHILD));
-  EXPECT_FALSE(TestBlockFlag(c, FLAG_TEXT_CHILD));
-  EXPECT_FALSE(TestBlockFlag(outside, FLAG_TEXT_CHILD));
-
-  SetTextSelection(0, 2, record);
-  EXPECT_FALSE(AdoptReferences(record, adopter));
+    EXPECT_TRUE(AdoptReferencesFrom(record, adopter, r.from));
+    EXPECT_EQ(GetBlockField(free, SEL_TEXT_PARENT) == adopter, r.freeAdopted);
+    EXPECT_EQ(GetBlockField(owners, SEL_TEXT_PARENT), r.ownersAdopted ? adopter : owner);
+    EXPECT_EQ(GetBlockField(others, SEL_TEXT_PARENT), r.othersAdopted ? adopter : other);
+    EXPECT_TRUE(TestBlockFlag(owners, FLAG_TEXT_CHILD) && TestBlockFlag(others, FLAG_TEXT_CHILD));
+    EXPECT_FALSE(TestBlockFlag(adopter, FLAG_TEXT_CHILD));
+    EXPECT_FALSE(TestBlockFlag(cyclic, FLAG_TEXT_CHILD));
+    EXPECT_FALSE(TestBlockFlag(outside, FLAG_TEXT_CHILD));
+    SetTextSelection(0, 2, record);
+    EXPECT_FALSE(AdoptReferences(record, adopter));
+  }
 }
 
 TEST_F(LinksTest, RecheckTextParentClearsTheMarkOnlyWhenNoReferenceIsLeft) {
