@@ -1,5 +1,7 @@
-// Keeping the reference marks consistent when a block is released: its text
-// children become ordinary objects, and its reference leaves its parent's text.
+// Keeping the reference marks consistent when a block is released (its text
+// children become ordinary objects, and its reference leaves its parent's text) and
+// when it is copied (the copy's references become plain text).
+#include "objects/nodes.h"
 #include "render/render.h"
 #include "text/text.h"
 #include "text/text_links.h"
@@ -43,4 +45,7 @@ void LeaveTextParent(BlockNum child) {
 
 void InstallTextLinkHooks() {
   SetTextLinkHooks({ReleaseTextChildren, LeaveTextParent});
+  NodeHooks hooks = CurrentNodeHooks();
+  hooks.stripTextLinks = StripTextLinks;
+  SetNodeHooks(hooks);
 }

@@ -136,5 +136,5 @@ bool IsTextGroupCommand(int16_t command);
 // What Paste does while a text is edited: the record to paste into, or 0 when the
 // paste is refused (the selection overlaps a reference).
 Handle TextPasteTarget(Handle record);
-// The release hooks that keep reference marks consistent (start-up).
+// The release and copy hooks that keep reference marks consistent (start-up).
 void InstallTextLinkHooks();

@@ -19,5 +19,7 @@ int16_t FormatReference(BlockNum block, char* out, int16_t size);
 // The first reference in the text (from `from` on) whose number is `block`: its
 // start and end; false when there is none.
 bool FindReferenceTo(Handle record, BlockNum block, int16_t from, int16_t* start, int16_t* end);
+// Turns the references of a copied record into plain text (the copy's NodeHooks).
+void StripTextLinks(Handle record);
 // Whether the object lies in the text tree of `root`.
 bool InTextTree(BlockNum root, BlockNum object);

@@ -126,4 +126,21 @@ TEST_F(LinksTest, ReleasingABlockRepairsTheLinksItReallyHas) {
   EXPECT_FALSE(TestBlockFlag(other, FLAG_TEXT_PARENT));
 }
 
+// A duplicate's text keeps its words but not its links: the objects its references
+// named stay the original's children.
+TEST_F(LinksTest, ADuplicatedTextHasNoReferences) {
+  const BlockNum node = AddBox(-150, -100), child = AddBox(150, -100);
+  const std::string text = "see " + Ref(child) + ", <<chapter 7>> and <<>> end";
+  PutText(node, text);
+  Link(node, child);
+  ASSERT_TRUE(MoveObjects(page_, &node, 1, 1, MOVE_DISPLACE));
+  const BlockNum copy = LastChild(PageStub(page_, NODE_STUB));
+  ASSERT_NE(copy, child);
+  EXPECT_EQ(MarkedText(copy), "see " + std::to_string(child) + ", chapter 7 and  end");
+  EXPECT_FALSE(TestBlockFlag(copy, FLAG_TEXT_PARENT | FLAG_TEXT_CHILD));
+  EXPECT_EQ(MarkedText(node), text);
+  EXPECT_TRUE(TestBlockFlag(child, FLAG_TEXT_CHILD) &&
+              GetBlockField(child, SEL_TEXT_PARENT) == node);
+}
+
 }  // namespace
