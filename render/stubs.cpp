@@ -11,6 +11,10 @@ void DiscardUndo() {
   undoRecord.type = 0;
 }
 
+void SetWaitingUndo(int16_t type) {
+  undoRecord.type = type;
+}
+
 namespace {
 
 constexpr NotBuiltCommand kEditCommands[] = {

@@ -69,9 +69,9 @@ TEST_F(Drawing, ARangeIsInvertedAndRestored) {
 
 TEST_F(Drawing, GreekedTextIsGreyBars) {
   Handle h = Make("Hello\rworld", kBox, WRAP_RETURNS_ONLY);
-  pageViewDrawing = true;
+  SetPageViewDrawing(true);
   DrawTextRecord(kBox, h);
-  pageViewDrawing = false;
+  SetPageViewDrawing(false);
   const int width = TextWidth(h, "Hello");
   const Rect bar = {kBox.top, kBox.left, static_cast<int16_t>(kBox.top + 14),
                     static_cast<int16_t>(kBox.left + width)};

@@ -98,7 +98,7 @@ TEST_F(Editing, NarrowOrHiddenRecordsChangeWithoutDrawing) {
 
 TEST_F(Editing, DoubleClickSelectsTheWordUpToBlanksReturnsAndTabs) {
   Handle h = Make("one\ttwo three\rfour", {0, 0, 100, 300});
-  doubleClick = true;
+  SetDoubleClick(true);
   const auto click = [h](int offset) {
     Point p = TextCaretPoint(static_cast<int16_t>(offset), h);
     p.v = static_cast<int16_t>(p.v + 3);
@@ -182,7 +182,7 @@ TEST_F(Editing, CaretKeys) {
     ResetTextState();
     Handle h = Make(text, {0, 0, 70, 300}, WRAP_RETURNS_ONLY);
     SetTextSelection(static_cast<int16_t>(c.selStart), static_cast<int16_t>(c.selEnd), h);
-    inputEvent.mods = c.mods;
+    SetEventModifiers(c.mods);
     for (int i = 0; i < c.prefixes; ++i)
       TextKey(21, h);
     TextKey(c.code, h);

@@ -23,10 +23,9 @@ class TextEngineTest : public ::testing::Test {
     ResetGraphicsState();
     ResetTextState();
     InitDrawing({0, 0, kWidth, kHeight}, {0, 0});
-    defaultPort.dc = dc_;
+    SetDefaultPortDc(dc_);
     ResetPen();
-    inputEvent = {};
-    doubleClick = false;
+    ResetEditorState();  // no event, no double click
   }
 
   void TearDown() override {
@@ -34,7 +33,7 @@ class TextEngineTest : public ::testing::Test {
       DisposeTextRecord(h);
     ResetTextState();
     SelectPort(nullptr);
-    defaultPort.dc = 0;
+    SetDefaultPortDc(0);
     DeleteDc(dc_);
   }
 

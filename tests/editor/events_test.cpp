@@ -6,6 +6,7 @@
 #include "platform/queue.h"
 #include "platform/scoped_change.h"
 #include "resources/commands.h"
+#include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -64,10 +65,10 @@ class EventsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ClearRecorded();
-    eventObserver = RecordEvent;
+    SetEventObserver(RecordEvent);
   }
   void TearDown() override {
-    eventObserver = nullptr;
+    SetEventObserver(nullptr);
     ShellTest::TearDown();
   }
 
