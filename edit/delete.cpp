@@ -44,7 +44,7 @@ void ForgetObject(BlockNum object) {
   if (b != object || object == 0) return;
   if (textEditing) {
     DeactivateTextRecord(textEditing);
-    textEditing = 0;
+    SetTextEditing(0);
   }
   SetCurrentObject(0, -1);
 }

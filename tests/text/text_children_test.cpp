@@ -32,8 +32,8 @@ class TextChildrenTest : public HypertextTest {
   void EditText(BlockNum object, int16_t s, int16_t e) {
     SetCurrentObject(object, 0);
     ASSERT_TRUE(Run());
-    textMode = true;
-    textEditing = TextForObject(object);
+    SetTextMode(true);
+    SetTextEditing(TextForObject(object));
     SetTextSelection(s, e, textEditing);
     ASSERT_TRUE(Run());
   }
@@ -316,7 +316,7 @@ TEST_F(TextChildrenTest, TextTreeEditsFromTheMenus) {
     ClearHostMessageBoxes();
     c.run(this);
     // Each row starts on an empty page.
-    textEditing = 0;
+    SetTextEditing(0);
     SetCurrentObject(0, -1);
     SetCurrentPage(page_, 0);
     while (const BlockNum node = FirstChild(PageStub(page_, NODE_STUB)))
