@@ -116,8 +116,9 @@ bool MergeOrUnlink(Handle record, BlockNum parent, bool unlink) {
 }  // namespace
 
 Handle SaveTextScrap() {
+  // Seen through no view, the kept text is never drawn.
   const Rect r = {0, 0, kScrapSide, kScrapSide};
-  const Handle kept = NewTextRecord(r, r);
+  const Handle kept = NewTextRecord(r, Rect{0, 0, 0, 0});
   if (!kept) return 0;
   if (TextScrapLength() > 0) TextInsert(TextScrapBytes(), TextScrapLength(), kept);
   return kept;

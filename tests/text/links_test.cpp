@@ -126,6 +126,22 @@ TEST_F(LinksTest, ReleasingABlockRepairsTheLinksItReallyHas) {
   EXPECT_FALSE(TestBlockFlag(other, FLAG_TEXT_PARENT));
 }
 
+// The text clipboard is kept in a record of its own, drawn nowhere, and put back.
+TEST_F(LinksTest, TheTextClipboardIsKeptOutOfSight) {
+  ASSERT_TRUE(Run());
+  SetTextScrap(reinterpret_cast<const uint8_t*>("WWWWWWWW"), 8);
+  const PixelBuffer before = GrabWindowClient(record_->window);
+  const Handle kept = SaveTextScrap();
+  ASSERT_NE(kept, 0u);
+  SetTextScrap(reinterpret_cast<const uint8_t*>("x"), 1);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GrabWindowClient(record_->window).pixels, before.pixels);
+  RestoreTextScrap(kept);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextScrapBytes()),
+                        static_cast<size_t>(TextScrapLength())),
+            "WWWWWWWW");
+}
+
 // A duplicate's text keeps its words but not its links: the objects its references
 // named stay the original's children.
 TEST_F(LinksTest, ADuplicatedTextHasNoReferences) {
