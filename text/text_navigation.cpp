@@ -57,7 +57,7 @@ void GoToTextParent(Handle record) {
   if (!record || !TestBlockFlag(child, FLAG_TEXT_CHILD)) return;
   const BlockNum parent = GetBlockField(child, SEL_TEXT_PARENT);
   if (parent == child || !IsTextObject(parent) || !GoToObject(parent)) return;
-  const Handle parentRecord = textEditing ? textEditing : TextRecordOf(parent);
+  const Handle parentRecord = TextRecordOf(parent);
   if (!parentRecord) return;
   char pattern[24];
   std::snprintf(pattern, sizeof pattern, "%ld%s", static_cast<long>(child), MARK_CLOSE);
