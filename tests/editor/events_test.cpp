@@ -298,6 +298,9 @@ TEST_F(EventsTest, NavigationKeysBecomeCharacters) {
 
 TEST_F(EventsTest, ReleaseIsFollowedByANullEventAtTheReleasePoint) {
   OpenPage();
+  // A press on an empty place would frame nodes, taking the release itself; the
+  // drag tool with nothing selected leaves the release to the main loop.
+  SetMode(TOOL_DRAG);
   TestMouse(MOUSE_PRESS, 200, 150);
   TestMouse(MOUSE_RELEASE, 210, 160);
   ASSERT_TRUE(Run());

@@ -107,6 +107,14 @@ class TextEngineTest : public ::testing::Test {
     return n;
   }
 
+  std::vector<uint32_t> Snapshot(Rect r) const {
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        out.push_back(Pixel(x, y));
+    return out;
+  }
+
   DcHandle dc_ = 0;
   std::vector<Handle> records_;
 };
