@@ -110,8 +110,9 @@ int16_t DeleteNode(BlockNum node, int16_t flags) {
 
   EraseObject(node);
   ForgetObject(node);
+  // The group's marks are taken off while the node is still there to draw them.
+  if (IsGroupMember(node)) RemoveFromGroup(node);
   const int16_t done = DestroyBlock(node);
   if (!done && !(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveNode);
-  if (IsGroupMember(node)) RemoveFromGroup(node);
   return done;
 }

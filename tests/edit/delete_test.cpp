@@ -77,8 +77,13 @@ TEST_F(DeleteTest, DeletingANodeAsksAndTakesItsConnectorsWithoutFurtherQuestions
     EXPECT_NE(GetBlockField(PageStub(page_, CONNECTOR_STUB), SEL_HISTORY + i), ab);
   }
 
-  // Without asking.
+  // Without asking; a member leaves the group.
+  AddToGroup(a);
+  AddToGroup(c);
+  ASSERT_EQ(GroupMemberCount(), 2);
   EXPECT_TRUE(DeleteNode(c, DELETE_NO_ASK));
+  EXPECT_EQ(GroupMemberCount(), 1);
+  EXPECT_EQ(GroupMember(0), a);
   EXPECT_EQ(Questions(), "");
   EXPECT_TRUE(Children(PageStub(page_, CONNECTOR_STUB)).empty());
   // Not a node: nothing happens.
