@@ -50,6 +50,9 @@ struct WriteState {
   const std::vector<BlockNum>* openPages;  // back to front
   int32_t highest;
   EntryBlock entry;  // the block being written; its room for bytes is kept
+  // Every block's links, read at the first subtree (writing changes no link).
+  bool linksRead;
+  std::vector<BlockLinks> links;
 };
 
 Bytes HandleBytes(Handle h) {
@@ -151,16 +154,24 @@ void WritePolygonData(FormatWriter* w, Bytes points) {
 void WriteText(FormatWriter* w, const TextRecord& t, Bytes bytes) {
   int16_t length = t.length;
   if (length < 0 || !bytes.at || bytes.size < static_cast<uint32_t>(length)) length = 0;
-  Put16(w, t.lineHeight);
-  Put16(w, t.ascent);
-  Put16(w, t.justification);
-  Put16(w, length);
-  Put16(w, t.font);
-  Put8(w, t.style);
-  Put16(w, t.attributeWord);
-  Put16(w, t.size);
-  Put16(w, std::clamp<int16_t>(t.selStart, 0, length));
-  Put16(w, std::clamp<int16_t>(t.selEnd, 0, length));
+  // The fixed part in one piece: nine 16-bit fields and the style byte.
+  uint8_t head[19];
+  uint8_t* p = head;
+  auto put16 = [&p](int16_t v) {
+    SetLe16(p, v);
+    p += 2;
+  };
+  put16(t.lineHeight);
+  put16(t.ascent);
+  put16(t.justification);
+  put16(length);
+  put16(t.font);
+  *p++ = t.style;
+  put16(t.attributeWord);
+  put16(t.size);
+  put16(std::clamp<int16_t>(t.selStart, 0, length));
+  put16(std::clamp<int16_t>(t.selEnd, 0, length));
+  PutBytes(w, head, sizeof head);
   if (length) PutBytes(w, bytes.at, static_cast<uint32_t>(length));
 }
 
@@ -237,39 +248,66 @@ bool WriteEntry(WriteState* s, EntryBlock* e) {
   return !w->failed;
 }
 
-// The tree links of a block, read as FirstChild, NextSibling and ParentOf read them.
-BlockNum LinkOf(const StructureBlock& r, int slot, bool high) {
-  return static_cast<int16_t>(high ? r.slots[slot] >> 16 : r.slots[slot] & 0xFFFF);
-}
+// The tree links of a block, read as FirstChild, NextSibling and ParentOf read them:
+// from the links of every block read beforehand, or from the block itself.
+struct TreeLinks {
+  const std::vector<BlockLinks>& all;
 
-StructureBlock LinksOf(BlockNum b) {
-  StructureBlock r;
-  if (!PeekBlockRecord(b, &r)) ReadBlockSlots(b, SLOTS_ALL, &r);
-  return r;
-}
+  BlockLinks Of(BlockNum b) const {
+    if (b > 0 && static_cast<size_t>(b) < all.size()) return all[static_cast<size_t>(b)];
+    StructureBlock r;  // a number outside the store: what the store answers for it
+    ReadBlockSlots(b, SLOTS_ALL, &r);
+    return {r.slots[0], r.slots[1]};
+  }
+  static BlockNum FirstChild(BlockLinks l) { return static_cast<int16_t>(l.slot0 & 0xFFFF); }
+  static BlockNum NextSibling(BlockLinks l) { return static_cast<int16_t>(l.slot0 >> 16); }
+  static BlockNum Parent(BlockLinks l) { return static_cast<int16_t>(l.slot1 & 0xFFFF); }
+};
 
-// The entries of `top` and everything below it, depth first, without recursion.
-bool WriteSubtree(WriteState* s, BlockNum top) {
-  s->highest = std::max(s->highest, top);
-  EntryBlock& e = s->entry;
+// The blocks of `top`'s subtree in the order their entries are written, depth first,
+// without recursion; one more than `limit` when a damaged tree goes round in a loop.
+// Writing changes no link, so the order can be known before the first entry.
+std::vector<BlockNum> WriteOrder(const TreeLinks& links, BlockNum top, int32_t limit) {
+  std::vector<BlockNum> order;
   BlockNum b = top;
-  int32_t steps = 0;
-  const int32_t limit = BlockMaximum();
-  while (b != 0) {
-    if (++steps > limit) return false;
-    ReadEntryBlock(&e, b);
-    if (!WriteEntry(s, &e)) return false;
-    StructureBlock r = e.peeked ? e.record : LinksOf(b);
-    BlockNum next = LinkOf(r, 0, false);
+  while (b != 0 && order.size() <= static_cast<size_t>(limit)) {
+    order.push_back(b);
+    BlockLinks l = links.Of(b);
+    BlockNum next = TreeLinks::FirstChild(l);
     while (next == 0 && b != top) {
-      next = LinkOf(r, 0, true);
+      next = TreeLinks::NextSibling(l);
       if (next == 0) {
-        b = LinkOf(r, 1, false);
-        r = LinksOf(b);
+        b = TreeLinks::Parent(l);
+        l = links.Of(b);
       }
     }
-    if (next != 0) s->highest = std::max(s->highest, next);
     b = next;
+  }
+  return order;
+}
+
+// The entries of `top` and everything below it. The walk has read every record once;
+// the blocks' entries and objects are asked of the memory some blocks ahead, so that
+// their reads overlap instead of waiting one after another.
+bool WriteSubtree(WriteState* s, BlockNum top) {
+  const int32_t limit = BlockMaximum();
+  if (!s->linksRead) {
+    s->linksRead = true;
+    if (!ReadAllLinks(&s->links)) s->links.clear();  // each block is then read on its own
+  }
+  const std::vector<BlockNum> order = WriteOrder(TreeLinks{s->links}, top, limit);
+  for (BlockNum b : order)
+    s->highest = std::max(s->highest, b);
+  constexpr size_t kAhead = 8;
+  const size_t n = order.size();
+  for (size_t i = 0; i < std::min(n, kAhead); ++i)
+    PrefetchBlock(order[i], PREFETCH_RECORD);
+  for (size_t i = 0; i < n; ++i) {
+    if (i >= static_cast<size_t>(limit)) return false;
+    if (i + 2 * kAhead < n) PrefetchBlock(order[i + 2 * kAhead], PREFETCH_RECORD);
+    if (i + kAhead < n) PrefetchBlock(order[i + kAhead], PREFETCH_OBJECTS);
+    ReadEntryBlock(&s->entry, order[i]);
+    if (!WriteEntry(s, &s->entry)) return false;
   }
   return true;
 }
@@ -298,7 +336,7 @@ int16_t WriteDiagramContents(int16_t file, const std::vector<BlockNum>& open) {
   WritePrinterRecord(w);
   WritePageDefaultsRecord(w);
 
-  WriteState s{w, &open, 1, {}};
+  WriteState s{w, &open, 1, {}, false, {}};
   HideHeldObjects(1);
   WriteSubtree(&s, BLOCK_ROOT);
   HideHeldObjects(0);
@@ -328,7 +366,7 @@ int16_t WritePageFileContents(int16_t file, BlockNum page) {
 
   std::vector<BlockNum> open;
   if (!set.empty() && GetBlockField(page, SEL_PAGE_WINDOW) > 0) open.push_back(page);
-  WriteState s{w, &open, 1, {}};
+  WriteState s{w, &open, 1, {}, false, {}};
   for (BlockNum each : set)
     if (!WriteSubtree(&s, each)) break;
   if (FlushWriter(w)) Patch32(w, 2, s.highest);

@@ -143,6 +143,20 @@ struct PeekedObjects {
 // an object cannot be read: the block is then to be brought in the usual way, which
 // reports what failed.
 int16_t PeekBlockObjects(BlockNum block, StructureBlock* record, PeekedObjects* objects);
+// For walks that peek at many blocks out of the cache, one after another: asks the
+// memory for a block's record and its entry on the paging files (PREFETCH_RECORD),
+// or, once those have had time to arrive, for the objects the entry names
+// (PREFETCH_OBJECTS). Reads nothing that a peek could not, and changes nothing.
+// The first two slots of every record (the tree links: first child and next sibling,
+// then the parent and the x scale), by block number, read in one pass over the
+// records in the order they lie, without bringing any block into the cache; for
+// walks over the whole tree. 0 when the records cannot be read.
+struct BlockLinks {
+  uint32_t slot0, slot1;
+};
+int16_t ReadAllLinks(std::vector<BlockLinks>* links);
+enum PrefetchPart : int16_t { PREFETCH_RECORD, PREFETCH_OBJECTS };
+void PrefetchBlock(BlockNum block, PrefetchPart part);
 // The kind a record holds, as GetBlockField(SEL_KIND) reads it (KIND_NONE for any
 // value that is not a kind), for walks over peeked records.
 int32_t RecordKind(const StructureBlock& record);

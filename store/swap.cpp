@@ -9,6 +9,7 @@
 //   memory is never replaced;
 // - when a block's objects could not be brought back in, their stored copies are
 //   kept, and they return the next time the block is read.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -367,4 +368,20 @@ int16_t PeekBlockObjects(BlockNum block, StructureBlock* record, PeekedObjects* 
     at += d->length;
   }
   return peeked;
+}
+
+void PrefetchBlock(BlockNum block, PrefetchPart part) {
+  ObjectStore& s = g_store;
+  if (!s.paged || block <= 0 || block >= s.maximum || IsInCache(block)) return;
+  const uint64_t at = static_cast<uint64_t>(block) * sizeof(HandleTableEntry);
+  if (part == PREFETCH_RECORD) {
+    CachedPrefetch(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, BLOCK_SIZE);
+    CachedPrefetch(&s.handleTable, at, sizeof(HandleTableEntry));
+    return;
+  }
+  HandleTableEntry e;
+  if (!CachedRead(&s.handleTable, at, &e, sizeof e)) return;
+  for (const StoredObject& d :
+       {e.textRecord, e.textBuffer, e.shapeA, e.pictureBits, e.shapeB, e.data})
+    if (d.offset) CachedPrefetch(&s.handleData, d.offset, std::min<uint32_t>(d.length, 1024));
 }
