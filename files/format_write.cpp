@@ -266,9 +266,13 @@ struct TreeLinks {
 
 // The blocks of `top`'s subtree in the order their entries are written, depth first,
 // without recursion; one more than `limit` when a damaged tree goes round in a loop.
-// Writing changes no link, so the order can be known before the first entry.
-std::vector<BlockNum> WriteOrder(const TreeLinks& links, BlockNum top, int32_t limit) {
+// Writing changes no link, so the order can be known before the first entry. A
+// damaged tree (or records that could not be read) may also lead the climb back to
+// no block, or round a loop of parents: the walk ends there, and *whole says so.
+std::vector<BlockNum> WriteOrder(const TreeLinks& links, BlockNum top, int32_t limit, bool* whole) {
   std::vector<BlockNum> order;
+  *whole = true;
+  int32_t climbed = 0;
   BlockNum b = top;
   while (b != 0 && order.size() <= static_cast<size_t>(limit)) {
     order.push_back(b);
@@ -276,10 +280,13 @@ std::vector<BlockNum> WriteOrder(const TreeLinks& links, BlockNum top, int32_t l
     BlockNum next = TreeLinks::FirstChild(l);
     while (next == 0 && b != top) {
       next = TreeLinks::NextSibling(l);
-      if (next == 0) {
-        b = TreeLinks::Parent(l);
-        l = links.Of(b);
+      if (next != 0) break;
+      b = TreeLinks::Parent(l);
+      if (b == 0 || ++climbed > limit) {
+        *whole = false;
+        return order;
       }
+      l = links.Of(b);
     }
     b = next;
   }
@@ -295,7 +302,8 @@ bool WriteSubtree(WriteState* s, BlockNum top) {
     s->linksRead = true;
     if (!ReadAllLinks(&s->links)) s->links.clear();  // each block is then read on its own
   }
-  const std::vector<BlockNum> order = WriteOrder(TreeLinks{s->links}, top, limit);
+  bool whole = true;
+  const std::vector<BlockNum> order = WriteOrder(TreeLinks{s->links}, top, limit, &whole);
   for (BlockNum b : order)
     s->highest = std::max(s->highest, b);
   constexpr size_t kAhead = 8;
@@ -309,7 +317,7 @@ bool WriteSubtree(WriteState* s, BlockNum top) {
     ReadEntryBlock(&s->entry, order[i]);
     if (!WriteEntry(s, &s->entry)) return false;
   }
-  return true;
+  return whole;
 }
 
 // Drops what the page structure window left in the scratch holder.

@@ -109,12 +109,18 @@ class FormatPagedTest : public StoreTest {
     SetPinnedBlock(pinned);
   }
 
-  std::string Save(const char* name) {
+  // The bytes written; the writer must succeed unless `result` takes its answer.
+  std::string Save(const char* name, int16_t* result = nullptr) {
     std::string dos = std::string("C:\\") + name;
     int16_t file = 0;
     EXPECT_EQ(FileCreate(dos.c_str()), FILE_OK);
     EXPECT_EQ(FileOpen(dos.c_str(), &file), FILE_OK);
-    EXPECT_EQ(WriteDiagramContents(file, {}), 1);
+    const int16_t ok = WriteDiagramContents(file, {});
+    if (result) {
+      *result = ok;
+    } else {
+      EXPECT_EQ(ok, 1);
+    }
     FileClose(file);
     std::ifstream in(drive_.path() + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -134,15 +140,37 @@ class FormatPagedTest : public StoreTest {
 TEST_F(FormatPagedTest, ADiagramLargerThanTheCacheSavesAsInMemory) {
   const std::string inMemory = BuildAndSave("CacheSize=0\nStrMax=585\n", "MEMORY.DSD");
   ASSERT_GT(inMemory.size(), 40000u);
-  EXPECT_EQ(BuildAndSave("CacheSize=320\n", "WHOLE.DSD"), inMemory);
+  EXPECT_TRUE(BuildAndSave("CacheSize=320\n", "WHOLE.DSD") == inMemory);
 
   // A 20-slot cache: nearly every block is written from the paging files, and saving
   // again (after the first save has brought nothing in) gives the same file.
   Open("CacheSize=20\n");
   Build();
-  EXPECT_EQ(Save("PAGED.DSD"), inMemory);
-  EXPECT_EQ(Save("AGAIN.DSD"), inMemory);
+  EXPECT_TRUE(Save("PAGED.DSD") == inMemory);
+  EXPECT_TRUE(Save("AGAIN.DSD") == inMemory);
   EXPECT_EQ(Shown(), "");
+}
+
+// A paging file that cannot be read while saving: the store says so, the save ends,
+// and where the records themselves were read nothing of the diagram is lost for the
+// next save once the file reads again.
+TEST_F(FormatPagedTest, AnUnreadablePagingFileEndsTheSaveAndLosesNoObject) {
+  const std::string inMemory = BuildAndSave("CacheSize=0\nStrMax=585\n", "MEMORY.DSD");
+  Open("CacheSize=20\n");
+  Build();
+  int16_t ignored = 0;
+  for (const char* prefix : {"HAN", "TAB"}) {
+    FailTempFileReads(prefix, -1);
+    Save("FAILED.DSD", &ignored);
+    FailTempFileReads(prefix, 0);
+    EXPECT_TRUE(Save("AFTER.DSD") == inMemory) << prefix;
+  }
+  // Unreadable records read as zeros: the walk climbs to no block and must stop
+  // there (it went round for ever).
+  FailTempFileReads("SEB", -1);
+  Save("FAILED.DSD", &ignored);
+  FailTempFileReads("SEB", 0);
+  EXPECT_NE(Shown().find("Critical Error"), std::string::npos);
 }
 
 }  // namespace
