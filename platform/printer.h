@@ -77,3 +77,6 @@ bool IsPrinterDc(DcHandle dc);
 // Test support: the next `count` page ends (-1: all of them, 0: none) fail with
 // `error` (SP_OUTOFDISK, SP_ERROR, ...).
 void FailPrinterFrames(int count, int16_t error);
+// Runs `action` at the start of every page end (nullptr: none), as a user acting
+// while the page goes out.
+void OnPrinterFrame(void (*action)());

@@ -46,6 +46,7 @@ std::map<DcHandle, std::unique_ptr<PrinterJob>>& Jobs() {
 }
 
 int gFailFrames = 0;
+void (*gFrameAction)() = nullptr;
 int16_t gFailError = SP_ERROR;
 
 PrinterJob* FindJob(DcHandle dc) {
@@ -174,6 +175,9 @@ int16_t StartPrinterDoc(DcHandle dc, const char* documentName) {
     job->printer.reset();
     return SP_ERROR;
   }
+  // The page image is placed dot for dot, never smoothed nor compressed with loss.
+  job->painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  job->painter.setRenderHint(QPainter::LosslessImageRendering, true);
   job->started = true;
   job->pages = 0;
   WhitePage(dc);
@@ -183,6 +187,7 @@ int16_t StartPrinterDoc(DcHandle dc, const char* documentName) {
 int16_t PrinterNewFrame(DcHandle dc) {
   PrinterJob* job = FindJob(dc);
   if (!job || !job->started) return SP_ERROR;
+  if (gFrameAction) gFrameAction();
   if (!CallAbortProc(dc, *job, 0)) return SP_APPABORT;
   if (gFailFrames != 0) {
     if (gFailFrames > 0) --gFailFrames;
@@ -238,4 +243,8 @@ void DeletePrinterDc(DcHandle dc) {
 void FailPrinterFrames(int count, int16_t error) {
   gFailFrames = count;
   gFailError = error;
+}
+
+void OnPrinterFrame(void (*action)()) {
+  gFrameAction = action;
 }

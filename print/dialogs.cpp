@@ -38,7 +38,7 @@ enum : uint16_t {
 constexpr int16_t kAllLast = 999;
 
 DialogTemplate MakePageSetupTemplate() {
-  DialogTemplate t = {"Trelliform Page Setup", {40, 30, 200, 118}, 0, {}};
+  DialogTemplate t = {"Trelliform Page Setup", {40, 30, 250, 140}, 0, {}};
   AddDialogItem(&t.items, 30, DITEM_STATIC_LEFT, "Output Form:", 8, 6, 100, 16);
   AddDialogItem(&t.items, kNormal, DITEM_AUTO_RADIO_BUTTON, "Normal", 12, 18, 100, 28, DITEM_GROUP);
   AddDialogItem(&t.items, kScaleToFit, DITEM_AUTO_RADIO_BUTTON, "Scale To Fit", 12, 30, 100, 40);
@@ -55,7 +55,7 @@ DialogTemplate MakePageSetupTemplate() {
 }
 
 DialogTemplate MakePrintJobTemplate() {
-  DialogTemplate t = {" Print Job ", {50, 40, 176, 84}, 0, {}};
+  DialogTemplate t = {" Print Job ", {50, 40, 230, 130}, 0, {}};
   AddDialogItem(&t.items, 10, DITEM_STATIC_LEFT, "Copies", 8, 8, 40, 18);
   AddDialogItem(&t.items, kCopies, DITEM_EDIT, nullptr, 44, 6, 70, 18);
   AddDialogItem(&t.items, 11, DITEM_GROUP_BOX, "Pages", 4, 24, 120, 80);

@@ -25,7 +25,7 @@ enum : uint16_t {
 };
 
 DialogTemplate MakePrintingTemplate() {
-  DialogTemplate t = {"Printing", {60, 40, 200, 76}, 0, {}};
+  DialogTemplate t = {"Printing", {60, 40, 270, 116}, 0, {}};
   AddDialogItem(&t.items, kPrinterName, DITEM_STATIC_CENTER, nullptr, 4, 6, 196, 16);
   AddDialogItem(&t.items, kProgress, DITEM_STATIC_CENTER, "Working...", 4, 20, 196, 30);
   AddDialogItem(&t.items, kDialogCancel, DITEM_DEFAULT_PUSH_BUTTON, "Cancel", 72, 52, 128, 66);

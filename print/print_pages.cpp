@@ -318,10 +318,12 @@ void PrintDiagram(int16_t mode) {
   }
   EndPrintJob();
   ReportPrintError(117, printError);
+  // Reported once: the next job starts afresh.
+  printError = PRINT_ERROR_NONE;
 
   printing = false;
   SelectPort(port);
-  DiagramChanged = changed;
   for (const WindowRecord& r : PageWindowTable)
     if (r.window && r.page) CleanupPage(r.page);
+  DiagramChanged = changed;
 }
