@@ -11,6 +11,7 @@
 #include "objects/nodes.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
+#include "platform/program.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "tests/objects/dialog_steps.h"
@@ -261,7 +262,11 @@ TEST_F(PrintJobTest, PageSetupKeepsTheFormUnlessConfirmed) {
   ASSERT_TRUE(ChooseMenuItem(0, "Page Setup..."));
   ASSERT_TRUE(Run());
   EXPECT_EQ(pageDefaults.outputForm, FORM_TILE);
-  AnswerNextDialog({[](DialogHandle) { EXPECT_EQ(CheckedAmong(31, 34), kTile); },
+  AnswerNextDialog({[](DialogHandle) {
+                      EXPECT_EQ(CheckedAmong(31, 34), kTile);
+                      // The printer settings program is run by its full path, or not at all.
+                      EXPECT_EQ(Shown(37).enabled, ProgramAvailable(PRINTER_SETTINGS_PROGRAM));
+                    },
                     Click(kScaleToFit), Click(35), Click(1)});
   ASSERT_TRUE(ChooseMenuItem(0, "Page Setup..."));
   ASSERT_TRUE(Run());
@@ -333,6 +338,19 @@ TEST_F(PrintJobTest, AFailingDeviceEndsTheJobAndSaysWhy) {
   EXPECT_TRUE(IsWindowEnabled(frameWindow));
   EXPECT_EQ(DesFiles(), 0);
   EXPECT_FALSE(printing);
+}
+
+TEST_F(PrintJobTest, CopiesAFileCannotHoldAreSaidAndOneIsPrinted) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  NewPage(1);
+  PrintWith({Type(6, "3"), Click(kAll)});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Letter doesn't support multiple copies"});
+  EXPECT_EQ(PdfPages(Output()), 1);
+  // No copies at all is one copy, without a word.
+  ClearHostMessageBoxes();
+  PrintWith({Type(6, "0"), Click(kAll)});
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(PrintSettingsWord(PRINT_COPIES), 1);
 }
 
 TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
