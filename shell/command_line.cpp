@@ -19,6 +19,7 @@
 #include "platform/export_image.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
+#include "platform/narrow.h"
 #include "render/render.h"
 #include "shell/startup.h"
 #include "store/store.h"
@@ -166,12 +167,18 @@ std::vector<BlockNum> PagesByNumber() {
 // The page's border, or the bounds of its objects where they reach beyond it,
 // with room for the outlines.
 Rect ExportArea(BlockNum page) {
-  Rect area = {0, 0, 0, 0};
-  ObjectBounds(page, &area);
+  // The border as the page draws it: its size centred on the origin.
+  const int32_t w = CoordToInt(GetBlockField(page, SEL_WIDTH));
+  const int32_t h = CoordToInt(GetBlockField(page, SEL_HEIGHT));
+  Rect area = {Clamp16(-(h / 2)), Clamp16(-(w / 2)), Clamp16(h / 2), Clamp16(w / 2)};
   Rect objects = {0, 0, 0, 0};
   TreeBounds(page, &objects);
   if (!RectIsEmpty(objects)) RectUnion(area, objects, &area);
   RectInset(&area, -kOutlineMargin, -kOutlineMargin);
+  // Hatches are laid on the device's 8 x 8 grid: the area starts on that grid of
+  // the page, as a page window scrolled to such a point shows it.
+  area.left = static_cast<int16_t>(area.left - ((area.left % 8) + 8) % 8);
+  area.top = static_cast<int16_t>(area.top - ((area.top % 8) + 8) % 8);
   return area;
 }
 
