@@ -353,6 +353,51 @@ TEST_F(PrintJobTest, CopiesAFileCannotHoldAreSaidAndOneIsPrinted) {
   EXPECT_EQ(PrintSettingsWord(PRINT_COPIES), 1);
 }
 
+TEST_F(PrintJobTest, ScaleToFitAndTilesTakeInObjectsBeyondThePage) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  // A black box whose right half lies beyond the page's right edge (288).
+  BlockNum page = NewPage(1);
+  AddBox(page, 300, 0, 100, 100, FILL_BLACK);
+  OpenPageWindow(0, page, "One");
+  ASSERT_TRUE(Run());
+  pageDefaults.outputForm = FORM_SCALE_TO_FIT;
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  TempDir dir;
+  PixelBuffer sheet = RenderPdfPage(Output(), 1, 72, dir.path());
+  ASSERT_EQ(sheet.width, 612);
+  // The area runs from the page's left edge (-288) to the box's right (350): 638
+  // points shown on 576, so the box's left edge (250) comes to 538 * 576 / 638,
+  // where Normal would put it at 538.
+  int leftmostDark = -1;
+  for (int x = 300; x < 576 && leftmostDark < 0; ++x)
+    if (IsDark(sheet.At(x, 396))) leftmostDark = x;
+  EXPECT_NEAR(leftmostDark, 538 * 576 / 638, 3);  // the mapping rounds its extents
+
+  pageDefaults.outputForm = FORM_TILE;
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(PdfPages(Output()), 2);  // one column more, one row
+}
+
+TEST_F(PrintJobTest, APrinterOnFileAsksForTheFileWhenTheJobStarts) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  UseDeviceLine("Letter,PDF,FILE:");
+  OpenPageWindow(0, NewPage(1), "One");
+  ASSERT_TRUE(Run());
+  AnswerNextDialog({[](DialogHandle) { EXPECT_EQ(TestDialogCaption(), "Print To File"); },
+                    Type(15, "C:\\ASKED.PDF"), Click(1)});
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(PdfPages(drive_ / "ASKED.PDF"), 1);
+  // Cancelling the name prints nothing and says nothing.
+  AnswerNextDialog({Click(2)});
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(DesFiles(), 0);
+}
+
 TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
   if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
   NewPage(1);
