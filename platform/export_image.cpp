@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
 #include <QtSvg/QSvgGenerator>
+#include <cstring>
 #include <memory>
 
 #include "platform/app.h"
@@ -35,6 +36,38 @@ void PlaceImage(QPainter& painter, const QImage& image, const QRectF& target) {
   painter.drawImage(target, image);
 }
 
+// The same pixels in the smallest format that holds them exactly: one bit a pixel
+// for black and white, one byte for greys. Encoding is most of an export's time,
+// and it scales with the bytes.
+QImage CompactImage(const QImage& image) {
+  bool blackWhite = true, grey = true;
+  for (int y = 0; y < image.height() && grey; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const uint32_t p = row[x] & 0xFFFFFFu;
+      const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r != g || g != b) {
+        grey = false;
+        break;
+      }
+      if (r != 0 && r != 0xFF) blackWhite = false;
+    }
+  }
+  if (!grey) return image;
+  if (!blackWhite) return image.convertToFormat(QImage::Format_Grayscale8);
+  QImage mono(image.size(), QImage::Format_Mono);
+  mono.setColor(0, 0xFF000000u);
+  mono.setColor(1, 0xFFFFFFFFu);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    uchar* bits = mono.scanLine(y);
+    std::memset(bits, 0, static_cast<size_t>(mono.bytesPerLine()));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] & 0xFFu) bits[x >> 3] |= static_cast<uchar>(0x80u >> (x & 7));
+  }
+  return mono;
+}
+
 }  // namespace
 
 bool WriteDcPng(DcHandle dc, const char* path) {
@@ -42,7 +75,7 @@ bool WriteDcPng(DcHandle dc, const char* path) {
   QImage image = DcPicture(dc);
   if (image.isNull()) return false;
   QImageWriter writer(QString::fromLocal8Bit(path), "png");
-  return writer.write(image);
+  return writer.write(CompactImage(image));
 }
 
 bool WriteDcSvg(DcHandle dc, const char* path, double widthPt, double heightPt) {
