@@ -33,7 +33,7 @@ struct TextRecord {
   int16_t length;         // 60
   Handle text;            // 62: the bytes; byte 13 ends a line
   uint8_t reserved2[2];
-  int16_t lineCapacity;  // 68
+  uint16_t lineCapacity;  // 68: unsigned, as the line count
   uint8_t reserved3[2];
   int16_t wrapMode;       // 72
   int16_t font;           // 74

@@ -34,6 +34,18 @@ void RecalcLines(Handle record);
 const uint8_t* TextBytes(Handle record);
 int16_t TextLength(Handle record);
 
+// Puts the engine's state back as at program start: no active record, empty
+// caches, an empty text clipboard, no repeat prefix.
+void ResetTextState();
+
+// --- Positions ----------------------------------------------------------------------
+// The line that holds an offset (an offset at a line's start belongs to that line).
+int32_t TextLineOfOffset(int16_t offset, Handle record);
+// The offset nearest a point (page coordinates), the point kept inside the view.
+int16_t TextOffsetAt(Point point, Handle record);
+// Where the caret of an offset stands: its x and the top of its line's band.
+Point TextCaretPoint(int16_t offset, Handle record);
+
 // --- Display ----------------------------------------------------------------------
 // Draws the lines of the record that meet `update` into the current port.
 void DrawTextRecord(Rect update, Handle record);
@@ -43,6 +55,12 @@ void ScrollTextRecord(int16_t dh, int16_t dv, Handle record);
 void SetTextSelection(int16_t start, int16_t end, Handle record);
 void ActivateTextRecord(Handle record);
 void DeactivateTextRecord(Handle record);
+// The record that shows its caret or highlight, 0 when none.
+Handle ActiveTextRecord();
+// Hide and show the active record's caret or highlight around a change made from
+// outside the engine (nothing for another record).
+void HideTextSelection(Handle record);
+void ShowTextSelection(Handle record);
 
 // --- Editing ----------------------------------------------------------------------
 void TextClick(Point point, bool extend, Handle record);

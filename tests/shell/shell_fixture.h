@@ -21,6 +21,7 @@
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "tests/platform/test_env.h"
+#include "text/text.h"
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -52,6 +53,7 @@ class ShellTest : public ::testing::Test {
     ResetObjectsState();
     ResetEditState();
     ResetPagesState();
+    ResetTextState();
     ResetShellState();
   }
 
