@@ -14,9 +14,29 @@
 #include "print/printer_internal.h"
 #include "render/render.h"
 #include "store/store.h"
+#include "text/text.h"
 
 bool (*drawStructurePageHook)() = nullptr;
-TemplateTextHooks templateTextHooks = {nullptr, nullptr};
+
+namespace {
+
+// An object's own text, without making a record for an object that has none.
+const uint8_t* ObjectText(BlockNum object, int16_t* length) {
+  const Handle record = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  *length = record ? TextLength(record) : 0;
+  return record && *length > 0 ? TextBytes(record) : nullptr;
+}
+
+void ReplaceObjectText(BlockNum object, const uint8_t* bytes, int16_t length) {
+  const Handle record = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  if (!record) return;
+  SetTextSelection(0, TextLength(record), record);
+  TextInsert(bytes, length, record);
+}
+
+}  // namespace
+
+TemplateTextHooks templateTextHooks = {ObjectText, ReplaceObjectText};
 
 namespace {
 
@@ -101,7 +121,16 @@ void DrawTemplateOver(BlockNum templ, BlockNum page, const TemplateValues& dateT
   if (templateTextHooks.bytes && templateTextHooks.replace) {
     MakePageFieldValues(PageNumber(page), page, &values);
     search.values = &values;
-    WalkSubtree(templ, 0, ReplaceFieldText, &search);
+    // Every object of the template, depth first in the order they are drawn.
+    std::vector<BlockNum> pending = {FirstChild(templ)};
+    while (!pending.empty()) {
+      const BlockNum b = pending.back();
+      pending.pop_back();
+      if (!b) continue;
+      ReplaceFieldText(b, &search);
+      pending.push_back(NextSibling(b));
+      pending.push_back(FirstChild(b));
+    }
   }
   DrawPage(templ);
   for (FieldText& f : search.changed)

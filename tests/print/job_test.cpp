@@ -12,10 +12,12 @@
 #include "platform/gdi.h"
 #include "platform/printer.h"
 #include "platform/program.h"
+#include "platform/scoped_change.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/shell/shell_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -235,6 +237,43 @@ TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
     }
   EXPECT_EQ(differing, 0);
   DeleteDc(dc);
+}
+
+// What the template's texts were set to while the job ran, in order.
+std::vector<std::string> g_templateTexts;
+void (*g_replace)(BlockNum, const uint8_t*, int16_t) = nullptr;
+void NoteReplace(BlockNum object, const uint8_t* bytes, int16_t length) {
+  g_templateTexts.emplace_back(reinterpret_cast<const char*>(bytes), length);
+  g_replace(object, bytes, length);
+}
+
+// Objects carry no drawn text yet, so the fields are seen where they are put: each
+// sheet's template drawing has the page's number and name in the texts holding the
+// fields, and the texts are put back after each sheet.
+TEST_F(PrintJobTest, TheTemplateFieldsTakeEachPagesValues) {
+  SetPageNameAndNumber(NewPage(3), "Intro", 3);
+  NewPage(5);
+  BlockNum templ = NewPage(10000);
+  auto textNode = [templ](int y, const std::string& s) {
+    BlockNum node = AddBox(templ, -200, y, 120, 40, FILL_NONE);
+    const Rect box = {static_cast<int16_t>(y - 15), -255, static_cast<int16_t>(y + 15), -145};
+    Handle text = NewTextRecord(box, box);
+    SetBlockField(node, SEL_TEXT, static_cast<int32_t>(text));
+    TextInsert(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int16_t>(s.size()), text);
+    return text;
+  };
+  Handle number = textNode(-300, "\xABPage Number\xBB");
+  textNode(-200, "\xABn\xBB");
+  textNode(-100, "\xABp\xBB");  // a second number field: only the first one found changes
+  g_templateTexts.clear();
+  g_replace = templateTextHooks.replace;
+  const ScopedChange hook(templateTextHooks.replace, NoteReplace);
+  PrintWith({Click(kAll)});
+  EXPECT_EQ(g_templateTexts,
+            (std::vector<std::string>{"3", "Intro", "\xABPage Number\xBB", "\xABn\xBB", "5", "",
+                                      "\xABPage Number\xBB", "\xABn\xBB"}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextBytes(number)), TextLength(number)),
+            "\xABPage Number\xBB");
 }
 
 TEST_F(PrintJobTest, TileOverlapStartsASecondColumnOnlyForMore) {
