@@ -71,9 +71,9 @@ std::vector<Rect> PrintTiles(const Rect& area, int16_t pageWidth, int16_t pageHe
 // last printed page; installed by the structure window, and while none is the page
 // is not printed. False when nothing was drawn.
 extern bool (*drawStructurePageHook)();
-// The text engine's part in the template page's fields: an object's text (nullptr
-// when it has none) and replacing it. Installed with the text engine; until then
-// the template page prints without field values.
+// How the template page's fields reach the objects' texts: an object's text
+// (nullptr when it has none) and replacing it, through the text records' own
+// operations (tests watch them here).
 struct TemplateTextHooks {
   const uint8_t* (*bytes)(BlockNum object, int16_t* length);
   void (*replace)(BlockNum object, const uint8_t* bytes, int16_t length);
