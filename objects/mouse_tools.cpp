@@ -416,8 +416,7 @@ BlockNum CreateWithMouse(int16_t tool) {
       NotBuilt("Label");  // it comes with the text engine
       return 0;
     case TOOL_PALETTE_DROP:
-      NotBuilt("Palette drop");
-      return 0;
+      return DropPickedObject(page, press);
     default:
       return 0;
   }

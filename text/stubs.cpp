@@ -23,6 +23,7 @@ bool PointInEditedTextScroll(Point) {
 void TextClickAt(Point, bool) {}
 void TextKeyTyped(uint8_t) {}
 void SetDefaultDelimiters() {}
+void RemapTextFonts() {}
 namespace {
 
 constexpr NotBuiltCommand kTextCommands[] = {

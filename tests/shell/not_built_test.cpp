@@ -34,7 +34,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     const char* name;
   } missing[] = {
       {CMD_GET_INFO, "Get Info"},
-      {CMD_PREFERENCES, "Preferences"},
       {CMD_LOAD_TEXT, "Load Text"},
       {CMD_SAVE_TEXT, "Save Text"},
       {CMD_UNDO, "Undo"},
@@ -75,8 +74,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     void (*invoke)();
   } missing[] = {
       {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
-      {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
-      {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
       // While a text is edited: the group of its text tree, and selecting all its text.
       {"Form from a text tree",
        [] {
