@@ -9,4 +9,5 @@ void ResetObjectsState() {
   wedgeEndAngle = 270;
   regularPolygonSides = 3;
   regularPolygonVertexAbove = 1;
+  ResetLabelToolState();
 }

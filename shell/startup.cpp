@@ -106,6 +106,8 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
   // The file format links no display: its alerts, pictures and page windows are
   // the editor's through these.
   InstallFormatServices();
+  // Node geometry lays texts out and strips copied texts' links through these.
+  InstallTextHooks();
   // The editor library sits below the dispatcher and the group list: it reaches
   // them only through these.
   eventDispatcher = DispatchEvent;

@@ -1,47 +1,20 @@
-// The text engine as the shell calls it, before it is built: nothing is ever being
-// edited, and the Text menu says that its commands are not available yet.
-#include "text/text.h"
-
-#include "editor/not_built.h"
+// The hypertext's seams as the text engine calls them, before the references are
+// built: no text holds a reference, so nothing is refused for one.
 #include "editor/state.h"
-#include "resources/commands.h"
+#include "text/text.h"
+#include "text/text_internal.h"
 
-void EndTextEditing() {
-  textEditing = 0;
+bool FindReference(const uint8_t*, int16_t, int16_t, int32_t*, int16_t*, int16_t*) {
+  return false;
 }
 
-void ShowTextCaret() {}
+int16_t ReferenceAt(Handle, int16_t) {
+  return 0;
+}
 
 bool TextCursorOnLink() {
-  return false;
+  if (!text_internal::IsTextRecord(textEditing)) return false;
+  return ReferenceAt(textEditing, text_internal::Record(textEditing)->selStart) != 0;
 }
 
-bool PointInEditedText(Point) {
-  return false;
-}
-
-bool PointInEditedTextScroll(Point) {
-  return false;
-}
-
-void TextClickAt(Point, bool) {}
-void TextKeyTyped(uint8_t) {}
 void SetDefaultDelimiters() {}
-namespace {
-
-constexpr NotBuiltCommand kTextCommands[] = {
-    {CMD_TEXT_TURN_ON, "Turn On"},
-    {CMD_FIT_BOX_TO_TEXT, "Fit Box to Text"},
-    {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
-    {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
-    {CMD_SELECT_TO, "Select To"},
-    {CMD_FIND, "Find"},
-    {CMD_FIND_NEXT, "Find Next"},
-    {CMD_FIND_BEGINNING, "Find Beginning"},
-};
-
-}  // namespace
-
-void TextCommand(int16_t command) {
-  NotBuiltIn(kTextCommands, command);
-}

@@ -63,8 +63,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_GROUP_DOMAIN, "Group Domain"},
       {CMD_GROUP_BAND, "Group Band"},
       {CMD_GROUP_BAND_ADD, "Group Band"},
-      {CMD_TEXT_TURN_ON, "Turn On"},
-      {CMD_FIT_BOX_TO_TEXT, "Fit Box to Text"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -99,7 +97,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
       {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
       {"Group tools", [] { ToolClick(TOOL_GROUP_ADD); }},
       {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
