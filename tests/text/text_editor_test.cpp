@@ -1,0 +1,313 @@
+// Texts in the running editor, typed and clicked as a user does: text display on
+// with a box current, typing, the caret keys, Backspace and Control+D, a double
+// click, the text box scroll bar, labels that grow and vanish, and a texted
+// diagram saved and opened again.
+#include <string>
+#include <vector>
+
+#include "editor/status.h"
+#include "files/files.h"
+#include "objects/objects.h"
+#include "platform/testing.h"
+#include "tests/pages/pages_fixture.h"
+#include "tests/shell/scripted_user.h"
+#include "text/text.h"
+#include "text/text_internal.h"
+
+namespace {
+
+constexpr int kQtF2 = 0x01000031;
+constexpr int kQtF6 = 0x01000035;
+constexpr int kQtBackspace = 0x01000003;
+constexpr int kQtHome = 0x01000010;
+constexpr int kQtLeft = 0x01000012;
+constexpr int kQtUp = 0x01000013;
+constexpr int kQtRight = 0x01000014;
+constexpr int kQtDown = 0x01000015;
+constexpr int16_t kCreateMenu = 2;
+
+class TextEditorTest : public PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    InitDefaultAttributes();
+    page_ = MakePages(1)[0];
+    ASSERT_NE(page_, 0);
+  }
+
+  WindowRecord* Window() const {
+    return &PageWindowTable[GetBlockField(page_, SEL_PAGE_WINDOW) - 1];
+  }
+
+  void Key(int qtKey, uint32_t mods = 0, const char* text = nullptr) {
+    TestHostKey(qtKey, mods, 0, text, true);
+    TestHostKey(qtKey, mods, 0, text, false);
+    ASSERT_TRUE(Run());
+  }
+  void Control(bool down) {
+    TestHostKey(HOST_KEY_CONTROL, down ? uint32_t{HOST_CONTROL} : 0u, 0, nullptr, down);
+    ASSERT_TRUE(Run());
+  }
+  void ControlKey(char letter) {
+    Control(true);
+    const char text[2] = {static_cast<char>(letter - 'A' + 1), 0};
+    Key(letter, HOST_CONTROL, text);
+    Control(false);
+  }
+  // Each character as its key, a return as the Return key.
+  void Type(const std::string& s) {
+    for (char c : s) {
+      if (c == '\r') {
+        Key(HOST_KEY_RETURN, 0, "\r");
+        continue;
+      }
+      const char text[2] = {c, 0};
+      const int qt = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+      Key(qt, 0, text);
+    }
+  }
+
+  // A box made as Ctrl+F6 makes it, of the page defaults' size (points).
+  BlockNum NewBox(const char* width = "120", const char* height = "60") {
+    SetBoxDefaults(width, height);
+    Control(true);
+    Key(kQtF6, HOST_CONTROL);
+    Control(false);
+    return currentObject;
+  }
+
+  std::string Text() const {
+    if (!textEditing) return "<none>";
+    return std::string(reinterpret_cast<const char*>(TextBytes(textEditing)),
+                       TextLength(textEditing));
+  }
+  int Sel(int which) const {
+    const TextRecord* r = text_internal::Record(textEditing);
+    return which == 0 ? r->selStart : r->selEnd;
+  }
+  static Rect TextView(BlockNum object) {
+    auto h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+    return text_internal::Record(h)->view;
+  }
+
+  // Pixels that are not white inside a page rectangle of the window.
+  int DarkPixels(const PixelBuffer& image, const Rect& r) const {
+    const Rect& area = Window()->port.portArea;
+    int n = 0;
+    for (int y = r.top - area.top; y < r.bottom - area.top; ++y)
+      for (int x = r.left - area.left; x < r.right - area.left; ++x)
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height &&
+            (image.At(x, y) & 0xFFFFFF) != 0xFFFFFF)
+          ++n;
+    return n;
+  }
+  PixelBuffer Grab() const { return GrabWindowClient(Window()->window); }
+  // The window painted anew from the tree.
+  PixelBuffer Repainted() {
+    InvalidateRect(Window()->window, nullptr, true);
+    EXPECT_TRUE(Run());
+    return Grab();
+  }
+
+  std::vector<BlockNum> Nodes() const {
+    std::vector<BlockNum> nodes;
+    for (BlockNum n = FirstChild(PageStub(page_, NODE_STUB)); n; n = NextSibling(n))
+      nodes.push_back(n);
+    return nodes;
+  }
+
+  // A label made with the Label tool by a click at page point (h, v).
+  BlockNum ClickLabel(int h, int v) {
+    EXPECT_TRUE(ChooseMenuItem(kCreateMenu, "Label"));
+    EXPECT_TRUE(Run());
+    ScriptedUser user;
+    user.Attach(Window());
+    user.Click(h, v);
+    EXPECT_TRUE(user.Play());
+    return currentObject;
+  }
+
+  BlockNum page_ = 0;
+};
+
+TEST_F(TextEditorTest, TurningTextOnWithABoxCurrentAndTypingShowsTheTextInTheBox) {
+  const BlockNum box = NewBox();
+  ASSERT_NE(box, 0);
+  Rect inside;
+  GetBlockRect(box, &inside);
+  RectInset(&inside, 3, 3);
+  EXPECT_EQ(DarkPixels(Repainted(), inside), 0);
+
+  Key(kQtF2);
+  EXPECT_TRUE(textMode);
+  ASSERT_NE(textEditing, 0u);
+  const Rect view = TextView(box);
+  Type("Hello world");
+  EXPECT_EQ(Text(), "Hello world");
+  EXPECT_EQ(Sel(0), 11);
+  EXPECT_TRUE(DiagramChanged);
+  const PixelBuffer typed = Grab();
+  EXPECT_GT(DarkPixels(typed, view), 40);
+  // What typing drew is what drawing the page anew gives.
+  EXPECT_EQ(typed.pixels, Repainted().pixels);
+
+  Key(kQtF2);
+  EXPECT_FALSE(textMode);
+  EXPECT_EQ(textEditing, 0u);
+  // The text stays, drawn with the box when editing is off.
+  EXPECT_GT(DarkPixels(Repainted(), view), 40);
+}
+
+TEST_F(TextEditorTest, CaretKeysBackspaceControlDAndADoubleClickEditAsTheUserExpects) {
+  const BlockNum box = NewBox("200", "60");
+  Key(kQtF2);
+  Type("Hello world");
+  Key(kQtLeft);
+  Key(kQtLeft);
+  EXPECT_EQ(Sel(1), 9);
+  Key(kQtBackspace);  // the byte before the caret
+  EXPECT_EQ(Text(), "Hello wold");
+  ControlKey('D');  // the byte after it
+  EXPECT_EQ(Text(), "Hello wod");
+  EXPECT_EQ(Sel(0), 8);
+  Key(kQtRight);
+  EXPECT_EQ(Sel(1), 9);
+  Key(kQtRight);  // not beyond the end
+  EXPECT_EQ(Sel(1), 9);
+  Key(kQtHome, HOST_CONTROL);
+  ControlKey('A');
+  EXPECT_EQ(Sel(1), 0);
+  Key(kQtBackspace);  // at offset 0: nothing
+  EXPECT_EQ(Text(), "Hello wod");
+
+  // A double click on the first word selects it; typing replaces it.
+  const Point first = TextCaretPoint(2, textEditing);
+  ScriptedUser user;
+  user.Attach(Window());
+  user.DoubleClick(first.h, first.v + 4);
+  ASSERT_TRUE(user.Play());
+  EXPECT_EQ(Sel(0), 0);
+  EXPECT_EQ(Sel(1), 5);
+  Type("X");
+  EXPECT_EQ(Text(), "X wod");
+
+  // Up and Down keep the distance from the line start.
+  ControlKey('E');
+  Type("\rabc");
+  EXPECT_EQ(Sel(1), 9);
+  Key(kQtUp);
+  EXPECT_EQ(Sel(1), 3);
+  Key(kQtDown);
+  EXPECT_EQ(Sel(1), 9);
+  EXPECT_EQ(GetBlockField(box, SEL_TEXT), static_cast<int32_t>(textEditing));
+}
+
+TEST_F(TextEditorTest, TheTextBoxScrollBarShowsOnlyForTallerBoxesWhoseTextOverflows) {
+  textScrollBars = true;
+  const struct {
+    const char* height;
+    bool bar;
+  } cases[] = {{"27", false}, {"60", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    NewBox("100", c.height);
+    Key(kQtF2);
+    ASSERT_NE(textEditing, 0u);
+    Type("one\rtwo\rthree\rfour\rfive\rsix");
+    EXPECT_GT(text_internal::LineCount(textEditing) * text_internal::Record(textEditing)->lineHeight,
+              TextView(currentObject).bottom - TextView(currentObject).top);
+    EXPECT_EQ(TextScrollBarShown(), c.bar);
+    Key(kQtF2);
+    EXPECT_FALSE(TextScrollBarShown());
+  }
+}
+
+TEST_F(TextEditorTest, ALabelGrowsAsItIsTypedIntoKeepingItsTopLeftAndGoesWhenLeftEmpty) {
+  const BlockNum label = ClickLabel(-100, -100);
+  ASSERT_NE(label, 0);
+  EXPECT_TRUE(textMode);
+  ASSERT_NE(textEditing, 0u);
+  EXPECT_EQ(GetBlockField(label, SEL_TEXT), static_cast<int32_t>(textEditing));
+  Rect before;
+  GetBlockRect(label, &before);
+  EXPECT_EQ(before.left, -100);
+  EXPECT_EQ(before.top, -100);
+  Type("Hi");
+  Rect small;
+  GetBlockRect(label, &small);
+  Type(" there");
+  Rect wide;
+  GetBlockRect(label, &wide);
+  EXPECT_GT(wide.right, small.right);
+  Type("\rsecond line");
+  Rect tall;
+  GetBlockRect(label, &tall);
+  EXPECT_GT(tall.bottom, wide.bottom);
+  for (const Rect& r : {small, wide, tall}) {
+    EXPECT_EQ(r.left, -100);
+    EXPECT_EQ(r.top, -100);
+  }
+  const Rect view = TextView(label);
+  EXPECT_GT(DarkPixels(Grab(), view), 40);
+
+  // Emptied and left: the label is deleted.
+  for (int i = 0; i < 20; ++i)
+    Key(kQtBackspace);
+  EXPECT_EQ(Text(), "");
+  Key(kQtF2);
+  EXPECT_TRUE(Nodes().empty());
+  EXPECT_EQ(currentObject, 0);
+
+  // Never typed into: deleted as well; a box whose text was emptied only loses it.
+  ClickLabel(0, 0);
+  ASSERT_EQ(Nodes().size(), 1u);
+  Key(kQtF2);
+  if (textMode) Key(kQtF2);
+  EXPECT_TRUE(Nodes().empty());
+  const BlockNum box = NewBox();
+  Key(kQtF2);
+  Type("x");
+  Key(kQtBackspace);
+  Key(kQtF2);
+  EXPECT_EQ(Nodes(), std::vector<BlockNum>{box});
+  EXPECT_EQ(GetBlockField(box, SEL_TEXT), 0);
+}
+
+TEST_F(TextEditorTest, ATextedDiagramSavedAndOpenedDrawsTheSame) {
+  NewBox("120", "60");
+  Key(kQtF2);
+  Type("Hello world");
+  NewBox("100", "40");  // the next box: the text goes with the current object
+  Type("second\rbox");
+  const BlockNum label = ClickLabel(100, -200);
+  ASSERT_NE(label, 0);
+  Type("A label");
+  Key(kQtF2);
+  ASSERT_FALSE(textMode);
+  SetCurrentObject(0, 0);  // no selection marks: an opened diagram has no current object
+  const PixelBuffer before = Repainted();
+
+  {
+    int16_t file = 0;
+    ASSERT_EQ(FileCreate("C:\\TEXTS.DSD"), FILE_OK);
+    ASSERT_EQ(FileOpen("C:\\TEXTS.DSD", &file), FILE_OK);
+    ASSERT_EQ(WriteDiagram(file), 1);
+    FileClose(file);
+  }
+  CloseDiagram();
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(FirstChild(RootStub(PAGE_LIST)), 0);
+  ASSERT_EQ(LoadFromFile("C:\\TEXTS.DSD", LOAD_OPEN_DIAGRAM), FILE_OK);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(currentPage, page_);
+  const PixelBuffer after = Repainted();
+  ASSERT_EQ(after.width, before.width);
+  EXPECT_EQ(after.pixels, before.pixels);
+  if (after.pixels != before.pixels) {
+    SavePng(before, "/tmp/text_before.png");
+    SavePng(after, "/tmp/text_after.png");
+  }
+  EXPECT_GT(DarkPixels(after, TextView(label)), 40);
+}
+
+}  // namespace
