@@ -47,7 +47,8 @@ void RebuildConnector(BlockNum connector) {
   BuildConnectorGeometry(tmpl, connector, static_cast<int16_t>(points.size()), points.data());
 }
 
-// Line height and ascent of the record's font as it is realised for its size.
+}  // namespace
+
 void TakeFontMetrics(Handle record, int16_t unscaledSize) {
   DrawPort* port = CurrentPort();
   TextRecord* r = Record(record);
@@ -67,6 +68,8 @@ void TakeFontMetrics(Handle record, int16_t unscaledSize) {
   r->lineHeight = std::max<int16_t>(height, 1);
   r->ascent = ascent;
 }
+
+namespace {
 
 // Removes the reference markers of a copied text: its words stay, linking nothing.
 void StripTextLinks(Handle record) {

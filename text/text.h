@@ -103,6 +103,9 @@ void FitBoxToText(BlockNum object);
 void GrowLabel(BlockNum object);
 
 // --- Texts of objects -------------------------------------------------------------
+// Line height and ascent of the record's font realised at its size (`unscaledSize`
+// is the object's SEL_TEXT_SIZE).
+void TakeFontMetrics(Handle record, int16_t unscaledSize);
 // Lays the object's text out in its record's destination (the node hook).
 void LayOutObjectText(BlockNum object);
 // Every text of the page laid out again in the boxes its objects' geometry gives.

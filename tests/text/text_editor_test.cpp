@@ -214,8 +214,9 @@ TEST_F(TextEditorTest, TheTextBoxScrollBarShowsOnlyForTallerBoxesWhoseTextOverfl
     Key(kQtF2);
     ASSERT_NE(textEditing, 0u);
     Type("one\rtwo\rthree\rfour\rfive\rsix");
-    EXPECT_GT(text_internal::LineCount(textEditing) * text_internal::Record(textEditing)->lineHeight,
-              TextView(currentObject).bottom - TextView(currentObject).top);
+    EXPECT_GT(
+        text_internal::LineCount(textEditing) * text_internal::Record(textEditing)->lineHeight,
+        TextView(currentObject).bottom - TextView(currentObject).top);
     EXPECT_EQ(TextScrollBarShown(), c.bar);
     Key(kQtF2);
     EXPECT_FALSE(TextScrollBarShown());
