@@ -20,8 +20,8 @@ using namespace text_internal;
 
 namespace {
 
-// The system's variable-pitch font is 10 points high on the reference device.
-constexpr int16_t kDefaultTextSize = 10;
+// The system's variable-pitch font is 12 points high on the reference device.
+constexpr int16_t kDefaultTextSize = 12;
 
 TextAttributes g_currentAttributes = {};
 

@@ -33,7 +33,7 @@ struct TextAttributes {
   int16_t deviceSize;  // the size on the reference device
 };
 extern TextAttributes& CurrentTextAttributes;
-// The start values: the font table's default face, 10 points, plain, centred.
+// The start values: the font table's default face, 12 points, plain, centred.
 void ResetTextAttributes();
 
 // --- Records ----------------------------------------------------------------------
