@@ -3,6 +3,8 @@
 // included), for a 1 KB and a 32 KB text, and breaking a 32 KB text into lines.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <string>
 
@@ -128,5 +130,6 @@ class TextReporter : public TimesReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // the pinned fonts, no display needed
   return RunBenchmarks<TextReporter>(argc, argv);
 }

@@ -49,8 +49,11 @@ void SelectCommand() {
 }
 
 void AdjustCommand() {
-  // A group is adjusted as a whole by the group operations.
-  if (groupMode || !IsNodeOrRegion(currentObject)) return;
+  if (groupMode) {
+    AdjustGroup();
+    return;
+  }
+  if (!IsNodeOrRegion(currentObject)) return;
   ShowSelection(currentObject, 0);
   AdjustObject(currentObject, -1);
 }
@@ -137,7 +140,7 @@ void MakeUpCommand(int16_t command) {
 
 void ToolClick(int16_t tool) {
   if (tool >= TOOL_GROUP_FORM && tool <= TOOL_GROUP_SUBTRACT) {
-    NotBuilt("Group tools");  // they come with groups
+    GroupToolClick(tool);
     return;
   }
   if (tool != kDragTool || textEditing) return;

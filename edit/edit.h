@@ -2,21 +2,36 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/fixed.h"
+#include "platform/dialog.h"
 #include "store/store.h"
 
 struct WindowRecord;
 
-// The pool of working block lists (start-up and shutdown).
+// The pool of working block lists (start-up and shutdown; shutdown also frees the
+// group list). A list taken has the block-list capacity and is given back when
+// done; nullptr when none is left or there is no memory for one.
 void InitBlockListPool();
 void FreeBlockListPool();
+BlockList* TakeBlockList();
+void GiveBackBlockList(BlockList* list);
 // The group member list (start-up), its members and dissolving it.
 void InitGroupList();
 int16_t GroupMemberCount();
 BlockNum GroupMember(int16_t index);
+const BlockNum* GroupMembers();
 void ClearGroup();
-// Redraws the group's marks after the object clipboard changed.
+// Changing the list: each stops at the list's capacity (what fits is kept), takes
+// only nodes, and ends with group mode on exactly when the list holds members.
+void SetGroup(const BlockNum* list, int16_t count);
+void GroupUnion(const BlockNum* list, int16_t count);
+void GroupSubtract(const BlockNum* list, int16_t count);
+void GroupToggle(const BlockNum* list, int16_t count);  // members leave, others join
+// Group mode on or off, the list kept (Ungroup, Regroup); on ends text editing.
+void SetGroupMode(bool on);
+// Draws the group's marks anew (after the list or the object clipboard changed).
 void RefreshGroupDisplay();
 // Highlights a palette node (on) or removes its highlight.
 void HighlightPaletteNode(BlockNum node, int16_t on);
@@ -31,14 +46,60 @@ BlockNum HitTestPage(BlockNum page, int16_t kindMask, Point local);
 void AddToGroup(BlockNum object);
 void RemoveFromGroup(BlockNum object);
 int16_t IsGroupMember(BlockNum object);
+// The group domain (saved with the diagram) and the extended group: the members
+// (DOMAIN_NODES), the connectors with both owners among them and hidden cross links
+// with one (DOMAIN_CONNECTORS), the members' regions (DOMAIN_NODE_REGIONS) and the
+// group connectors' regions (DOMAIN_CONNECTOR_REGIONS), in that order, regions at
+// every depth unless DOMAIN_FIRST_LEVEL. Fills `list` up to its capacity; 0 when
+// there is no list (callers then show message 55).
+enum : int16_t {
+  DOMAIN_NODES = 0x1,
+  DOMAIN_CONNECTORS = 0x2,
+  DOMAIN_NODE_REGIONS = 0x4,
+  DOMAIN_CONNECTOR_REGIONS = 0x8,
+  DOMAIN_FIRST_LEVEL = 0x100,
+};
+int16_t GroupDomain();
+void SetGroupDomain(int16_t flags);
+int16_t ExtendedGroup(const BlockNum* members, int16_t count, int16_t flags, BlockList* list);
+int16_t ExtendedGroupOfMembers(int16_t flags, BlockList* list);
+// The user drags a frame from the pointer; the nodes of the current page within it
+// go to `list` (up to its capacity). 0 when Escape or a double click cancelled it.
+int16_t FrameSelect(BlockList* list);
+// The group's dialogs. Spread and Adjust Group give their choices (below) or -1 for
+// Cancel; Group Domain stores the domain on OK (1) and gives 0 for Cancel; Clear
+// Domain gives the DOMAIN_ flags checked, 0 for Cancel.
+enum : int16_t {
+  SPREAD_HORIZONTALLY = 1,
+  SPREAD_VERTICALLY = 2,
+  ADJUST_WIDTH = 1,
+  ADJUST_HEIGHT = 2,
+};
+int16_t SpreadDialog();
+int16_t GroupDomainDialog();
+int16_t ClearDomainDialog();
+int16_t AdjustGroupDialog();
+std::vector<const DialogTemplate*> EditDialogTemplates();
+// Spreads the objects along one axis (SPREAD_ flag) between the first and last by
+// their leading edges, with equal gaps; nothing with fewer than three or no room.
+void SpreadObjects(const BlockNum* objects, int16_t count, int16_t axis);
+// Select All Nodes (307) on objects: every node of the current page (up to the
+// list's capacity) becomes a member of a new group.
+void SelectAllNodes();
+// The Adjust command in group mode: a picked model's width or height for every
+// object of the extended group.
+void AdjustGroup();
+
 // The menu handlers: MakeUp (501 to 515), Group (701 to 721), Align (901 to 914)
 // and Get Info (208).
 void MakeUpCommand(int16_t command);
 void GroupCommand(int16_t command);
 void AlignCommand(int16_t command, BlockNum object, const BlockNum* members, int16_t count);
 void GetInfoCommand(BlockNum object);
-// A press on the page with a MakeUp or Group tool.
+// A press on the page with a MakeUp or Group tool; a Group tool's frame (702 to 704)
+// forms, adds to or subtracts from the group, and the tool ends.
 void ToolClick(int16_t tool);
+void GroupToolClick(int16_t tool);
 
 // --- Tracking ------------------------------------------------------------------------
 // Moves the pointer to a point of the current page window (page coordinates): the
@@ -78,8 +139,9 @@ enum : int16_t {
 };
 // Drags, displaces or places a set of objects with their connectors; false on a
 // failure (its message shown).
+// With `moved`, the objects that moved (the copies when duplicating) go there.
 int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16_t duplicate,
-                    int16_t mode);
+                    int16_t mode, std::vector<BlockNum>* moved = nullptr);
 // Moves objects to another page; false on a failure (its message shown).
 int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target);
 // The picking loop (kinds as for hit testing; `prompt` a message number shown in the

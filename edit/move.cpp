@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "edit/edit_state.h"
 #include "editor/cursors.h"
 #include "editor/events.h"
 #include "editor/status.h"
@@ -13,23 +14,8 @@
 #include "render/render.h"
 #include "resources/commands.h"
 
-namespace {
-
-struct EditState {
-  Coord lastDisplacementX = 0;
-  Coord lastDisplacementY = 0;
-};
-
-EditState g_edit;
-
-}  // namespace
-
 Coord& lastDisplacementX = g_edit.lastDisplacementX;
 Coord& lastDisplacementY = g_edit.lastDisplacementY;
-
-void ResetEditState() {
-  g_edit = {};
-}
 
 namespace {
 
@@ -348,36 +334,49 @@ BlockNum CopyConnector(BlockNum source, BlockNum list) {
 
 // Replaces the objects by copies of them in the page's node list, and the
 // connectors by copies whose ends that were among the objects (or their regions)
-// are the corresponding copies.
+// are the corresponding copies. A step that fails goes back to one clean-up point,
+// which destroys every copy made so far: the page is left as it was.
 bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects, ConnectorSets* connectors) {
   const BlockNum list = PageStub(page, NODE_STUB);
   std::vector<BlockNum> originals, copies;
-  for (BlockNum& o : *objects) {
+  std::vector<BlockNum> made;  // the top-level copies, nodes first
+  auto abandon = [&made] {
+    for (auto c = made.rbegin(); c != made.rend(); ++c)
+      DestroyBlock(*c);
+    return false;
+  };
+  std::vector<BlockNum> copiedObjects;
+  for (BlockNum o : *objects) {
     BlockNum copy = CopySubtree(o, list);
-    if (!copy) return false;
+    if (!copy) return abandon();
+    made.push_back(copy);
     // The copy's regions lie in the same order below it as the source's.
     std::vector<BlockNum> from = {o}, to = {copy};
     CollectRegions(o, &from);
     CollectRegions(copy, &to);
-    if (from.size() != to.size()) return false;
+    if (from.size() != to.size()) return abandon();
     originals.insert(originals.end(), from.begin(), from.end());
     copies.insert(copies.end(), to.begin(), to.end());
-    o = copy;
+    copiedObjects.push_back(copy);
   }
   auto copyOf = [&](BlockNum b) {
     const auto at = std::find(originals.begin(), originals.end(), b);
     return at == originals.end() ? b : copies[at - originals.begin()];
   };
   const BlockNum connectorList = PageStub(page, CONNECTOR_STUB);
-  for (std::vector<BlockNum>* set : {&connectors->internal, &connectors->crossing}) {
+  ConnectorSets copied = *connectors;
+  for (std::vector<BlockNum>* set : {&copied.internal, &copied.crossing}) {
     for (BlockNum& c : *set) {
       const BlockNum copy = CopyConnector(c, connectorList);
-      if (!copy) return false;
+      if (!copy) return abandon();
+      made.push_back(copy);
       for (int16_t selector : {SEL_SOURCE, SEL_SOURCE_END, SEL_DEST, SEL_DEST_END})
         SetBlockField(copy, selector, copyOf(GetBlockField(c, selector)));
       c = copy;
     }
   }
+  *objects = copiedObjects;
+  *connectors = copied;
   return true;
 }
 
@@ -396,7 +395,7 @@ bool InPageTree(BlockNum page, BlockNum top) {
 }  // namespace
 
 int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16_t duplicate,
-                    int16_t mode) {
+                    int16_t mode, std::vector<BlockNum>* moved) {
   if (!objects || count <= 0) return 0;
   ConnectorSets connectors;
   if (!ClassifyConnectors(page, objects, count, &connectors)) {
@@ -424,6 +423,7 @@ int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16
     ShowAlert(170);
     return 0;
   }
+  if (moved) *moved = moving;
   if (dx == 0 && dy == 0) {
     for (BlockNum o : moving)
       EraseObject(o);

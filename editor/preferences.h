@@ -3,12 +3,22 @@
 
 #include <cstdint>
 
-extern int16_t avoidPalettes;         // new page windows avoid palette windows
-extern int16_t windowScrollBars;      // page windows have scroll bars
-extern int16_t removeFileBeforeSave;  // saving deletes the old file first
-extern int16_t lineCompatibility;     // scaling leaves line thickness alone
-extern int16_t automaticScrolling;    // a newly current object is scrolled into view
-extern int16_t structureOutline;      // the page structure window: 0 tree, 1 outline
-extern int16_t scrollRate;            // the scroll step in pixels, 1 to 500
+#include "files/settings_records.h"  // the preference variables
+
+// The preference variables (avoidPalettes to scrollRate) are declared with the
+// other settings a diagram carries, in files/settings_records.h.
+
+// The preferences by name, for the one setter that sets each of them.
+enum class Preference : int16_t {
+  AvoidPalettes,
+  WindowScrollBars,
+  RemoveFileBeforeSave,
+  LineCompatibility,
+  AutomaticScrolling,
+  StructureOutline,
+  ScrollRate,
+};
+// Sets one preference to `value`.
+void SetPreference(Preference preference, int16_t value);
 // Every preference back to its start value.
 void ResetPreferences();

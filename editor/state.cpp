@@ -1,5 +1,5 @@
-// The tool: choosing, reading and clearing it. The dispatcher state it belongs to
-// is defined in editor_state.cpp.
+// The tool: choosing, reading and clearing it; and the setters of the dispatcher's
+// marks and modes. The dispatcher state they belong to is defined in editor_state.cpp.
 #include "editor/state.h"
 
 void SetMode(int16_t command) {
@@ -14,4 +14,24 @@ int16_t GetMode() {
 void ClearMode() {
   mode = 0;
   RememberedMode = 0;
+}
+
+void SetDiagramChanged(bool changed) {
+  DiagramChanged = changed;
+}
+
+void SetTextMode(bool on) {
+  textMode = on;
+}
+
+void SetTextEditing(Handle textRecord) {
+  textEditing = textRecord;
+}
+
+void SetDoubleClick(bool on) {
+  doubleClick = on;
+}
+
+void SetEventModifiers(uint16_t mods) {
+  inputEvent.mods = mods;
 }

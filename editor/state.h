@@ -100,6 +100,19 @@ void ClearMode();
 extern int16_t& CommandGroup;    // hundreds digit of the command now running
 extern int16_t& runningCommand;  // while DoCommand runs, else 0
 extern bool& DiagramChanged;
+// Marks the diagram as changed since it was last saved (or, false, as saved), as
+// every operation that changes it does.
+void SetDiagramChanged(bool changed);
+// Set what the current display is: text display on, the text record being edited
+// (0 none). The commands that change them redraw and update the menus beside; these
+// set the state alone, for what only reads it. (Group mode has its own operation,
+// SetGroupMode, with the group list.)
+void SetTextMode(bool on);
+void SetTextEditing(Handle textRecord);
+// What the event being handled tells beside: its press was a double click, and the
+// modifier keys (MOD_*) held with it. The input path sets them from each message.
+void SetDoubleClick(bool on);
+void SetEventModifiers(uint16_t mods);
 
 extern bool& menuCommandPending;
 extern int16_t& pendingCommand;  // the command number kept with it

@@ -9,8 +9,7 @@
 
 #include "files/format_internal.h"
 #include "files/format_services.h"
-#include "objects/objects.h"
-#include "pages/pages.h"
+#include "store/kind_slots.h"
 
 namespace {
 

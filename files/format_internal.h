@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/nodes.h"
 #include "store/records.h"
 #include "store/store.h"
 

@@ -11,7 +11,7 @@
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "files/format_services.h"
-#include "pages/pages.h"
+#include "store/kind_slots.h"
 
 namespace {
 

@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "editor/preferences.h"
-#include "objects/connectors.h"
-#include "objects/nodes.h"
-#include "pages/pages.h"
-#include "print/print.h"
+#include "files/settings_records.h"
+#include "store/records.h"  // SHAPE_STRAIGHT
 
 // --- Objects: the attributes and creation settings of new objects ------------------
 

@@ -5,14 +5,11 @@
 
 #include <cstring>
 
-#include "editor/preferences.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "files/format_internal.h"
 #include "files/format_services.h"
-#include "objects/objects.h"
-#include "pages/pages.h"
-#include "print/print.h"
+#include "files/settings_records.h"
 
 DocumentSettings documentSettings = [] {
   DocumentSettings s;
@@ -29,6 +26,10 @@ void ResetDocumentSettings(DocumentSettings* s) {
   s->spareAttributes[1].kind = -1;
   s->mergeText = 1;
   s->mergeConnectorText = 1;
+}
+
+void SetConnectorsFirst(int16_t on) {
+  documentSettings.connectorsFirst = on;
 }
 
 namespace {

@@ -54,6 +54,9 @@ struct DocumentSettings {
 extern DocumentSettings documentSettings;
 // The start values (the program's start; New keeps the values in force).
 void ResetDocumentSettings(DocumentSettings* settings);
+// Connectors are drawn before the nodes (1) or after them (0): the setting the
+// diagram carries at offset 28.
+void SetConnectorsFirst(int16_t on);
 
 // The pattern table of the last diagram read (16 names of up to 6 characters, each
 // zero-terminated here); files are always written with the program's own names.

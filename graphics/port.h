@@ -227,6 +227,9 @@ void ResetGraphicsState();
 
 extern DrawPort& defaultPort;
 extern DrawPort& printPort;
+// Gives the default port the device context it draws into (0: none), as its owner
+// does: the frame with the window's, a program without windows with a bitmap's.
+void SetDefaultPortDc(DcHandle dc);
 
 // `client` is the frame window's client rectangle, `screenOrigin` its top-left in
 // screen coordinates.

@@ -42,3 +42,7 @@ void ResetGraphicsState() {
   g_graphics = {};
   g_graphics.currentPort = &g_graphics.defaultPort;  // not the temporary's
 }
+
+void SetDefaultPortDc(DcHandle dc) {
+  defaultPort.dc = dc;
+}

@@ -287,7 +287,9 @@ int16_t AttributesProc(DialogHandle dialog, uint16_t message, uint16_t wParam, i
       CheckDialogButton(dialog, kSelectable, (flags & FLAG_NOT_SELECTABLE) ? 0 : 1);
       return 1;
     }
-    case kGroupDomain:  // the group domain comes with the groups
+    case kGroupDomain:
+      GroupDomainDialog();
+      return 1;
     default:
       return 1;
   }
@@ -314,19 +316,18 @@ bool HasAttributes(BlockNum object) {
   return kind == KIND_NODE || kind == KIND_CONNECTOR || kind == KIND_REGION;
 }
 
-// The objects the dialog changes; false when the group's members cannot be had.
+// The objects the dialog changes: the current one, or in group mode the extended
+// group within the group domain; false when that cannot be collected.
 bool ObjectsToChange(BlockNum object, std::vector<BlockNum>* objects) {
   if (!groupMode) {
     if (object) objects->push_back(object);
     return true;
   }
-  int16_t count = GroupMemberCount();
-  for (int16_t i = 0; i < count; ++i) {
-    BlockNum member = GroupMember(i);
-    if (!member) return false;
-    objects->push_back(member);
-  }
-  return true;
+  BlockList* list = TakeBlockList();
+  const bool collected = list && ExtendedGroupOfMembers(GroupDomain(), list);
+  if (collected) objects->assign(list->items, list->items + list->count);
+  if (list) GiveBackBlockList(list);
+  return collected;
 }
 
 void ApplyTo(BlockNum object, const AttributeRecord& working) {

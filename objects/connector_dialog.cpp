@@ -299,15 +299,18 @@ void RegisterConnectorIcons() {
   }
 }
 
-// The group's connectors; empty when there is no group or it holds none.
+// The group's connectors (both owners members, or a hidden cross link with one);
+// empty when there is no group or it has none.
 std::vector<BlockNum> GroupConnectors() {
   std::vector<BlockNum> connectors;
   if (!groupMode) return connectors;
-  const int16_t count = GroupMemberCount();
-  for (int16_t i = 0; i < count; ++i) {
-    BlockNum member = GroupMember(i);
-    if (GetBlockField(member, SEL_KIND) == KIND_CONNECTOR) connectors.push_back(member);
+  BlockList* list = TakeBlockList();
+  if (list && ExtendedGroupOfMembers(DOMAIN_CONNECTORS, list)) {
+    for (int16_t i = 0; i < list->count; ++i)
+      if (GetBlockField(list->items[i], SEL_KIND) == KIND_CONNECTOR)
+        connectors.push_back(list->items[i]);
   }
+  if (list) GiveBackBlockList(list);
   return connectors;
 }
 

@@ -198,6 +198,29 @@ bool PickConnectorEnds(BlockNum page, BlockNum* source, BlockNum* destination) {
   return *destination != 0;
 }
 
+namespace {
+
+// Group fan-out: in group mode, with exactly one end a member and the other end's
+// owner outside the group, one connector is made from each member in place of that
+// end, in the same direction. The first made, or 0 when this is not a fan-out.
+BlockNum FanOutFromGroup(BlockNum page, BlockNum source, BlockNum dest) {
+  if (!groupMode) return 0;
+  const bool fromGroup = IsGroupMember(source) != 0, toGroup = IsGroupMember(dest) != 0;
+  if (fromGroup == toGroup) return 0;
+  if (IsGroupMember(OwnerOf(fromGroup ? dest : source))) return 0;
+  BlockNum first = 0;
+  const int16_t count = GroupMemberCount();
+  for (int16_t i = 0; i < count; ++i) {
+    const BlockNum member = GroupMember(i);
+    const BlockNum made =
+        CreateConnector(&pageDefaults, page, fromGroup ? member : source, toGroup ? member : dest);
+    if (!first) first = made;
+  }
+  return first;
+}
+
+}  // namespace
+
 BlockNum DrawConnector(BlockNum page) {
   if (!IsKindOf(page, KIND_PAGE)) return 0;
   WindowRecord* record = WindowOfPage(page);
@@ -210,9 +233,7 @@ BlockNum DrawConnector(BlockNum page) {
   BlockNum dest = 0;
   if (!EnterConnectorPoints(page, record, &points, true, MAX_CONNECTOR_POINTS - 2, &dest)) return 0;
   if (dest == source) return 0;
-  // Group fan-out: in group mode, with exactly one end in the group and the other
-  // end's owner outside it, one connector is made per member in place of that end.
-  // It comes with the groups' connector paths.
+  if (const BlockNum fanned = FanOutFromGroup(page, source, dest)) return fanned;
   const BlockNum connector = CreateConnector(&pageDefaults, page, source, dest);
   if (!connector || points.size() <= 2) return connector;
   // Built again with every point entered, so that the bends stay.

@@ -24,17 +24,6 @@ enum : int16_t {
   SEL_DEST_END = 25,        // the destination as picked
 };
 
-enum : int32_t {
-  ARROWS_NONE = 0,
-  ARROWS_DEST = 1,
-  ARROWS_SOURCE = 2,
-  ARROWS_BOTH = 3,
-};
-
-// Bit 31 of SEL_CURVATURE: the bends are rounded; bits 0-30 are the curvature.
-constexpr int32_t CURVATURE_ROUNDED = INT32_MIN;
-constexpr int32_t CURVATURE_MASK = 0x7FFFFFFF;
-
 // A connector linking pages of the hierarchy, not part of its page's drawing; it
 // carries FLAG_NOT_SELECTABLE and FLAG_MARKED as well.
 constexpr int32_t FLAG_CROSS_LINK = 0x0001;
@@ -43,31 +32,11 @@ constexpr int32_t CROSS_LINK_FLAGS = 0x0007;
 // A connector drawn with the mouse has at most this many points, ends included.
 constexpr int16_t MAX_CONNECTOR_POINTS = 61;
 
-#pragma pack(push, 1)
-// The Connector Attributes dialog's record and the settings for future connectors,
-// as stored in the diagram file (26 bytes). In a record for several connectors,
-// -1 (ATTR_MIXED) in a field leaves it unchanged.
-struct ConnectorSettings {
-  int16_t initialised;
-  Coord arrowWidth;   // half-width of the arrowhead (SEL_WIDTH)
-  Coord arrowHeight;  // length of the arrowhead (SEL_HEIGHT)
-  int32_t arrowMode;  // ARROWS_*
-  int32_t shape;      // SHAPE_STRAIGHT, SHAPE_CURVE_TOP, SHAPE_CURVE_SIDE
-  int16_t ratioX;     // as SEL_SCALE_X
-  int16_t ratioY;     // as SEL_SCALE_Y
-  int32_t curvature;  // as SEL_CURVATURE
-};
-#pragma pack(pop)
-static_assert(sizeof(ConnectorSettings) == 26);
-
-// The settings for future connectors; uninitialised until first used, then filled
-// from the page defaults. Saved with the diagram.
-extern ConnectorSettings futureConnectorSettings;
+// ConnectorSettings with its ARROWS_* and CURVATURE_* numbers, futureConnectorSettings,
+// InitialConnectorSettings and ConnectorTextRatio travel with the diagram: they are
+// declared in files/settings_records.h.
 // Fills futureConnectorSettings with its start values if it is not initialised.
 void InitConnectorSettings();
-// The start values themselves (the dialog's Reset): arrowhead 4 x 8 points, arrow at
-// the destination, straight, no curvature, ratios for a 64 x 32-point text box.
-ConnectorSettings InitialConnectorSettings();
 
 // The image of slots 6..27 of a connector: what BuildConnectorGeometry builds from
 // (the ends are read from sourceEnd and destEnd), and what it writes back.
@@ -130,10 +99,6 @@ void RerouteConnectors(BlockNum page);
 // as stored, rounding not applied); a curved one's start, middle of the arc, end.
 // Used for handles and hit testing.
 std::vector<Point> ConnectorPathPoints(BlockNum connector);
-// The text-box ratio (as SEL_SCALE_X, SEL_SCALE_Y) that gives a side of `size` with
-// the arrowhead half-width `arrowWidth`: 64 x size / width, saturated. A width of 0
-// (or less) counts as 1 point, here and when the box is sized from the ratio.
-int16_t ConnectorTextRatio(Coord size, Coord arrowWidth);
 
 // --- Making ------------------------------------------------------------------------------
 // The Connector tool with the mouse from the press just made on `page`.

@@ -36,7 +36,7 @@ BlockNum CreateLabel(BlockNum page, const Point* press) {
     g_label.textModeKept = true;
     g_label.textModeBefore = textMode;
   }
-  textMode = true;
+  SetTextMode(true);
   if (const Handle record = TextForObject(node)) {
     auto* r = static_cast<TextRecord*>(HandleAddress(record));
     r->wrapMode = WRAP_RETURNS_ONLY;
@@ -51,5 +51,5 @@ void RestoreTextModeAfterLabel() {
   g_label.textModeKept = false;
   if (g_label.textModeBefore || !textMode) return;
   EndTextEditing();
-  textMode = false;
+  SetTextMode(false);
 }

@@ -5,39 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/settings_records.h"  // AttributeRecord and the creation settings
 #include "graphics/fixed.h"
 #include "graphics/port.h"  // PEN_COPY and the other pen modes
 #include "pages/pages.h"    // FLAG_NO_OUTLINE, PageDefaults
+#include "store/kind_slots.h"
 #include "store/store.h"
-
-// Node slots (besides those of the object store).
-enum : int16_t {
-  SEL_LINE_PATTERN = 7,
-  SEL_LINE_THICKNESS = 8,  // Coord
-  SEL_PEN_MODE = 9,        // byte 0 the combination logic, bytes 1-3 reserved
-  SEL_FILL_PATTERN = 10,   // 0 = not filled
-  SEL_CENTER_X = 14,       // Coord, page coordinates
-  SEL_CENTER_Y = 15,
-  SEL_SUBPAGE = 18,  // the page that refines this node
-  SEL_PORT_OF = 19,  // the object this port node stands for
-  SEL_RECT_OUTLINE = 20,
-  SEL_ATTACHMENT = 21,     // non-zero when the coarse node is attached
-  SEL_SHAPE_PARAM_A = 22,  // rounded box: corner width; wedge: start angle
-  SEL_SHAPE_PARAM_B = 23,  // rounded box: corner height; wedge: arc
-  SEL_TEXT_DX = 24,        // offset of the text box from its default place
-  SEL_TEXT_DY = 25,
-};
-
-// Flags of nodes, connectors and regions (SEL_FLAGS); FLAG_NO_OUTLINE (0x8) comes
-// with the page vocabulary.
-enum : int32_t {
-  FLAG_NOT_SELECTABLE = 0x0002,
-  FLAG_MARKED = 0x0004,      // not drawn while an operation works on the object
-  FLAG_LABEL = 0x0080,       // a label: its shape cannot be changed
-  FLAG_HIDDEN = 0x0100,      // hidden while picking
-  FLAG_LABEL_TEXT = 0x0400,  // the label's text runs without word wrap
-};
-constexpr int32_t RECT_OUTLINE_BIT = 0x1;
 
 // Line patterns (SEL_LINE_PATTERN).
 enum : int32_t {
@@ -64,20 +37,10 @@ enum : int32_t {
 };
 
 constexpr Coord THICKNESS_QUARTER = 8192;  // 0.25 point
-constexpr int32_t ATTR_MIXED = -1;         // in a record for several objects: leave as is
 constexpr uint8_t PEN_BYTE_MIXED = 0xFF;
 
 // Packed byte images, kept on 4-byte boundaries so that fields can be used in place.
 #pragma pack(push, 1)
-// The image of slots 6..11.
-struct alignas(4) AttributeRecord {
-  int32_t kind;
-  int32_t linePattern;
-  Coord lineThickness;
-  uint8_t penMode[4];
-  int32_t fillPattern;
-  int32_t flags;
-};
 
 // The image of slots 6..27 of a node to be made.
 struct alignas(4) NodeTemplate {
@@ -100,7 +63,6 @@ struct alignas(4) NodeTemplate {
   BlockNum textParent;
 };
 #pragma pack(pop)
-static_assert(sizeof(AttributeRecord) == 24);
 static_assert(sizeof(NodeTemplate) == 88);
 static_assert(offsetof(NodeTemplate, centerX) == 32 && offsetof(NodeTemplate, textParent) == 84);
 
@@ -111,8 +73,8 @@ struct NodeVertex {
 };
 
 // --- Attributes and templates ----------------------------------------------------
-// The attributes of every new object; unset (kind -1) until first used.
-extern AttributeRecord DefaultAttributes;
+// AttributeRecord, ATTR_MIXED, DefaultAttributes and the wedge and regular polygon
+// settings travel with the diagram: they are declared in files/settings_records.h.
 // Sets DefaultAttributes to its start values if it is unset.
 void InitDefaultAttributes();
 // The start values themselves ("Reset" in the attributes choice uses them too).
@@ -133,12 +95,6 @@ extern NodeTemplate nodeTemplates[TEMPLATE_COUNT];
 // which also gives its centre), and the shape's own slots.
 NodeTemplate* PrepareNodeTemplate(NodeTemplateKind kind, int16_t count = 0,
                                   const NodeVertex* vertices = nullptr);
-
-// Program-wide creation settings, saved with the diagram.
-extern int32_t wedgeStartAngle;            // 0
-extern int32_t wedgeEndAngle;              // 270
-extern int16_t regularPolygonSides;        // 3
-extern int16_t regularPolygonVertexAbove;  // 1: a vertex straight above the centre
 
 // Bit 0 of SEL_RECT_OUTLINE for a shape code.
 int32_t RectOutlineForShape(int32_t shape);

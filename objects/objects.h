@@ -23,6 +23,13 @@ void ResetLabelToolState();
 // Puts the creation settings back to their start values: the default attributes,
 // the connector settings, the wedge angles and the regular polygon's (tests).
 void ResetObjectsState();
+// Set the creation settings a diagram carries, as their dialogs do on OK: the
+// default attributes, the settings for future connectors, the wedge angles and the
+// regular polygon's sides and "Above Center?".
+void SetDefaultAttributes(const AttributeRecord& attributes);
+void SetFutureConnectorSettings(const ConnectorSettings& settings);
+void SetWedgeAngles(int32_t start, int32_t end);
+void SetRegularPolygon(int16_t sides, int16_t vertexAbove);
 
 // --- Creation tools -------------------------------------------------------------------
 // The tools (TOOL_*) are named in resources/commands.h, by the number of the Create

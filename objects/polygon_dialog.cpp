@@ -2,6 +2,7 @@
 // centre) and the Wedge Angles dialog, which changes nothing.
 #include <cstdint>
 
+#include "edit/edit.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "objects/objects.h"
@@ -185,6 +186,9 @@ int16_t WedgeProc(DialogHandle dialog, uint16_t message, uint16_t wParam, int32_
       return 1;
     case kReset:
       ShowAngles(dialog);
+      return 1;
+    case kWedgeGroupDomain:
+      GroupDomainDialog();
       return 1;
     default:
       return 0;

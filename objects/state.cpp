@@ -1,5 +1,5 @@
-// The reset of the objects library's state: the creation settings a diagram carries,
-// back to the values they start with.
+// The objects library's state: the creation settings a diagram carries, set, and
+// reset to the values they start with.
 #include "objects/objects.h"
 
 void ResetObjectsState() {
@@ -10,4 +10,22 @@ void ResetObjectsState() {
   regularPolygonSides = 3;
   regularPolygonVertexAbove = 1;
   ResetLabelToolState();
+}
+
+void SetDefaultAttributes(const AttributeRecord& attributes) {
+  DefaultAttributes = attributes;
+}
+
+void SetFutureConnectorSettings(const ConnectorSettings& settings) {
+  futureConnectorSettings = settings;
+}
+
+void SetWedgeAngles(int32_t start, int32_t end) {
+  wedgeStartAngle = start;
+  wedgeEndAngle = end;
+}
+
+void SetRegularPolygon(int16_t sides, int16_t vertexAbove) {
+  regularPolygonSides = sides;
+  regularPolygonVertexAbove = vertexAbove;
 }

@@ -202,3 +202,7 @@ std::vector<const DialogTemplate*> PageDialogTemplates() {
 void PageDefaultsCommand() {
   DialogBox(PageDefaultsTemplate(), 0, PageDefaultsProc, 0);
 }
+
+void SetOutputForm(int16_t form) {
+  pageDefaults.outputForm = form;
+}

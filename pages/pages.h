@@ -5,58 +5,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/settings_records.h"  // PageDefaults
 #include "graphics/fixed.h"
 #include "platform/dialog.h"
+#include "store/kind_slots.h"
 #include "store/store.h"
 
 struct WindowRecord;
 
-// Page slots (besides those of the object store).
-enum : int16_t {
-  SEL_PAGE_FRAME_TOPLEFT = 14,  // saved (v, h) of the window's outer frame; 0 none
-  SEL_PAGE_FRAME_BOTRIGHT = 15,
-  SEL_COARSE_NODE = 18,  // the coarse node whose subpage this page is
-  SEL_PAGE_NAME = 19,    // handle of a counted string
-  SEL_PAGE_CLEANED = 20,
-  SEL_PAGE_SCROLL = 23,  // saved scroll origin (two 16-bit coordinates); 0 none
-  SEL_PAGE_ATTACH_COUNT = 27,
-};
-enum : int32_t {
-  FLAG_NO_OUTLINE = 0x0008,
-  FLAG_PALETTE_PAGE = 0x0200,
-};
-
 constexpr int16_t PAGE_NAME_MAX = 30;  // typed in Page Attributes
 
-// What the Page Defaults dialog edits, and (kept with it in diagram files) the
-// print output form and the subpage options. The layout is the file's: 404
-// bytes, read field by field (20 32-bit fields, two 16-bit, 14 32-bit, then the
-// text fields as raw bytes).
-#pragma pack(push, 1)
-struct PageDefaults {
-  Coord boxWidth;            // 0
-  Coord boxHeight;           // 4
-  Coord ellipseWidth;        // 8
-  Coord ellipseHeight;       // 12
-  Coord roundedCurvature;    // 16
-  int32_t blockSize;         // 20
-  int32_t subpageOptions;    // 24
-  int32_t reserved28[13];    // 28..76, kept as read
-  int16_t outputForm;        // 80
-  int16_t minCharsPerBlock;  // 82
-  int32_t reserved84[4];     // 84..96, kept as read
-  int32_t reserved100[10];   // 100..136, kept as read
-  char openDelimiter[12];    // 140, at most 11 characters and a zero
-  char closeDelimiter[12];   // 152
-  char brackets[10][12];     // 164: left and right of pairs 1 to 5
-  char spare[120];           // 284, kept as read
-};
-#pragma pack(pop)
-static_assert(sizeof(PageDefaults) == 404);
-
-extern PageDefaults pageDefaults;
-// The start values of the table.
-void ResetPageDefaults(PageDefaults* defaults);
+// The page defaults (PageDefaults, pageDefaults, ResetPageDefaults) travel with the
+// diagram: they are declared in files/settings_records.h.
+// Sets the print output form kept in the page defaults (FORM_*).
+void SetOutputForm(int16_t form);
 
 // --- Pages --------------------------------------------------------------------------
 // Makes the page current (0: none); a different page is shown first unless `show`

@@ -4,56 +4,19 @@
 
 #include <cstdint>
 
+#include "files/settings_records.h"  // PrintSettings and the output forms
 #include "graphics/fixed.h"
 #include "platform/printer.h"
 
-// The print settings record: 123 bytes, stored in diagram files as they are.
-// Little-endian 16-bit words at these offsets; bytes not named keep what was read.
-constexpr int16_t PRINT_SETTINGS_SIZE = 123;
-enum : int16_t {
-  PRINT_USE_SCREEN_FONTS = 0,
-  PRINT_DPI_Y = 4,
-  PRINT_DPI_X = 6,
-  PRINT_PRINTABLE_RECT = 8,   // points: top, left, bottom, right
-  PRINT_PAPER_RECT = 16,      // printer dots: 0, 0, height, width
-  PRINT_DEVICE_WORD = 24,     // high byte: the device type
-  PRINT_OLD_RESOLUTION = 37,  // these three are set when an old record is converted
-  PRINT_OLD_PAGE_HEIGHT = 43,
-  PRINT_OLD_PAGE_WIDTH = 45,
-  PRINT_OUTPUT_PERCENT = 51,
-  PRINT_FIRST_PAGE = 64,
-  PRINT_LAST_PAGE = 66,
-  PRINT_COPIES = 68,
-  PRINT_ZERO_BYTE = 70,  // a single byte, always 0
-};
-// Device types (the high byte of the device word).
-enum : int16_t {
-  PRINT_DEVICE_NORMAL = 1,    // every record this program makes
-  PRINT_DEVICE_HIGH_RES = 3,  // a high-resolution device, from files
-};
-// The device word of the records this program makes: type 1, in the form an old
-// record is converted to, so that reading a diagram back does not convert it again.
-constexpr int16_t PRINT_DEVICE_WORD_OWN = 0x0106;
-struct PrintSettings {
-  uint8_t bytes[PRINT_SETTINGS_SIZE];
-};
-extern PrintSettings printSettings;
+// The print settings record (PrintSettings, its PRINT_* offsets, printSettings), the
+// output forms (FORM_*), omitPageBorders and printStructure travel with the diagram:
+// they are declared in files/settings_records.h.
 // Words outside the record read as 0 and are not written.
 int16_t PrintSettingsWord(int16_t offset);
 void SetPrintSettingsWord(int16_t offset, int16_t value);
 // The record a new program starts with: zeros but the device word (type 1), the
 // output percentage 25, pages 1 to 999 and one copy.
 void ResetPrintSettings();
-
-// Page setup values kept with the diagram (the output form lives in PageDefaults).
-enum : int16_t {
-  FORM_NORMAL = 1,
-  FORM_SCALE_TO_FIT = 2,
-  FORM_TILE = 4,
-  FORM_TILE_OVERLAP = 8,
-};
-extern int16_t omitPageBorders;
-extern int16_t printStructure;
 
 // True when WIN.INI names no printer (the record then holds the 576 x 756 page);
 // also when the named printer could not be read.

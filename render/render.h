@@ -16,6 +16,9 @@ struct UndoRecord {
   int16_t type;
 };
 extern UndoRecord& undoRecord;
+// Keeps an operation of `type` waiting to be undone, as an undoable operation does
+// once it is done (0: nothing to undo).
+void SetWaitingUndo(int16_t type);
 
 // Answers a paint request of a page window.
 void PaintPageWindow(WindowRecord* record);
@@ -112,6 +115,9 @@ bool AutoScroll(WindowRecord* record, Point local);
 // --- Show Page, Print Preview and pictures of objects ----------------------------------
 // Set while the Show Page or Print Preview window is drawn: texts draw as grey bars.
 extern bool& pageViewDrawing;
+// Draws what follows as in the Show Page or Print Preview window (true) or as in a
+// page window (false).
+void SetPageViewDrawing(bool on);
 
 // Puts the render library's state above back to its start values (tests).
 void ResetRenderState();

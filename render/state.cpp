@@ -29,3 +29,7 @@ bool& pageViewDrawing = g_render.pageViewDrawing;
 void ResetRenderState() {
   g_render = {};
 }
+
+void SetPageViewDrawing(bool on) {
+  pageViewDrawing = on;
+}

@@ -1,6 +1,6 @@
 // Rendering, clipboard and undo as the shell calls them, before they are built: the
-// Edit menu says that its commands are not available yet; the clipboard hooks do
-// nothing.
+// Edit menu says that its commands are not available yet (Select All Nodes on
+// objects is the group's, which the shell runs); the clipboard hooks do nothing.
 #include "render/render.h"
 
 #include "editor/not_built.h"
@@ -11,11 +11,15 @@ void DiscardUndo() {
   undoRecord.type = 0;
 }
 
+void SetWaitingUndo(int16_t type) {
+  undoRecord.type = type;
+}
+
 namespace {
 
 constexpr NotBuiltCommand kEditCommands[] = {
     {CMD_UNDO, "Undo"},   {CMD_CUT, "Cut"},     {CMD_COPY, "Copy"},
-    {CMD_PASTE, "Paste"}, {CMD_CLEAR, "Clear"}, {CMD_SELECT_ALL_NODES, "Select All Nodes"},
+    {CMD_PASTE, "Paste"}, {CMD_CLEAR, "Clear"}, {CMD_SELECT_ALL_NODES, "Select All Text"},
 };
 
 }  // namespace

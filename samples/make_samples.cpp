@@ -128,7 +128,7 @@ void MakeTexts(BlockNum page) {
     GiveText(label, "Order process");
     GrowLabel(label);
   }
-  textMode = false;
+  SetTextMode(false);
 }
 
 // Writes the diagram to C:\<name>; true when it was written.

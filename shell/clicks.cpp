@@ -75,8 +75,10 @@ void ClickWhileEditing(BlockNum page, Point local, bool shift) {
 void ClickInGroupMode(BlockNum hit, bool shift) {
   DiscardUndo();
   if (!IsNode(hit)) {
+    // Group mode ends; the list stays for Regroup.
     SetCurrentObject(hit, 0);
-    ClearGroup();
+    SetGroupMode(false);
+    RefreshGroupDisplay();
   } else if (!IsGroupMember(hit)) {
     if (!shift) ClearGroup();
     AddToGroup(hit);

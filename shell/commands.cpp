@@ -37,7 +37,13 @@ void Route(int16_t command, int16_t group) {
       FileCommand(command);
       break;
     case 3:
-      EditCommand(command);
+      // Select All Nodes on objects forms a group; on the edited text it is the
+      // Edit menu's.
+      if (command == CMD_SELECT_ALL_NODES && !textEditing) {
+        SelectAllNodes();
+      } else {
+        EditCommand(command);
+      }
       break;
     case 4:
       DiscardUndo();

@@ -31,6 +31,9 @@ void CancelMode();
 // command DoCommand runs (before it is routed). nullptr: none.
 extern void (*&eventObserver)(const InputEvent& event);
 extern void (*&commandObserver)(int16_t command, int16_t group);
+// Installs the event observer (nullptr: none), for the tests of other folders that
+// watch what the dispatcher receives.
+void SetEventObserver(void (*observer)(const InputEvent& event));
 
 // The record FindWindowPart found for the event being handled (ContentClick's w).
 extern WindowRecord*& eventWindow;

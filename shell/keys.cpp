@@ -114,7 +114,8 @@ void HandleKey() {
 
 void IdleEvent() {
   int16_t tool = GetMode();
-  if (currentPage && currentObject && !tool) ShowSelection(currentObject, 1);
+  // In group mode the marker is the group's marks, current object or not.
+  if (currentPage && (currentObject || groupMode) && !tool) ShowSelection(currentObject, 1);
 
   WindowRecord* w = nullptr;
   int16_t part = FindWindowPart(&w);

@@ -59,6 +59,9 @@ void ApplyGroupRules(const MenuState& s) {
     Enable({CMD_REGROUP, CMD_FORM, CMD_ADD, CMD_SUBTRACT, CMD_DUPLICATE, CMD_SPREAD, CMD_COARSEN},
            s.groupMode);
     Enable({CMD_REFINE, CMD_ATTACH, CMD_DETACH}, false);
+    // A frame around nothing leaves nothing current: Regroup must still bring the
+    // kept group back.
+    if (s.hasGroupList) EnableCommand(CMD_REGROUP, true);
     return;
   }
   bool connectorOrRegion = s.kind == KIND_CONNECTOR || s.kind == KIND_REGION;

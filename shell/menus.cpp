@@ -1,5 +1,7 @@
 // The facts that menu enabling depends on, and menu updating.
 #include "shell/menus.h"
+
+#include "edit/edit.h"
 #include "editor/menu_table.h"
 
 #include "editor/editor.h"
@@ -25,6 +27,7 @@ MenuState ComputeMenuState() {
     s.hasParentPage = RefinedNodeOf(currentPage) != 0;
   }
   s.groupMode = groupMode;
+  s.hasGroupList = GroupMemberCount() > 0;
   s.diagramChanged = DiagramChanged;
   s.undoType = undoRecord.type;
   s.textEditing = textEditing != 0 && textMode;
@@ -60,8 +63,8 @@ MenuState ComputeMenuState() {
 bool SameMenuState(const MenuState& a, const MenuState& b) {
   return a.hasPage == b.hasPage && a.scaleIs64 == b.scaleIs64 && a.scaleIs1024 == b.scaleIs1024 &&
          a.hasParentPage == b.hasParentPage && a.groupMode == b.groupMode &&
-         a.diagramChanged == b.diagramChanged && a.undoType == b.undoType &&
-         a.textEditing == b.textEditing && a.textMode == b.textMode &&
+         a.hasGroupList == b.hasGroupList && a.diagramChanged == b.diagramChanged &&
+         a.undoType == b.undoType && a.textEditing == b.textEditing && a.textMode == b.textMode &&
          a.onTextLink == b.onTextLink && a.hasObject == b.hasObject && a.kind == b.kind &&
          a.notLabel == b.notLabel && a.notTextChild == b.notTextChild &&
          a.hasRegions == b.hasRegions && a.isPortNode == b.isPortNode &&

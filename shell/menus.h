@@ -10,6 +10,7 @@ struct MenuState {
   bool scaleIs1024;
   bool hasParentPage;
   bool groupMode;
+  bool hasGroupList;  // the group list holds members (Regroup can bring them back)
   bool diagramChanged;
   int16_t undoType;
   bool textEditing;  // a text is being edited with text display on

@@ -1,5 +1,5 @@
 // The shell's global state in one structure, the names that refer to its fields,
-// and its reset.
+// its reset, and the setter of the event observer.
 #include "shell/dispatch.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -27,4 +27,8 @@ bool& startDone = g_shell.startDone;
 void ResetShellState() {
   g_shell = {};
   InvalidateMenuState();
+}
+
+void SetEventObserver(void (*observer)(const InputEvent& event)) {
+  eventObserver = observer;
 }

@@ -42,21 +42,29 @@ void TextClick(Point point, bool extend, Handle record) {
   if (extend) anchor = offset < r->selStart ? r->selEnd : r->selStart;
   SelectBetween(anchor, offset, record);
 
-  // The selection follows the pointer until the button is released.
+  // The selection follows the pointer until the button is released (or Escape,
+  // or another press).
+  if (!buttonDown) return;
   ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(RecordPort(Record(record)));
   int32_t last = offset;
-  while (ButtonHeld()) {
+  const auto follow = [&] {
     Point p;
     MousePosition(&p);
     const int32_t now = OffsetOfPoint(record, p);
-    if (now != last) {
-      last = now;
-      SelectBetween(anchor, now, record);
-    }
+    if (now == last) return;
+    last = now;
+    SelectBetween(anchor, now, record);
+  };
+  for (;;) {
+    follow();
     InputEvent e;
-    if (PollEvent(MASK_MOUSE_UP | MASK_KEY_DOWN, &e) && (e.type == EV_MOUSE_UP || IsCancel(e)))
+    if (!PollEvent(MASK_MOUSE_DOWN | MASK_MOUSE_UP | MASK_KEY_DOWN, &e)) continue;
+    if (e.type == EV_MOUSE_UP) {
+      follow();
       break;
+    }
+    if (IsCancel(e) || e.type == EV_MOUSE_DOWN) break;
   }
   SelectBetween(anchor, last, record);
 }

@@ -154,10 +154,6 @@ void text_internal::RedrawLines(Handle record, int32_t first, int32_t last) {
   DrawArea(record, area, true);
 }
 
-void text_internal::ClearLineBands(Handle record, int32_t first, int32_t last) {
-  RedrawLines(record, first, last);  // no line stands there any more: only erased
-}
-
 void DrawTextRecord(Rect update, Handle record) {
   if (!IsTextRecord(record)) return;
   const TextRecord* r = Record(record);

@@ -109,6 +109,7 @@ bool text_internal::ReplaceRange(Handle record, int32_t from, int32_t to, const 
 
   if (!RecordDraws(r)) {
     RecalcLines(record);
+    ShowSelection(record);
     return true;
   }
   const int32_t oldCount = r->lineCount;

@@ -99,7 +99,7 @@ void FitBoxToText(BlockNum object) {
     Resize(object, GetBlockField(object, SEL_CENTER_X), GetBlockField(object, SEL_CENTER_Y),
            CoordFromInt(width), CoordFromInt(height));
   }
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   if (active && IsTextRecord(static_cast<Handle>(GetBlockField(object, SEL_TEXT))))
     ShowTextSelection(static_cast<Handle>(GetBlockField(object, SEL_TEXT)));
 }

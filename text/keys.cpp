@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/state.h"
+#include "platform/scoped_change.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 
@@ -110,14 +111,15 @@ void TextKey(uint8_t character, Handle record) {
   }
   const bool range = r->selStart != r->selEnd;
   switch (character) {
-    case 4:
+    case 4: {
       // Deletes the byte after the caret (nothing at the end of the text).
       if (range || r->selEnd >= r->length) return;
-      s.prefixCount = 0;
-      SetTextSelection(static_cast<int16_t>(MovedCaret(record, 6, r->selEnd, repeat)),
-                       static_cast<int16_t>(MovedCaret(record, 6, r->selEnd, repeat)), record);
+      s.prefixCount = 0;  // used by the forward move
+      const auto after = static_cast<int16_t>(MovedCaret(record, 6, r->selEnd, repeat));
+      SetTextSelection(after, after, record);
       Backspace(record);
       return;
+    }
     case 11: {
       if (range) return;
       const int32_t line = LineOfOffset(record, r->selEnd);
@@ -131,12 +133,10 @@ void TextKey(uint8_t character, Handle record) {
       HideSelection(record);
       RecalcLines(record);
       const Rect view = Record(record)->view;
-      DrawPort* port = RecordPort(Record(record));
-      DrawPort* previous = CurrentPort();
-      SelectPort(port);
+      ScopedSetting port(CurrentPort(), SelectPort);
+      SelectPort(RecordPort(Record(record)));
       EraseRectShape(view);
       DrawTextRecord(view, record);
-      SelectPort(previous);
       ShowSelection(record);
       return;
     }

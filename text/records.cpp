@@ -60,13 +60,33 @@ void ResetTextState() {
   textScrollBars = false;
 }
 
-bool text_internal::IsTextRecord(Handle record) {
+namespace {
+
+// The record's memory holds what its fields say it holds.
+bool WholeRecord(Handle record) {
   if (!record || !IsLiveHandle(record) || HandleSize(record) < sizeof(TextRecord)) return false;
+  TextRecord* r = Record(record);
+  if (r->length < 0 || !IsLiveHandle(r->text) ||
+      HandleSize(r->text) < static_cast<uint32_t>(r->length) ||
+      HandleSize(record) < TEXT_LINE_STARTS + 2u * r->lineCapacity ||
+      r->lineCapacity < static_cast<uint32_t>(r->lineCount) + 1)
+    return false;
+  r->selStart = std::clamp<int16_t>(r->selStart, 0, r->length);
+  r->selEnd = std::clamp<int16_t>(r->selEnd, r->selStart, r->length);
+  return true;
+}
+
+}  // namespace
+
+bool text_internal::IsTextRecord(Handle record) {
+  if (!WholeRecord(record)) return false;
+  // A table that does not end at the length was left by a change of the bytes from
+  // outside (a file's record holds one line until it is laid out): lay it out now.
   const TextRecord* r = Record(record);
-  return r->length >= 0 && IsLiveHandle(r->text) &&
-         HandleSize(r->text) >= static_cast<uint32_t>(r->length) &&
-         HandleSize(record) >= TEXT_LINE_STARTS + 2u * r->lineCapacity &&
-         r->lineCapacity >= static_cast<uint32_t>(r->lineCount) + 1;
+  const uint16_t* starts = TextLineStarts(const_cast<TextRecord*>(r));
+  if (r->lineCount == 0 || starts[0] != 0 || starts[r->lineCount] != r->length)
+    BreakAllLines(record);
+  return true;
 }
 
 const uint8_t* text_internal::Bytes(const TextRecord* r) {
@@ -189,7 +209,7 @@ void text_internal::BreakAllLines(Handle record) {
 }
 
 void RecalcLines(Handle record) {
-  if (!IsTextRecord(record)) return;
+  if (!WholeRecord(record)) return;
   RepairRectangles(Record(record));
   // Every record's positions go: the widths they came from may have changed too.
   ForgetLinePositions(0);

@@ -62,6 +62,9 @@ void ShowCaretOf(Handle record) {
     s.caretHeight = height;
   }
   SetCaretPos(window, top.x, top.y);
+  // A caret whose line lies outside the view stays hidden: it would stand on
+  // whatever is drawn there.
+  if (at.v + r->lineHeight <= r->view.top || at.v >= r->view.bottom) return;
   ShowCaret(window);
   s.caretShown = true;
 }
@@ -100,12 +103,29 @@ void text_internal::ShowSelection(Handle record) {
 
 void SetTextSelection(int16_t start, int16_t end, Handle record) {
   if (!IsTextRecord(record)) return;
-  HideSelection(record);
   TextRecord* r = Record(record);
   start = std::clamp<int16_t>(start, 0, r->length);
   end = std::clamp<int16_t>(end, 0, r->length);
-  r->selStart = std::min(start, end);
-  r->selEnd = std::max(start, end);
+  const int16_t from = std::min(start, end), to = std::max(start, end);
+  TextState& s = State();
+  // A shown range that keeps one end (the selection following the pointer) changes
+  // by inverting only what lies between its old and new other end.
+  if (record == s.active && s.highlightShown && from < to &&
+      (from == s.shownStart || to == s.shownEnd)) {
+    if (from == s.shownStart) {
+      InvertRange(record, std::min(to, s.shownEnd), std::max(to, s.shownEnd));
+    } else {
+      InvertRange(record, std::min(from, s.shownStart), std::max(from, s.shownStart));
+    }
+    r = Record(record);
+    r->selStart = s.shownStart = from;
+    r->selEnd = s.shownEnd = to;
+    return;
+  }
+  HideSelection(record);
+  r = Record(record);
+  r->selStart = from;
+  r->selEnd = to;
   ShowSelection(record);
 }
 

@@ -53,7 +53,7 @@ void DeleteEmptyLabel(BlockNum label) {
   RemoveFromHistory(ParentOf(label), label);
   SetCurrentObject(0, -1);
   DestroyBlock(label);
-  DiagramChanged = true;
+  SetDiagramChanged(true);
 }
 
 // Whether the selection [start, end] touches a reference.
@@ -79,7 +79,7 @@ void ShowTextCaret() {
   if (!record) return;
   // The block stays in memory while its text is open: the record must not move to disk.
   SetPinnedBlock(object);
-  textEditing = record;
+  SetTextEditing(record);
   Record(record)->window = TextWindowOf(object);
   // The fill goes while the text is edited.
   if (kind != KIND_CONNECTOR) EraseObject(object);
@@ -95,7 +95,7 @@ void EndTextEditing() {
     DeactivateTextRecord(record);
     if (object) EraseObject(object);
   }
-  textEditing = 0;
+  SetTextEditing(0);
   SetPinnedBlock(0);
   HideTextScrollBar();
   if (!object || TextLength(record) != 0) return;
@@ -146,7 +146,7 @@ void TextKeyTyped(uint8_t character) {
     TextKey(character, record);
   }
   if (!IsTextRecord(record)) return;
-  if (TextLength(record) != before) DiagramChanged = true;
+  if (TextLength(record) != before) SetDiagramChanged(true);
   if (IsLabel(object, record)) GrowLabel(object);
   UpdateTextScrollBar();
 }
@@ -156,9 +156,9 @@ void TextCommand(int16_t command) {
     case CMD_TEXT_TURN_ON:
       if (textMode) {
         EndTextEditing();
-        textMode = false;
+        SetTextMode(false);
       } else {
-        textMode = true;
+        SetTextMode(true);
         ShowTextCaret();
       }
       UpdateStatus(false);

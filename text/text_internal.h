@@ -106,10 +106,9 @@ int16_t OffsetOfPoint(Handle record, Point p);
 // --- Drawing ---------------------------------------------------------------------------
 // The port that a record's window draws into (the current one when it has none).
 DrawPort* RecordPort(const TextRecord* r);
-// Draws lines [first, last] into the record's port, each band first erased.
+// Draws lines [first, last] into the record's port, their bands first erased (also
+// where lines went away); while keys wait, only notes the bands for later.
 void RedrawLines(Handle record, int32_t first, int32_t last);
-// Erases the bands of the line numbers [first, last] (lines that went away).
-void ClearLineBands(Handle record, int32_t first, int32_t last);
 // Hides / shows the caret or the highlight of the active record.
 void HideSelection(Handle record);
 void ShowSelection(Handle record);

@@ -8,7 +8,6 @@
 #include "editor/windows.h"
 #include "objects/nodes.h"
 #include "platform/keyboard.h"
-#include "platform/scoped_change.h"
 #include "platform/window_input.h"
 #include "render/render.h"
 #include "tests/shell/scripted_user.h"
@@ -120,7 +119,7 @@ TEST_F(AdjustTest, HandlesAreHitWithinFiveUnitsOutsideGroupMode) {
     EXPECT_EQ(HandleAt(box, {static_cast<int16_t>(10 + c.dv), static_cast<int16_t>(20 + c.dh)}),
               c.handle);
   }
-  const ScopedChange group(groupMode, true);
+  SetGroupMode(true);
   EXPECT_EQ(HandleAt(box, {10, 20}), -1);
 }
 

@@ -35,7 +35,7 @@ class CommandsTest : public ShellTest {
   BlockNum MakeChangedDiagram() {
     BlockNum page = NewPage(1);
     OpenPageWindow(0, page, "unnamed  P. 1");
-    DiagramChanged = true;
+    SetDiagramChanged(true);
     UpdateMenus();
     Run();
     return page;

@@ -30,7 +30,7 @@ TEST_F(NamesTest, AHostPathKeepsItsCaseInBothDialogs) {
   EXPECT_EQ(SpecName(DiagramFile), diagram);
   EXPECT_EQ(CloseItem(), "Close " + diagram);
 
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   SaveAs(host / "x/other");
   EXPECT_EQ(Names(host / "x"), (List{"diag.dsd", "other.DSD"}));
   EXPECT_EQ(CloseItem(), "Close " + host / "x/other.DSD");

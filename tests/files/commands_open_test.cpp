@@ -20,7 +20,6 @@ void AnswerOpenDialog(const std::string& name) {
 TEST_F(OpenTest, OpenReadsTheSavedDiagramBack) {
   MakeChangedDiagram();
   NewPage(2);
-  DiagramChanged = true;
   SaveAs("TWO");
   ASSERT_TRUE(Choose("New"));
   ASSERT_EQ(PageCount(), 1);
@@ -57,7 +56,7 @@ TEST_F(OpenTest, AReadOnlyFileOpens) {
 TEST_F(OpenTest, AFileThatCannotBeOpenedLeavesTheDiagramAlone) {
   MakeChangedDiagram();
   SaveAs("MINE");
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   AnswerButton(3);  // do not save the changes
   AnswerOpenDialog("MISSING");
   ASSERT_TRUE(Choose("Open..."));
@@ -73,7 +72,7 @@ TEST_F(OpenTest, RevertAsksFirstAndReloadsTheSavedVersion) {
   MakeChangedDiagram();
   SaveAs("REV");
   NewPage(2);
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   UpdateMenus();
 
   std::vector<std::string> captions;
@@ -107,7 +106,7 @@ TEST_F(OpenTest, TheCommandLineNamesTheDiagramToOpen) {
   EXPECT_EQ(CloseItem(), "Close C:\\CMD.DSD");
   EXPECT_FALSE(DiagramHasFileName());
 
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   UpdateMenus();
   std::vector<std::string> captions;
   AnswerButton(2, &captions);

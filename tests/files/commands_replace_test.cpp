@@ -180,7 +180,6 @@ TEST_P(LeftoverTest, NextSaveOrOpenInTheFolderRemovesWhatNobodyHolds) {
     }});
     ASSERT_TRUE(Choose("Open..."));
   } else {
-    DiagramChanged = true;
     SaveAs("SUB\\X");
   }
   close(held);

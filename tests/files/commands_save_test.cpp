@@ -100,7 +100,7 @@ TEST_F(SaveTest, SaveAsWritesTheFileAndNamesItInTheCloseItem) {
   EXPECT_FALSE(DiagramChanged);
   EXPECT_TRUE(DiagramHasFileName());
   // An extension of its own is kept.
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   SaveAs("second.xyz");
   EXPECT_TRUE(Exists(Host("SECOND.XYZ")));
   EXPECT_EQ(CloseItem(), "Close C:\\SECOND.XYZ");
@@ -120,7 +120,7 @@ TEST_F(SaveTest, SaveOfANamedUnchangedDiagramWritesNothing) {
   EXPECT_FALSE(Exists(Host("KEPT.DSD")));
   EXPECT_EQ(CloseItem(), "Close C:\\KEPT.DSD");
   // Changed, it is written under its name without a dialog.
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   UpdateMenus();
   ASSERT_TRUE(Choose("Save"));
   EXPECT_TRUE(Exists(Host("KEPT.DSD")));
@@ -184,8 +184,8 @@ TEST_P(FailingSaveTest, OldFileSurvivesOneErrorAndTheDialogComesBack) {
   ASSERT_GT(before.size(), 100u);
   ClearHostMessageBoxes();
 
-  removeFileBeforeSave = removeFirst;
-  DiagramChanged = true;
+  SetPreference(Preference::RemoveFileBeforeSave, removeFirst);
+  SetDiagramChanged(true);
   UpdateMenus();
   // At the moment the disk fills, the name holds the whole old file, or (removed
   // first) nothing: never a part of the new one.
@@ -232,7 +232,7 @@ TEST_F(SaveTest, SavingOverAFileOnAnotherDriveKeepsNoBackup) {
   MakeChangedDiagram();
   SaveAs("D:\\ELSE");
   ASSERT_TRUE(Exists(other / "ELSE.DSD"));
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   UpdateMenus();
   ASSERT_TRUE(Choose("Save"));
   EXPECT_TRUE(Alerts().empty());

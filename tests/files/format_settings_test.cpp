@@ -48,12 +48,10 @@ TEST_F(FormatSettingsTest, SavedSettingsComeBackWithTheDiagram) {
   connectors.ratioX = 1000;
   connectors.ratioY = 500;
   connectors.curvature = CoordFromInt(20) | CURVATURE_ROUNDED;
-  DefaultAttributes = attributes;
-  futureConnectorSettings = connectors;
-  wedgeStartAngle = 90;
-  wedgeEndAngle = 180;
-  regularPolygonSides = 7;
-  regularPolygonVertexAbove = 0;
+  SetDefaultAttributes(attributes);
+  SetFutureConnectorSettings(connectors);
+  SetWedgeAngles(90, 180);
+  SetRegularPolygon(7, 0);
   ASSERT_EQ(Save("KEPT.DSD"), 1);
 
   // 0 in the file is a vertex above the centre.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/state.h"
-#include "platform/scoped_change.h"
+#include "pages/pages.h"
 #include "tests/files/format_fuzz.h"
 
 namespace {
@@ -40,10 +40,10 @@ void PageFileRoundTrip(BlockNum page) {
   int16_t file = 0;
   if (FileOpen("C:\\BACK.DSP", &file) != FILE_OK) std::abort();
   int16_t written = 0;
-  {
-    const ScopedChange current(currentPage, page);
-    written = WritePageFile(file);
-  }
+  const BlockNum before = currentPage;
+  SetCurrentPage(page, -1);  // current without being shown
+  written = WritePageFile(file);
+  SetCurrentPage(before, -1);
   if (!written) format_fuzz::Finding();
   FileSeek(file, SEEK_FROM_START, 0);
   int32_t copy = 0;

@@ -317,7 +317,7 @@ TEST_F(ConnDialogTest, CancelChangesNothing) {
 
 TEST_F(ConnDialogTest, OkRebuildsTheCurrentConnectorWithTheNewSettings) {
   BlockNum connector = AddConnector();
-  DiagramChanged = false;
+  SetDiagramChanged(false);
   ClearHostMessageBoxes();
   SetConnAttributes(Then(TypeAll("7", "90", "45", "6", "12"), {Click(24), Click(38), Click(1)}));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});

@@ -270,7 +270,7 @@ TEST_F(ZoomTest, AutomaticScrollingBringsANewCurrentObjectIntoView) {
   SetCurrentObject(far, 0);  // the preference is off
   EXPECT_TRUE(RectEqual(Window()->port.portArea, view));
   SetCurrentObject(0, 0);
-  automaticScrolling = 1;
+  SetPreference(Preference::AutomaticScrolling, 1);
   SetCurrentObject(far, 0x0001);  // suppressed
   EXPECT_TRUE(RectEqual(Window()->port.portArea, view));
   SetCurrentObject(far, 0x0002);

@@ -6,7 +6,6 @@
 #include "editor/windows.h"
 #include "files/format_settings.h"
 #include "objects/nodes.h"
-#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -203,7 +202,7 @@ TEST_F(DrawTest, ConnectorsFirstSwapsThePageStubs) {
   const Rect first = {-10, -20, 10, 20};
   const Rect all = {-30000, -30000, 30000, 30000};
   for (int16_t on : {0, 1}) {
-    const ScopedChange order(documentSettings.connectorsFirst, on);
+    SetConnectorsFirst(on);
     std::vector<Rect> drawn = RecordedOutlines(all);
     ASSERT_EQ(drawn.size(), 3u);  // the border, then the two stubs' objects
     EXPECT_TRUE(RectEqual(drawn[1], on ? second : first));
@@ -217,7 +216,6 @@ TEST_F(DrawTest, EraseObjectInvalidatesOnlyItsArea) {
   PixelBuffer before = Repaint();
   WinRect invalid;
   ASSERT_FALSE(GetUpdateRect(record_->window, &invalid));
-  DiagramChanged = false;
 
   EraseObject(box);
   ASSERT_TRUE(GetUpdateRect(record_->window, &invalid));

@@ -183,7 +183,7 @@ TEST_F(HitTest, ScaleObjectTreeDoublesAndHalves) {
   const auto* v = static_cast<const NodeVertex*>(HandleAddress(GetBlockField(poly, SEL_GEOMETRY2)));
   EXPECT_EQ(v[1].x, U(60));
 
-  lineCompatibility = 1;  // lines keep their thickness
+  SetPreference(Preference::LineCompatibility, 1);  // lines keep their thickness
   ScaleObjectTree(page_, FIXED_ONE / 2);
   GetBlockRect(node, &r);
   EXPECT_TRUE(SameRect(r, Rect{40, 80, 60, 120}));

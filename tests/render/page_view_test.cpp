@@ -184,7 +184,7 @@ TEST_F(PageViewTest, ShownSmallFilledShapesKeepEveryOutlineSide) {
 TEST_F(PageViewTest, PrintPreviewShowsTheObjectsBoundsWhenScaledToFit) {
   ASSERT_NE(Box(-100, -50, 60, 40), 0);  // (-130, -70) to (-70, -30)
   ASSERT_NE(Box(80, 60, 40, 40), 0);     // (60, 40) to (100, 80)
-  pageDefaults.outputForm = FORM_SCALE_TO_FIT;
+  SetOutputForm(FORM_SCALE_TO_FIT);
   ASSERT_TRUE(ChooseMenuItem(kFileMenu, "Print Preview"));
   ASSERT_TRUE(Run());
   EXPECT_EQ(Title(pageViewRecord.window), "Print Preview");
@@ -206,7 +206,7 @@ TEST_F(PageViewTest, PrintPreviewShowsTheObjectsBoundsWhenScaledToFit) {
   CloseView();
 
   // Printed as it is, the preview shows the whole unscaled page: the border again.
-  pageDefaults.outputForm = FORM_NORMAL;
+  SetOutputForm(FORM_NORMAL);
   ASSERT_TRUE(ChooseMenuItem(kFileMenu, "Print Preview"));
   ASSERT_TRUE(Run());
   b = View();

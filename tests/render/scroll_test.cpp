@@ -8,7 +8,6 @@
 #include "editor/preferences.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
-#include "platform/scoped_change.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "tests/shell/shell_fixture.h"
@@ -266,7 +265,7 @@ TEST_F(AutoScrollTest, PointerOutsideTheViewScrollsTowardsItByTheRate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MoveOrigin(left, top);
-    const ScopedChange rate(scrollRate, c.rate);
+    SetPreference(Preference::ScrollRate, c.rate);
     EXPECT_EQ(AutoScroll(record_, c.local), c.dh != 0 || c.dv != 0);
     EXPECT_EQ(Area().left - left, c.dh);
     EXPECT_EQ(Area().top - top, c.dv);

@@ -12,7 +12,6 @@
 #include "editor/state.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
-#include "platform/scoped_change.h"
 #include "render/render.h"
 #include "tests/render/metafile_dump.h"
 #include "tests/shell/shell_fixture.h"
@@ -194,12 +193,11 @@ TEST_F(SelectionTest, NotDrawnWhileSwitchedOffNorForALabelBeingEdited) {
   SetSelectionShown(1);
 
   SetBlockFlag(box, FLAG_LABEL, 1);
-  {
-    const ScopedChange editing(textEditing, Handle{1});
-    ShowSelection(box, 1);
-    EXPECT_FALSE(SelectionMarksShown());
-    EXPECT_TRUE(Same(Grab(), plain));
-  }
+  SetTextEditing(1);
+  ShowSelection(box, 1);
+  EXPECT_FALSE(SelectionMarksShown());
+  EXPECT_TRUE(Same(Grab(), plain));
+  SetTextEditing(0);
   ShowSelection(box, 1);
   EXPECT_TRUE(SelectionMarksShown());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit.h"
 #include "files/files.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
@@ -17,7 +18,8 @@ namespace {
 
 std::vector<const DialogTemplate*> AllDialogTemplates() {
   std::vector<const DialogTemplate*> all = {&AboutDialogTemplate()};
-  for (const auto& part : {FileDialogTemplates(), PageDialogTemplates(), ObjectDialogTemplates()})
+  for (const auto& part : {FileDialogTemplates(), PageDialogTemplates(), ObjectDialogTemplates(),
+                           EditDialogTemplates()})
     all.insert(all.end(), part.begin(), part.end());
   return all;
 }

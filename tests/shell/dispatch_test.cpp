@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/events.h"
 #include "resources/commands.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -127,7 +128,7 @@ TEST_F(DispatchTest, MenuCommandsAreRoutedByHundreds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     g_commands.clear();
-    DiagramChanged = false;
+    SetDiagramChanged(false);
     DoMenuCommand(c.command);
     ASSERT_EQ(g_commands.size(), 1u);
     EXPECT_EQ(g_commands[0].first, c.command);
@@ -229,13 +230,11 @@ TEST_F(DispatchTest, IdleEventSetsTheCursorShape) {
     SCOPED_TRACE(c.name);
     ClearMode();
     if (c.tool) SetMode(c.tool);
-    groupMode = c.group;
-    textMode = c.text;
+    SetGroupMode(c.group);
+    SetTextMode(c.text);
     SetCursorShape(CURSOR_BUSY);
-    inputEvent = {};
-    inputEvent.type = EV_NULL;
-    inputEvent.pos = {c.at.y, c.at.x};
-    currentMessage.message = MSG_MOUSE_MOVE;
+    // The move as the frame's window procedure receives it: its client area is global.
+    MakeEvent(frameWindow, MSG_MOUSE_MOVE, 0, MakeLong(c.at.x, c.at.y));
     DispatchEvent();
     EXPECT_EQ(CurrentCursorShape(), c.shape);
   }

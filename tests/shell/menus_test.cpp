@@ -344,9 +344,9 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
 
   SetCurrentPage(page, -1);
   SetCurrentObject(node, -1);
-  undoRecord.type = 13;
-  DiagramChanged = true;
-  textEditing = 5;  // being edited, but with text display off
+  SetWaitingUndo(13);
+  SetDiagramChanged(true);
+  SetTextEditing(5);  // being edited, but with text display off
   MenuState s = ComputeMenuState();
   EXPECT_TRUE(s.hasPage && s.scaleIs1024 && !s.scaleIs64 && !s.hasParentPage);
   EXPECT_TRUE(s.diagramChanged && !s.groupMode && !s.textEditing && !s.textMode);
@@ -356,7 +356,7 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   EXPECT_TRUE(!s.isPortNode && !s.isCoarseNode && s.notAttached);
 
   SetCurrentObject(second, -1);
-  textMode = true;
+  SetTextMode(true);
   s = ComputeMenuState();
   EXPECT_TRUE(s.textEditing && s.textMode);
   EXPECT_TRUE(!s.notLabel && s.isPortNode && !s.hasRegions && !s.substructureHidden);
@@ -398,53 +398,13 @@ TEST_F(MenusTest, StateIsReadFromTheBlocks) {
   EXPECT_FALSE(s.hasObject || s.hasRegions || s.kind);
 }
 
-TEST_F(MenusTest, MenuTableAndWholeMenus) {
-  const struct {
-    int16_t command;
-    bool found;
-    int16_t menu, position;
-  } lookups[] = {{2, true, 2, 0},    {9, true, 9, 0},          {CMD_NEW, true, 2, 1},
-                 {207, true, 2, 7},  {CMD_ABOUT, true, 2, 21}, {CMD_ALIGN_RADIAL, true, 9, 14},
-                 {222, false, 0, 0}, {0, false, 0, 0},         {999, false, 0, 0}};
-  for (const auto& l : lookups) {
-    int16_t menu = 0, position = 0;
-    EXPECT_EQ(FindMenuCommand(l.command, &menu, &position), l.found) << l.command;
-    if (l.found) {
-      EXPECT_EQ(menu * 100 + position, l.menu * 100 + l.position) << l.command;
-    }
-  }
-  EXPECT_EQ(MenuTable[5][13], 513);  // a separator keeps its number
-
-  // Start-up left menu 5 greyed; greying it again leaves the bar alone.
-  menuBarChanged = false;
-  EnableMenuItem(MENU_BAR, 3, MENU_BY_POSITION, true);
-  EnableCommand(5, false);
-  EXPECT_FALSE(menuBarChanged);
-  EXPECT_TRUE(GetMenuItemState(MENU_BAR, 3).enabled);
-  EnableCommand(5, true);
-  EnableCommand(5, false);
-  EXPECT_TRUE(menuBarChanged);
-  EXPECT_FALSE(GetMenuItemState(MENU_BAR, 3).enabled);
-
-  // Items go by position, without the bar.
-  menuBarChanged = false;
-  EnableCommand(CMD_ADJUST, false);
-  EXPECT_FALSE(ItemOf(CMD_ADJUST).enabled);
-  EnableCommand(CMD_ADJUST, true);
-  EXPECT_TRUE(ItemOf(CMD_ADJUST).enabled);
-  EXPECT_FALSE(menuBarChanged);
-  SetCommandText(CMD_TEXT_TURN_ON, "&Turn Off\tF2");
-  EXPECT_TRUE(menuBarChanged);
-  EXPECT_EQ(TextOf(CMD_TEXT_TURN_ON), "&Turn Off\tF2");
-}
-
 TEST_F(MenusTest, UpdatesOnlyWhenTheStateChanges) {
   UpdateMenus();
   ASSERT_TRUE(IsMenuCommandGrayed(CMD_CLOSE));
   EnableMenuItem(0, 2, MENU_BY_POSITION, true);  // CMD_CLOSE, behind the rules' back
   UpdateMenusIfChanged();
   EXPECT_FALSE(IsMenuCommandGrayed(CMD_CLOSE));
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   UpdateMenusIfChanged();
   EXPECT_TRUE(IsMenuCommandGrayed(CMD_CLOSE));
   EnableMenuItem(0, 2, MENU_BY_POSITION, true);

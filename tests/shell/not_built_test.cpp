@@ -7,6 +7,7 @@
 #include "editor/not_built.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
@@ -43,26 +44,16 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_COPY, "Copy"},
       {CMD_PASTE, "Paste"},
       {CMD_CLEAR, "Clear"},
-      {CMD_SELECT_ALL_NODES, "Select All Nodes"},
       {CMD_MAKE_REGION, "Make Region"},
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
       {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
-      {CMD_REGROUP, "Regroup"},
-      {CMD_FORM, "Form"},
-      {CMD_ADD, "Add"},
-      {CMD_SUBTRACT, "Subtract"},
-      {CMD_DUPLICATE, "Duplicate"},
-      {CMD_SPREAD, "Spread"},
       {CMD_COARSEN, "Coarsen"},
       {CMD_REFINE, "Refine"},
       {CMD_ATTACH, "Attach"},
       {CMD_DETACH, "Detach"},
       {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
-      {CMD_GROUP_DOMAIN, "Group Domain"},
-      {CMD_GROUP_BAND, "Group Band"},
-      {CMD_GROUP_BAND_ADD, "Group Band"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -98,8 +89,18 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     void (*invoke)();
   } missing[] = {
       {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
-      {"Group tools", [] { ToolClick(TOOL_GROUP_ADD); }},
       {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
+      // While a text is edited: the group of its text tree, and selecting all its text.
+      {"Form from a text tree",
+       [] {
+         const ScopedChange editing(textEditing, static_cast<Handle>(1));
+         GroupCommand(CMD_FORM);
+       }},
+      {"Select All Text",
+       [] {
+         const ScopedChange editing(textEditing, static_cast<Handle>(1));
+         DoCommand(CMD_SELECT_ALL_NODES, 3);
+       }},
       {"ChoosePage", [] { ChoosePage(1, 191); }},
   };
   for (const auto& m : missing) {

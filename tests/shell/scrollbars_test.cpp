@@ -3,8 +3,8 @@
 // presses on the arrows, page areas and thumb, turning the bars off and on, and
 // only the front page window showing them.
 #include "render/scrollbars.h"
+#include "editor/events.h"
 #include "editor/preferences.h"
-#include "platform/scoped_change.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "store/handles.h"
@@ -155,7 +155,7 @@ TEST_F(ScrollBarTest, ArrowsAndPageAreasScrollTheView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bar " << c.bar << " part " << c.part);
-    const ScopedChange rate(scrollRate, c.rate);
+    SetPreference(Preference::ScrollRate, c.rate);
     const int centreBefore = Centre(record_, c.bar);
     const int positionBefore = Position(record_, c.bar);
     const ScrollBarLayout l = Layout(record_, c.bar);
@@ -213,9 +213,7 @@ TEST_F(ScrollBarTest, EveryScrollMessageOfTheWindowIsAPressOnABar) {
        {Case{MSG_VSCROLL, SCROLL_THUMB_TRACK, BAR_VERT}, Case{MSG_HSCROLL, SCROLL_END, BAR_HORZ},
         Case{MSG_HSCROLL, SCROLL_LINE_UP, BAR_HORZ}, Case{MSG_LBUTTON_DOWN, 0, -1}}) {
     SCOPED_TRACE(c.message);
-    currentMessage.window = record_->window;
-    currentMessage.message = c.message;
-    currentMessage.wParam = c.code;
+    MakeEvent(record_->window, c.message, c.code, 0);  // as the window procedure does
     EXPECT_EQ(ScrollBarAt(record_, {-5, -5}), c.bar);
     const Rect before = record_->port.portArea;
     if (c.bar >= 0 && (c.code == SCROLL_THUMB_TRACK || c.code == SCROLL_END)) {
@@ -224,8 +222,7 @@ TEST_F(ScrollBarTest, EveryScrollMessageOfTheWindowIsAPressOnABar) {
     }
   }
   // Another window's message is not this window's.
-  currentMessage.window = 0;
-  currentMessage.message = MSG_VSCROLL;
+  MakeEvent(0, MSG_VSCROLL, SCROLL_LINE_DOWN, 0);
   EXPECT_EQ(ScrollBarAt(record_, {0, 0}), -1);
 }
 
@@ -257,7 +254,7 @@ TEST_F(ScrollBarTest, OnlyTheFrontPageWindowShowsBars) {
 TEST_F(ScrollBarTest, TurningBarsOffAndOnRestoresThemWithTheirPositions) {
   WindowRecord* second = OpenNewPage();
   ASSERT_NE(second, nullptr);
-  windowScrollBars = 0;
+  SetPreference(Preference::WindowScrollBars, 0);
   RemoveScrollBars(record_);
   RemoveScrollBars(second);
   EXPECT_TRUE(Hidden(record_));
@@ -266,7 +263,7 @@ TEST_F(ScrollBarTest, TurningBarsOffAndOnRestoresThemWithTheirPositions) {
   ScrollPageWindow(second, -100, -50);
   ASSERT_TRUE(Run());
 
-  windowScrollBars = 1;
+  SetPreference(Preference::WindowScrollBars, 1);
   AddScrollBars(record_);
   AddScrollBars(second);
   ASSERT_TRUE(Run());

@@ -91,7 +91,7 @@ TEST_F(WindowsTest, AcceleratorsRunCommandsOnlyWhileTheirMenuIsUsable) {
 TEST_F(WindowsTest, ShutdownWithAChangedUnsavedDiagramAsksAndRunsSaveAs) {
   CommandLog log;
   OpenPageWindow(0, NewPage(), "Page");
-  DiagramChanged = true;
+  SetDiagramChanged(true);
   AnswerNextMessageBox("Yes");
   TestSessionAnswer answer = TestSessionRequest();
   EXPECT_TRUE(answer.delivered);
@@ -105,7 +105,6 @@ TEST_F(WindowsTest, ShutdownWithAChangedUnsavedDiagramAsksAndRunsSaveAs) {
 
 TEST_F(WindowsTest, ShutdownWithNothingChangedAsksNothing) {
   OpenPageWindow(0, NewPage(), "Page");
-  DiagramChanged = false;
   TestSessionRequest();
   EXPECT_TRUE(HostMessageBoxes().empty());
   EXPECT_FALSE(Run());

@@ -55,23 +55,35 @@ TEST_F(Drawing, ARangeIsInvertedAndRestored) {
   Handle h = Make("abcdef\rghijkl\rmnopqr", kBox, WRAP_RETURNS_ONLY);
   ActivateTextRecord(h);
   DrawTextRecord(kBox, h);
-  const int before = Count(kBox, 0x000000);
+  const std::vector<uint32_t> plain = Snapshot(kBox);
   SetTextSelection(2, 16, h);  // from line 0 to line 2
   // Line 1 is inverted across the whole view.
   const Rect middle = {static_cast<int16_t>(kBox.top + 14), kBox.left,
                        static_cast<int16_t>(kBox.top + 28), kBox.right};
   EXPECT_GT(Count(middle, 0x000000), (middle.right - middle.left) * 14 / 2);
+  // Moving one end inverts only the difference: the same pixels as showing the
+  // final range at once.
+  SetTextSelection(2, 9, h);
+  SetTextSelection(2, 20, h);
+  SetTextSelection(5, 20, h);
+  SetTextSelection(16, 20, h);
+  SetTextSelection(1, 20, h);
+  const std::vector<uint32_t> moved = Snapshot(kBox);
   SetTextSelection(3, 3, h);
-  EXPECT_EQ(Count(kBox, 0x000000), before);
+  EXPECT_EQ(Snapshot(kBox), plain);
+  SetTextSelection(1, 20, h);
+  EXPECT_EQ(Snapshot(kBox), moved);
+  SetTextSelection(3, 3, h);
+  EXPECT_EQ(Snapshot(kBox), plain);
   DeactivateTextRecord(h);
   EXPECT_EQ(ActiveTextRecord(), 0u);
 }
 
 TEST_F(Drawing, GreekedTextIsGreyBars) {
   Handle h = Make("Hello\rworld", kBox, WRAP_RETURNS_ONLY);
-  pageViewDrawing = true;
+  SetPageViewDrawing(true);
   DrawTextRecord(kBox, h);
-  pageViewDrawing = false;
+  SetPageViewDrawing(false);
   const int width = TextWidth(h, "Hello");
   const Rect bar = {kBox.top, kBox.left, static_cast<int16_t>(kBox.top + 14),
                     static_cast<int16_t>(kBox.left + width)};
@@ -83,26 +95,31 @@ TEST_F(Drawing, GreekedTextIsGreyBars) {
 TEST_F(Drawing, ScrollingMovesTheTextAndRedrawsWholeLines) {
   std::string text;
   for (int i = 0; i < 20; ++i)
-    text += "line " + std::to_string(i) + "\r";
-  Handle h = Make(text, kBox, WRAP_RETURNS_ONLY);
-  ActivateTextRecord(h);
-  DrawTextRecord(kBox, h);
-  ScrollTextRecord(0, -20, h);  // up by a line and a bit
-  EXPECT_EQ(text_internal::Record(h)->destination.top, kBox.top - 20);
-  EXPECT_GT(Count(kBox), 200);
-  // The result is what drawing the scrolled record afresh gives.
-  std::vector<uint32_t> scrolled;
-  for (int y = kBox.top; y < kBox.bottom; ++y)
-    for (int x = kBox.left; x < kBox.right; ++x)
-      scrolled.push_back(Pixel(x, y));
-  UseFillPattern(PAT_WHITE);
-  PaintRectShape({0, 0, kHeight + 1, kWidth + 1});
-  DrawTextRecord(kBox, h);
-  size_t i = 0, same = 0;
-  for (int y = kBox.top; y < kBox.bottom; ++y)
-    for (int x = kBox.left; x < kBox.right; ++x)
-      same += scrolled[i++] == Pixel(x, y);
-  EXPECT_EQ(same, scrolled.size());
+    text += "line " + std::to_string(i) + " of the text\r";
+  struct Scroll {
+    int16_t dh, dv;
+  };
+  // Up by a line and a bit, back down by less, sideways both ways.
+  for (Scroll s : {Scroll{0, -20}, Scroll{0, 25}, Scroll{-15, 0}, Scroll{12, 0}, Scroll{-7, -9}}) {
+    SCOPED_TRACE(std::to_string(s.dh) + ", " + std::to_string(s.dv));
+    ResetTextState();
+    UseFillPattern(PAT_WHITE);
+    PaintRectShape({0, 0, kHeight + 1, kWidth + 1});
+    Handle h = Make(text, kBox, WRAP_RETURNS_ONLY);
+    RectOffset(&text_internal::Record(h)->destination, 0, -30);
+    ActivateTextRecord(h);
+    DrawTextRecord(kBox, h);
+    const Rect before = text_internal::Record(h)->destination;
+    ScrollTextRecord(s.dh, s.dv, h);
+    EXPECT_EQ(text_internal::Record(h)->destination.top, before.top + s.dv);
+    EXPECT_EQ(text_internal::Record(h)->destination.left, before.left + s.dh);
+    EXPECT_GT(Count(kBox), 200);
+    // The result is what drawing the scrolled record afresh gives.
+    const std::vector<uint32_t> scrolled = Snapshot(kBox);
+    PaintRectShape({0, 0, kHeight + 1, kWidth + 1});
+    DrawTextRecord(kBox, h);
+    EXPECT_EQ(scrolled, Snapshot(kBox));
+  }
 }
 
 }  // namespace

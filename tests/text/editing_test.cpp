@@ -1,5 +1,6 @@
 // Typing, the caret keys, mouse selection, the clipboard operations and the
 // re-break of only the lines that change.
+#include <random>
 #include <string>
 
 #include "editor/state.h"
@@ -98,7 +99,7 @@ TEST_F(Editing, NarrowOrHiddenRecordsChangeWithoutDrawing) {
 
 TEST_F(Editing, DoubleClickSelectsTheWordUpToBlanksReturnsAndTabs) {
   Handle h = Make("one\ttwo three\rfour", {0, 0, 100, 300});
-  doubleClick = true;
+  SetDoubleClick(true);
   const auto click = [h](int offset) {
     Point p = TextCaretPoint(static_cast<int16_t>(offset), h);
     p.v = static_cast<int16_t>(p.v + 3);
@@ -182,7 +183,7 @@ TEST_F(Editing, CaretKeys) {
     ResetTextState();
     Handle h = Make(text, {0, 0, 70, 300}, WRAP_RETURNS_ONLY);
     SetTextSelection(static_cast<int16_t>(c.selStart), static_cast<int16_t>(c.selEnd), h);
-    inputEvent.mods = c.mods;
+    SetEventModifiers(c.mods);
     for (int i = 0; i < c.prefixes; ++i)
       TextKey(21, h);
     TextKey(c.code, h);
@@ -275,6 +276,44 @@ TEST_F(Editing, IncrementalRebreakMatchesAFullOne) {
   const std::vector<int> typed = Starts(h);
   RecalcLines(h);
   EXPECT_EQ(typed, Starts(h));
+}
+
+// Many random edits of texts of short and overlong words, blanks and returns in
+// boxes of several widths: each leaves the lines a full break gives.
+TEST_F(Editing, RandomEditsKeepTheLinesOfAFullBreak) {
+  std::mt19937 random(17);
+  const auto pick = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
+  const auto piece = [&] {
+    static const char* kPieces[] = {
+        "a",     "bb", " ", "  ", "\r", "word ", "longerword", "supercalifragilisticexpialidocious",
+        "x y z "};
+    std::string out;
+    for (int n = pick(4); n >= 0; --n)
+      out += kPieces[pick(9)];
+    return out;
+  };
+  for (int16_t width : {20, 45, 90, 160}) {
+    ResetTextState();
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+      text += piece();
+    Handle h = Make(text, {10, 10, 200, static_cast<int16_t>(10 + width)});
+    ActivateTextRecord(h);
+    for (int step = 0; step < 150; ++step) {
+      const int length = TextLength(h);
+      const int from = pick(length + 1);
+      const int to = std::min(length, from + (pick(3) == 0 ? pick(12) : 0));
+      const std::string insert = pick(4) == 0 ? std::string() : piece();
+      ASSERT_TRUE(text_internal::ReplaceRange(h, from, to,
+                                              reinterpret_cast<const uint8_t*>(insert.data()),
+                                              static_cast<int32_t>(insert.size())));
+      const std::vector<int> incremental = Starts(h);
+      RecalcLines(h);
+      ASSERT_EQ(incremental, Starts(h)) << "width " << width << ", step " << step;
+    }
+  }
 }
 
 }  // namespace

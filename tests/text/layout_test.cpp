@@ -101,6 +101,20 @@ TEST_F(Layout, ThirtyTwoThousandSevenHundredAndSixtyEightLinesFit) {
   EXPECT_EQ(r->destination.bottom, 32767);  // saturated
 }
 
+// Bytes changed from outside leave a table that does not end at the length (as
+// rewriting a file's reference numbers does): the next use lays the text out.
+TEST_F(Layout, AStaleLineTableIsLaidOutAgain) {
+  Handle h = Make("a\rb\rc", {0, 0, 100, 200});
+  TextRecord* r = text_internal::Record(h);
+  r->length = 3;
+  text_internal::Starts(h)[1] = 3;
+  EXPECT_EQ(TextLineOfOffset(3, h), 1);
+  EXPECT_EQ(Starts(h), (std::vector<int>{0, 2, 3}));
+  text_internal::Record(h)->selEnd = 100;
+  EXPECT_EQ(TextCopy(h), true);  // the selection is kept inside the text
+  EXPECT_EQ(Sel(h, 1), 3);
+}
+
 TEST_F(Layout, JustificationPlacesTheLine) {
   for (int extra = 0; extra < 2; ++extra) {
     Handle h = Make("i", {0, 0, 100, 200}, WRAP_WORDS, JUST_CENTER);

@@ -184,7 +184,9 @@ TEST_F(TextEditorTest, CaretKeysBackspaceControlDAndADoubleClickEditAsTheUserExp
   const Point first = TextCaretPoint(2, textEditing);
   ScriptedUser user;
   user.Attach(Window());
-  user.DoubleClick(first.h, first.v + 4);
+  // Two clicks in quick succession, each released before the next press.
+  user.Click(first.h, first.v + 4);
+  user.Click(first.h, first.v + 4);
   ASSERT_TRUE(user.Play());
   EXPECT_EQ(Sel(0), 0);
   EXPECT_EQ(Sel(1), 5);

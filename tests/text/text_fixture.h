@@ -23,10 +23,9 @@ class TextEngineTest : public ::testing::Test {
     ResetGraphicsState();
     ResetTextState();
     InitDrawing({0, 0, kWidth, kHeight}, {0, 0});
-    defaultPort.dc = dc_;
+    SetDefaultPortDc(dc_);
     ResetPen();
-    inputEvent = {};
-    doubleClick = false;
+    ResetEditorState();  // no event, no double click
   }
 
   void TearDown() override {
@@ -34,7 +33,7 @@ class TextEngineTest : public ::testing::Test {
       DisposeTextRecord(h);
     ResetTextState();
     SelectPort(nullptr);
-    defaultPort.dc = 0;
+    SetDefaultPortDc(0);
     DeleteDc(dc_);
   }
 
@@ -106,6 +105,14 @@ class TextEngineTest : public ::testing::Test {
         n += colour < 0 ? (p != 0xFFFFFF) : (p == static_cast<uint32_t>(colour));
       }
     return n;
+  }
+
+  std::vector<uint32_t> Snapshot(Rect r) const {
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        out.push_back(Pixel(x, y));
+    return out;
   }
 
   DcHandle dc_ = 0;

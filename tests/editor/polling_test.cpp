@@ -5,6 +5,7 @@
 #include "editor/events.h"
 #include "platform/keyboard.h"
 #include "platform/queue.h"
+#include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -45,14 +46,14 @@ class PollingTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    eventObserver = ValidateUpdates;
+    SetEventObserver(ValidateUpdates);
     page_ = OpenPageWindow(0, NewPage(), "One");
     ASSERT_NE(page_, nullptr);
     ASSERT_TRUE(Run());
     SelectPort(&page_->port);  // the tool tracks in the page window
   }
   void TearDown() override {
-    eventObserver = nullptr;
+    SetEventObserver(nullptr);
     ShellTest::TearDown();
   }
 

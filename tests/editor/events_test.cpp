@@ -6,6 +6,7 @@
 #include "platform/queue.h"
 #include "platform/scoped_change.h"
 #include "resources/commands.h"
+#include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -64,10 +65,10 @@ class EventsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ClearRecorded();
-    eventObserver = RecordEvent;
+    SetEventObserver(RecordEvent);
   }
   void TearDown() override {
-    eventObserver = nullptr;
+    SetEventObserver(nullptr);
     ShellTest::TearDown();
   }
 
@@ -297,6 +298,9 @@ TEST_F(EventsTest, NavigationKeysBecomeCharacters) {
 
 TEST_F(EventsTest, ReleaseIsFollowedByANullEventAtTheReleasePoint) {
   OpenPage();
+  // A press on an empty place would frame nodes, taking the release itself; the
+  // drag tool with nothing selected leaves the release to the main loop.
+  SetMode(TOOL_DRAG);
   TestMouse(MOUSE_PRESS, 200, 150);
   TestMouse(MOUSE_RELEASE, 210, 160);
   ASSERT_TRUE(Run());
