@@ -97,6 +97,9 @@ void SetTextScrap(const uint8_t* bytes, int16_t count);
 void EndTextEditing();
 // Opens the current object's text for editing (text display on).
 void ShowTextCaret();
+// The Drag tool while a text is edited: the text moves inside its box with the
+// pointer until the button is released.
+void DragEditedText();
 // Resizes the object to its text (Fit Box to Text for one object).
 void FitBoxToText(BlockNum object);
 // A label's size follows its text: the top-left corner stays.

@@ -204,6 +204,36 @@ TEST_F(TextEditorTest, CaretKeysBackspaceControlDAndADoubleClickEditAsTheUserExp
   EXPECT_EQ(GetBlockField(box, SEL_TEXT), static_cast<int32_t>(textEditing));
 }
 
+// The Drag command while a text is edited moves the text inside its box, not the box.
+TEST_F(TextEditorTest, DraggingWhileATextIsEditedMovesTheTextInsideItsBox) {
+  const BlockNum box = NewBox("200", "80");
+  Key(kQtF2);
+  Type("Hello");
+  const Rect view = TextView(box);
+  const Rect destination = text_internal::Record(textEditing)->destination;
+  const Coord cx = GetBlockField(box, SEL_CENTER_X), cy = GetBlockField(box, SEL_CENTER_Y);
+  ASSERT_TRUE(ChooseMenuItem(3, "Drag"));
+  ASSERT_TRUE(Run());
+  const int h = (view.left + view.right) / 2, v = (view.top + view.bottom) / 2;
+  ScriptedUser user;
+  user.Attach(Window());
+  user.Press(h, v).Move(h + 12, v + 6).Move(h + 10, v + 5).Release(h + 10, v + 5);
+  ASSERT_TRUE(user.Play());
+  EXPECT_EQ(GetBlockField(box, SEL_TEXT_DX), CoordFromInt(10));
+  EXPECT_EQ(GetBlockField(box, SEL_TEXT_DY), CoordFromInt(5));
+  EXPECT_EQ(GetBlockField(box, SEL_CENTER_X), cx);
+  EXPECT_EQ(GetBlockField(box, SEL_CENTER_Y), cy);
+  ASSERT_NE(textEditing, 0u);
+  const TextRecord* r = text_internal::Record(textEditing);
+  EXPECT_TRUE(RectEqual(r->view, view));
+  EXPECT_EQ(r->destination.left, destination.left + 10);
+  EXPECT_EQ(r->destination.top, destination.top + 5);
+  EXPECT_EQ(Text(), "Hello");
+  // What is on the screen is what drawing the page anew gives: no outline is left.
+  const PixelBuffer shown = Grab();
+  EXPECT_EQ(shown.pixels, Repainted().pixels);
+}
+
 TEST_F(TextEditorTest, TheTextBoxScrollBarShowsOnlyForTallerBoxesWhoseTextOverflows) {
   textScrollBars = true;
   const struct {
