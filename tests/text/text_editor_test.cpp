@@ -109,6 +109,20 @@ class TextEditorTest : public PagesTest {
     return Grab();
   }
 
+  // The window a record draws into (a packed field, read by value).
+  static uint32_t WindowOf(Handle record) {
+    const uint32_t window = text_internal::Record(record)->window;
+    return window;
+  }
+  // The width of a line of the record's font, as the engine measures it.
+  static int TextWidth(const TextRecord*, const std::string& line) {
+    const text_internal::WidthTable* table = text_internal::WidthsOf(textEditing);
+    Fixed sum = 0;
+    for (char c : line)
+      sum += table->widths[static_cast<uint8_t>(c)];
+    return sum >> 16;
+  }
+
   std::vector<BlockNum> Nodes() const {
     std::vector<BlockNum> nodes;
     for (BlockNum n = FirstChild(PageStub(page_, NODE_STUB)); n; n = NextSibling(n))
@@ -232,6 +246,62 @@ TEST_F(TextEditorTest, DraggingWhileATextIsEditedMovesTheTextInsideItsBox) {
   // What is on the screen is what drawing the page anew gives: no outline is left.
   const PixelBuffer shown = Grab();
   EXPECT_EQ(shown.pixels, Repainted().pixels);
+}
+
+// Fit Box to Text: the box takes the text's width and height with its margins about
+// its centre.
+TEST_F(TextEditorTest, FitBoxToTextSizesTheBoxToItsTextAboutItsCentre) {
+  const BlockNum box = NewBox("200", "80");
+  Key(kQtF2);
+  Type("Hello\rworld wide");
+  const Coord cx = GetBlockField(box, SEL_CENTER_X), cy = GetBlockField(box, SEL_CENTER_Y);
+  const TextRecord* r = text_internal::Record(textEditing);
+  const int lineHeight = r->lineHeight;
+  const int widest = TextWidth(r, "world wide");
+  ASSERT_TRUE(ChooseMenuItem(6, "Fit Box to Text"));
+  ASSERT_TRUE(Run());
+  const int t = CoordToInt(GetBlockField(box, SEL_LINE_THICKNESS));
+  EXPECT_EQ(GetBlockField(box, SEL_WIDTH), CoordFromInt(2 * t + widest + 5));
+  EXPECT_EQ(GetBlockField(box, SEL_HEIGHT), CoordFromInt(2 * t + 2 * lineHeight + 4));
+  EXPECT_EQ(GetBlockField(box, SEL_CENTER_X), cx);
+  EXPECT_EQ(GetBlockField(box, SEL_CENTER_Y), cy);
+  // Both lines still fit: the text is laid out in the new box as it was.
+  EXPECT_EQ(text_internal::LineCount(textEditing), 2);
+  EXPECT_EQ(Text(), "Hello\rworld wide");
+}
+
+// A duplicate's text is its own, with the reference markers of the original left out;
+// the texts follow their page's window as it closes and opens.
+TEST_F(TextEditorTest, ADuplicatesTextIsItsOwnAndTextsFollowTheirPagesWindow) {
+  const BlockNum box = NewBox();
+  Key(kQtF2);
+  Type("see ");
+  const uint8_t reference[] = {0xAB, 0xAB, '1', '2', 0xBB, 0xBB};
+  TextInsert(reference, 6, textEditing);
+  Key(kQtF2);
+  ASSERT_TRUE(ChooseMenuItem(5, "Duplicate"));
+  ASSERT_TRUE(Run());
+  const BlockNum copy = currentObject;
+  ASSERT_NE(copy, box);
+  const auto original = static_cast<Handle>(GetBlockField(box, SEL_TEXT));
+  const auto copied = static_cast<Handle>(GetBlockField(copy, SEL_TEXT));
+  ASSERT_NE(copied, 0u);
+  ASSERT_NE(copied, original);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextBytes(original)), TextLength(original)),
+            "see \xAB\xAB"
+            "12\xBB\xBB");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextBytes(copied)), TextLength(copied)),
+            "see 12");
+
+  WindowRecord* shown = Window();
+  const uint32_t window = WindowRecordId(shown);
+  EXPECT_EQ(WindowOf(original), window);
+  StorePageWindowState(page_, 0);  // as a reclaimed slot does
+  EXPECT_EQ(WindowOf(original), 0u);
+  EXPECT_EQ(WindowOf(copied), 0u);
+  SetBlockField(page_, SEL_PAGE_WINDOW, PageWindowSlot(shown) + 1);
+  SetPageTextWindows(page_, window);
+  EXPECT_EQ(WindowOf(copied), window);
 }
 
 TEST_F(TextEditorTest, TheTextBoxScrollBarShowsOnlyForTallerBoxesWhoseTextOverflows) {
