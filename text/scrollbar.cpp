@@ -61,7 +61,9 @@ void ScrollTo(int32_t position) {
 }
 
 int32_t BarProc(WindowHandle window, uint16_t message, uint16_t wParam, int32_t lParam) {
-  if (message != MSG_VSCROLL || !IsTextRecord(textEditing)) return 0;
+  // Presses on the bar become scroll messages in the default handling.
+  if (message != MSG_VSCROLL) return DefWindowProc(window, message, wParam, lParam);
+  if (!IsTextRecord(textEditing)) return 0;
   const TextRecord* r = Record(textEditing);
   const int32_t now = r->view.top - r->destination.top;
   const int32_t line = std::max<int16_t>(r->lineHeight, 1);
@@ -86,7 +88,6 @@ int32_t BarProc(WindowHandle window, uint16_t message, uint16_t wParam, int32_t 
     default:
       break;
   }
-  (void)window;
   return 0;
 }
 

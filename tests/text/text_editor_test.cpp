@@ -320,6 +320,23 @@ TEST_F(TextEditorTest, TheTextBoxScrollBarShowsOnlyForTallerBoxesWhoseTextOverfl
         text_internal::LineCount(textEditing) * text_internal::Record(textEditing)->lineHeight,
         TextView(currentObject).bottom - TextView(currentObject).top);
     EXPECT_EQ(TextScrollBarShown(), c.bar);
+    if (c.bar) {
+      // The bar's down arrow scrolls the text up by a line.
+      const WindowHandle bar = text_internal::State().scrollBar;
+      ScrollBarLayout layout;
+      ASSERT_TRUE(GetScrollBarLayout(bar, BAR_VERT, &layout));
+      const TextRecord* r = text_internal::Record(textEditing);
+      const int before = r->view.top - r->destination.top;
+      const WinPoint inBar = {
+          static_cast<int16_t>((layout.downArrow.left + layout.downArrow.right) / 2),
+          static_cast<int16_t>((layout.downArrow.top + layout.downArrow.bottom) / 2)};
+      const WinPoint p = ClientToParent(Window()->window, ClientToParent(bar, inBar));
+      TestClick(p.x, p.y);
+      ASSERT_TRUE(Run());
+      r = text_internal::Record(textEditing);
+      EXPECT_EQ(r->view.top - r->destination.top, before + r->lineHeight);
+      EXPECT_EQ(GetScrollPos(bar, BAR_VERT), before + r->lineHeight);
+    }
     Key(kQtF2);
     EXPECT_FALSE(TextScrollBarShown());
   }
