@@ -248,6 +248,40 @@ TEST_F(TextEditorTest, DraggingWhileATextIsEditedMovesTheTextInsideItsBox) {
   EXPECT_EQ(shown.pixels, Repainted().pixels);
 }
 
+// Next and Previous Object move from text to text while text display is on; Cleanup
+// lays a text out again in the box its object's size now gives.
+TEST_F(TextEditorTest, NextObjectOpensTheNextTextAndCleanupLaysTextsOutAgain) {
+  const BlockNum first = NewBox();
+  const BlockNum second = NewBox();
+  ASSERT_TRUE(ChooseMenuItem(3, "Previous Object"));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(currentObject, first);
+  Key(kQtF2);
+  Type("first");
+  ASSERT_TRUE(ChooseMenuItem(3, "Next Object"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(currentObject, second);
+  ASSERT_NE(textEditing, 0u);
+  EXPECT_EQ(GetBlockField(second, SEL_TEXT), static_cast<int32_t>(textEditing));
+  Type("second");
+  ASSERT_TRUE(ChooseMenuItem(3, "Previous Object"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(currentObject, first);
+  EXPECT_EQ(Text(), "first");
+  Key(kQtF2);
+
+  // The second box twice as wide by its slots alone; Cleanup gives its text the room.
+  const Rect before = TextView(second);
+  SetBlockField(second, SEL_WIDTH, 2 * GetBlockField(second, SEL_WIDTH));
+  ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Cleanup"));
+  ASSERT_TRUE(Run());
+  const Rect after = TextView(second);
+  EXPECT_GT(after.right - after.left, before.right - before.left + 100);
+  const auto record = static_cast<Handle>(GetBlockField(second, SEL_TEXT));
+  EXPECT_TRUE(RectEqual(text_internal::Record(record)->view, after));
+  EXPECT_EQ(text_internal::Record(record)->destination.left, after.left);
+}
+
 // Fit Box to Text: the box takes the text's width and height with its margins about
 // its centre.
 TEST_F(TextEditorTest, FitBoxToTextSizesTheBoxToItsTextAboutItsCentre) {
