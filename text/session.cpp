@@ -3,7 +3,9 @@
 // empty text is dropped), and the clicks and keys the shell sends while a text is
 // open, with the rules for references and labels.
 #include <algorithm>
+#include <vector>
 
+#include "edit/edit.h"
 #include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -65,6 +67,21 @@ bool SelectionOnReference(Handle record) {
   int32_t number = 0;
   int16_t from = 0, to = 0;
   return FindReference(TextBytes(record), start, end, &number, &from, &to);
+}
+
+// Fit Box to Text for each object of the extended group in the group domain.
+void FitGroupToTexts() {
+  BlockList* list = TakeBlockList();
+  std::vector<BlockNum> objects;
+  const bool collected = list && ExtendedGroupOfMembers(GroupDomain(), list);
+  if (collected) objects.assign(list->items, list->items + list->count);
+  if (list) GiveBackBlockList(list);
+  if (!collected) {
+    ShowAlert(55);  // "Extended group could not be formed."
+    return;
+  }
+  for (BlockNum object : objects)
+    FitBoxToText(object);
 }
 
 }  // namespace
@@ -164,9 +181,8 @@ void TextCommand(int16_t command) {
       UpdateStatus(false);
       break;
     case CMD_FIT_BOX_TO_TEXT:
-      // The group form comes with groups.
       if (groupMode)
-        NotBuilt("Fit Box to Text (group)");
+        FitGroupToTexts();
       else
         FitBoxToText(currentObject);
       break;

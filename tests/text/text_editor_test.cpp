@@ -304,6 +304,27 @@ TEST_F(TextEditorTest, FitBoxToTextSizesTheBoxToItsTextAboutItsCentre) {
   EXPECT_EQ(Text(), "Hello\rworld wide");
 }
 
+// In group mode Fit Box to Text fits every member that has a text.
+TEST_F(TextEditorTest, FitBoxToTextInGroupModeFitsEveryMemberWithAText) {
+  const BlockNum a = NewBox("200", "80");
+  Key(kQtF2);
+  Type("one");
+  const BlockNum b = NewBox("200", "80");
+  Type("two words");
+  const BlockNum bare = NewBox("200", "80");
+  Key(kQtF2);
+  const BlockNum members[] = {a, b, bare};
+  SetGroup(members, 3);
+  SetGroupMode(true);
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(ChooseMenuItem(6, "Fit Box to Text"));
+  ASSERT_TRUE(Run());
+  EXPECT_LT(GetBlockField(a, SEL_WIDTH), GetBlockField(b, SEL_WIDTH));
+  EXPECT_LT(GetBlockField(b, SEL_WIDTH), CoordFromInt(100));
+  EXPECT_LT(GetBlockField(a, SEL_HEIGHT), CoordFromInt(40));
+  EXPECT_EQ(GetBlockField(bare, SEL_WIDTH), CoordFromInt(200));  // no text: left as it is
+}
+
 // A duplicate's text is its own, with the reference markers of the original left out;
 // the texts follow their page's window as it closes and opens.
 TEST_F(TextEditorTest, ADuplicatesTextIsItsOwnAndTextsFollowTheirPagesWindow) {
