@@ -196,18 +196,25 @@ void LayOutAllTexts() {
 
 void SetPageTextWindows(BlockNum page, uint32_t window) {
   if (!page || !IsValidBlock(page)) return;
+  // The walk peeks: a block out of memory keeps its text on the paging files, and
+  // its record is pointed at its window when it is laid out or edited again.
   std::vector<BlockNum> pending = {page};
   size_t visited = 0;
   while (!pending.empty() && visited++ < BLOCK_LIMIT) {
     const BlockNum b = pending.back();
     pending.pop_back();
-    const int32_t kind = GetBlockField(b, SEL_KIND);
-    if (kind == KIND_NODE || kind == KIND_REGION || kind == KIND_CONNECTOR) {
-      const Handle record = static_cast<Handle>(GetBlockField(b, SEL_TEXT));
-      if (IsTextRecord(record)) Record(record)->window = window;
-    }
-    for (BlockNum c = FirstChild(b); c; c = NextSibling(c))
-      pending.push_back(c);
+    StructureBlock record;
+    const int16_t peeked = PeekBlockRecord(b, &record);
+    if (!peeked) continue;
+    const int32_t kind = RecordKind(record);
+    const auto text = static_cast<Handle>(record.slots[SEL_TEXT]);
+    if ((kind == KIND_NODE || kind == KIND_REGION || kind == KIND_CONNECTOR) &&
+        !(peeked & PEEK_TEXT_OUT) && IsTextRecord(text))
+      Record(text)->window = window;
+    const auto first = static_cast<BlockNum>(record.slots[0] & 0xFFFF);
+    const auto next = static_cast<BlockNum>(record.slots[0] >> 16);
+    if (b != page && next) pending.push_back(next);
+    if (first) pending.push_back(first);
   }
 }
 
