@@ -8,6 +8,7 @@
 #include "editor/status.h"
 #include "files/files.h"
 #include "objects/objects.h"
+#include "platform/caret.h"
 #include "platform/testing.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/shell/scripted_user.h"
@@ -246,6 +247,45 @@ TEST_F(TextEditorTest, DraggingWhileATextIsEditedMovesTheTextInsideItsBox) {
   // What is on the screen is what drawing the page anew gives: no outline is left.
   const PixelBuffer shown = Grab();
   EXPECT_EQ(shown.pixels, Repainted().pixels);
+}
+
+// The caret and the text box scroll bar stay with their text when the page window
+// scrolls under it.
+TEST_F(TextEditorTest, TheCaretAndTheScrollBarFollowTheTextWhenThePageWindowScrolls) {
+  textScrollBars = true;
+  const BlockNum box = NewBox("200", "60");
+  Key(kQtF2);
+  Type("one\rtwo\rthree\rfour\rfive\rsix\rseven");
+  ControlKey('A');  // the caret on the first line, in view
+  ASSERT_TRUE(TextScrollBarShown());
+  // Where the caret and the bar belong, in the window's client coordinates.
+  const auto caretAt = [this] {
+    const Point p = TextCaretPoint(Sel(1), textEditing);
+    const Rect& area = Window()->port.portArea;
+    return WinPoint{static_cast<int16_t>(p.h - area.left), static_cast<int16_t>(p.v - area.top)};
+  };
+  const auto barAt = [this, box] {
+    const Rect view = TextView(box);
+    const Rect& area = Window()->port.portArea;
+    return WinPoint{static_cast<int16_t>(view.right - 18 - area.left),
+                    static_cast<int16_t>(view.top + 3 - area.top)};
+  };
+  const auto expectInPlace = [&] {
+    const CaretInfo caret = GetCaretInfo(Window()->window);
+    EXPECT_TRUE(caret.shown);
+    EXPECT_EQ(caret.rect.left, caretAt().x);
+    EXPECT_EQ(caret.rect.top, caretAt().y);
+    const WinRect bar = GetWindowRectInParent(text_internal::State().scrollBar);
+    EXPECT_EQ(bar.left, barAt().x);
+    EXPECT_EQ(bar.top, barAt().y);
+  };
+  expectInPlace();
+  ScrollPageWindow(Window(), -15, -25);
+  ASSERT_TRUE(Run());
+  expectInPlace();
+  JumpScroll(20, 10);
+  ASSERT_TRUE(Run());
+  expectInPlace();
 }
 
 // Next and Previous Object move from text to text while text display is on; Cleanup
