@@ -179,10 +179,11 @@ void LayOutPageTexts(BlockNum page) {
     if (!IsTextRecord(static_cast<Handle>(GetBlockField(b, SEL_TEXT)))) continue;
     // A node's box comes from its centre and size; a connector's from its outline,
     // which a page read from a file gets when it is cleaned up.
-    if (GetBlockField(b, SEL_KIND) == KIND_CONNECTOR)
-      LayOutObjectText(b);
-    else
+    if (GetBlockField(b, SEL_KIND) != KIND_CONNECTOR) {
       PlaceNodeText(b);
+    } else if (!RectIsEmpty(Record(static_cast<Handle>(GetBlockField(b, SEL_TEXT)))->view)) {
+      LayOutObjectText(b);
+    }
   }
 }
 
