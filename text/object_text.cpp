@@ -1,7 +1,6 @@
 // The texts of objects: the record an object's text lives in, made with the current
 // text attributes and placed by the object's geometry; laying texts out when their
-// boxes change or a file was read; the copies' link marks; the window a record
-// draws into.
+// boxes change or a file was read; the window a record draws into.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -68,31 +67,6 @@ void TakeFontMetrics(Handle record, int16_t unscaledSize) {
   r->lineHeight = std::max<int16_t>(height, 1);
   r->ascent = ascent;
 }
-
-namespace {
-
-// Removes the reference markers of a copied text: its words stay, linking nothing.
-void StripTextLinks(Handle record) {
-  if (!IsTextRecord(record)) return;
-  TextRecord* r = Record(record);
-  auto* bytes = static_cast<uint8_t*>(HandleAddress(r->text));
-  int32_t out = 0;
-  for (int32_t i = 0; i < r->length; ++i) {
-    const bool pair = i + 1 < r->length && bytes[i] == bytes[i + 1] &&
-                      (bytes[i] == MARK_OPEN_BYTE || bytes[i] == MARK_CLOSE_BYTE);
-    if (pair) {
-      ++i;
-      continue;
-    }
-    bytes[out++] = bytes[i];
-  }
-  r->length = static_cast<int16_t>(out);
-  r->selStart = r->selEnd = 0;
-  r->active = 0;
-  ForgetLinePositions(r->text);
-}
-
-}  // namespace
 
 TextAttributes& CurrentTextAttributes = g_currentAttributes;
 
@@ -222,6 +196,5 @@ void SetPageTextWindows(BlockNum page, uint32_t window) {
 void InstallTextHooks() {
   NodeHooks hooks = CurrentNodeHooks();
   hooks.layoutText = LayOutObjectText;
-  hooks.stripTextLinks = StripTextLinks;
   SetNodeHooks(hooks);
 }

@@ -46,18 +46,6 @@ bool InCurrentWindow(Handle record) {
   return w && w == CurrentWindow;
 }
 
-// A label that lost its text goes as the Label tool's own mistakes do: without asking.
-// One with connectors attached stays (deleting it would strand them).
-void DeleteEmptyLabel(BlockNum label) {
-  const BlockNum page = PageOf(label);
-  if (page && !AttachedConnectors(page, label).empty()) return;
-  EraseObject(label);
-  RemoveFromHistory(ParentOf(label), label);
-  SetCurrentObject(0, -1);
-  DestroyBlock(label);
-  SetDiagramChanged(true);
-}
-
 // Whether the selection [start, end] touches a reference.
 bool SelectionOnReference(Handle record) {
   const TextRecord* r = Record(record);
@@ -117,7 +105,10 @@ void EndTextEditing() {
   HideTextScrollBar();
   if (!object || TextLength(record) != 0) return;
   if (IsLabel(object, record)) {
-    DeleteEmptyLabel(object);
+    // Without asking, with any connectors attached to it; nothing is current then.
+    DeleteNode(object, DELETE_NO_ASK);
+    SetCurrentObject(0, -1);
+    SetDiagramChanged(true);
     return;
   }
   SetBlockField(object, SEL_TEXT, 0);

@@ -488,6 +488,24 @@ TEST_F(TextEditorTest, ALabelGrowsAsItIsTypedIntoKeepingItsTopLeftAndGoesWhenLef
   EXPECT_EQ(GetBlockField(box, SEL_TEXT), 0);
 }
 
+// An empty label goes with the connectors attached to it.
+TEST_F(TextEditorTest, AnEmptyLabelIsDeletedWithItsConnectors) {
+  const BlockNum box = NewBox();
+  const BlockNum label = ClickLabel(100, 100);
+  ASSERT_NE(label, 0);
+  Key(kQtF2);
+  ASSERT_EQ(Nodes().size(), 1u);  // left empty once already
+  const BlockNum again = ClickLabel(100, 100);
+  ASSERT_NE(CreateConnector(&pageDefaults, page_, again, box), 0);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(currentObject, again);
+  ASSERT_EQ(GetBlockField(again, SEL_TEXT), static_cast<int32_t>(textEditing));
+  Key(kQtF2);
+  EXPECT_EQ(Nodes(), std::vector<BlockNum>{box});
+  EXPECT_EQ(FirstChild(PageStub(page_, CONNECTOR_STUB)), 0);
+  EXPECT_EQ(currentObject, 0);
+}
+
 TEST_F(TextEditorTest, ATextedDiagramSavedAndOpenedDrawsTheSame) {
   NewBox("120", "60");
   Key(kQtF2);
