@@ -8,6 +8,7 @@
 #include "editor/status.h"
 #include "files/files.h"
 #include "objects/objects.h"
+#include "platform/app.h"
 #include "platform/caret.h"
 #include "platform/testing.h"
 #include "tests/pages/pages_fixture.h"
@@ -217,6 +218,49 @@ TEST_F(TextEditorTest, CaretKeysBackspaceControlDAndADoubleClickEditAsTheUserExp
   Key(kQtDown);
   EXPECT_EQ(Sel(1), 9);
   EXPECT_EQ(GetBlockField(box, SEL_TEXT), static_cast<int32_t>(textEditing));
+}
+
+// Typing over a reference: bytes are ignored and Backspace beeps while the caret or
+// selection is on it, and Backspace right after it is ignored.
+TEST_F(TextEditorTest, TypingDoesNotBreakAReference) {
+  NewBox("200", "60");
+  Key(kQtF2);
+  Type("see ");
+  const uint8_t reference[] = {0xAB, 0xAB, '1', '2', 0xBB, 0xBB};
+  ASSERT_TRUE(TextInsert(reference, 6, textEditing));
+  Type(" end");
+  const std::string text = Text();
+  const struct {
+    int start, end;  // the selection
+    const char* keys;
+    bool beeps;
+    const char* result;
+  } cases[] = {
+      {7, 7, "x", false, nullptr},     // the caret inside the reference
+      {7, 7, "\b", true, nullptr},     // Backspace there beeps
+      {2, 8, "x", false, nullptr},     // a range over the reference
+      {10, 10, "\b", false, nullptr},  // just after its markers: ignored
+      {14, 14, "!", false,
+       "see \xAB\xAB"
+       "12\xBB\xBB end!"},
+      {3, 3, "\b", false,
+       "se \xAB\xAB"
+       "12\xBB\xBB end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " " + c.keys);
+    SetTextSelection(0, TextLength(textEditing), textEditing);
+    TextInsert(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int16_t>(text.size()),
+               textEditing);
+    SetTextSelection(static_cast<int16_t>(c.start), static_cast<int16_t>(c.end), textEditing);
+    const int beeps = BeepCount();
+    if (c.keys[0] == '\b')
+      Key(kQtBackspace);
+    else
+      Type(c.keys);
+    EXPECT_EQ(BeepCount() - beeps, c.beeps ? 1 : 0);
+    EXPECT_EQ(Text(), c.result ? c.result : text);
+  }
 }
 
 // The Drag command while a text is edited moves the text inside its box, not the box.
