@@ -532,6 +532,32 @@ TEST_F(TextEditorTest, ALabelGrowsAsItIsTypedIntoKeepingItsTopLeftAndGoesWhenLef
   EXPECT_EQ(GetBlockField(box, SEL_TEXT), 0);
 }
 
+// Escape with the Label tool leaves it and turns text display off, the empty label
+// going with the editing; the next label keeps text display as it then was.
+TEST_F(TextEditorTest, EscapeWithTheLabelToolTurnsTextDisplayOff) {
+  ASSERT_NE(ClickLabel(0, 0), 0);
+  ASSERT_TRUE(textMode);
+  Key(HOST_KEY_ESCAPE, 0, "\x1b");
+  EXPECT_EQ(GetMode(), 0);
+  EXPECT_FALSE(textMode);
+  EXPECT_EQ(textEditing, 0u);
+  EXPECT_TRUE(Nodes().empty());
+
+  // With text display on before the tool, leaving the tool keeps it on.
+  const BlockNum box = NewBox();
+  Key(kQtF2);
+  Type("kept");
+  ClickLabel(0, 100);
+  Type("label");
+  ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Cleanup"));  // another menu command leaves the tool
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GetMode(), 0);
+  EXPECT_TRUE(textMode);
+  EXPECT_EQ(Nodes().size(), 2u);
+  const auto kept = static_cast<Handle>(GetBlockField(box, SEL_TEXT));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextBytes(kept)), TextLength(kept)), "kept");
+}
+
 // An empty label goes with the connectors attached to it.
 TEST_F(TextEditorTest, AnEmptyLabelIsDeletedWithItsConnectors) {
   const BlockNum box = NewBox();
