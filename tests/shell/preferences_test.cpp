@@ -132,6 +132,19 @@ TEST_F(PreferencesTest, TheRateBarKeepsItsLimitsAndResetAppliesNothingUntilOk) {
   EXPECT_EQ(scrollRate, 24);
   EXPECT_EQ(lineCompatibility, 0);
 
+  // The areas beside the thumb go half the way to the end, rounded down.
+  ASSERT_TRUE(
+      Preferences({[](DialogHandle) { EXPECT_TRUE(TestClickDialogScrollPage(kRate, true)); },
+                   [](DialogHandle) {
+                     EXPECT_EQ(Rate(), 24 + 476 / 2);
+                     EXPECT_TRUE(TestClickDialogScrollPage(kRate, false));
+                   },
+                   [](DialogHandle) {
+                     EXPECT_EQ(Rate(), 262 - 261 / 2);
+                     Click(kOk);
+                   }}));
+  EXPECT_EQ(scrollRate, 132);
+
   // The thumb sets the rate where it is left; the top end stays 500.
   SetPreference(Preference::ScrollRate, 499);
   static int shown = 0;
