@@ -152,6 +152,16 @@ TEST_F(PaletteTest, APickedNodeIsDroppedAtTheClickAtThePagesScale) {
     EXPECT_EQ(GetBlockField(copy, SEL_LINE_THICKNESS), CoordFromInt(1));
     EXPECT_EQ(Text(copy), "Start");
     EXPECT_NE(GetBlockField(copy, SEL_TEXT), GetBlockField(node_, SEL_TEXT));
+    // The text's box went with the copy.
+    const auto* text = static_cast<const TextRecord*>(
+        HandleAddress(static_cast<Handle>(GetBlockField(copy, SEL_TEXT))));
+    Rect box;
+    GetBlockRect(copy, &box);
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->view.left, box.left);
+    EXPECT_LE(text->view.right, box.right);
+    EXPECT_GE(text->view.top, box.top);
+    EXPECT_LE(text->view.bottom, box.bottom);
   }
   EXPECT_EQ(GetBlockField(first, SEL_CENTER_X), CoordFromInt(30));
   EXPECT_EQ(GetBlockField(first, SEL_CENTER_Y), CoordFromInt(40));
