@@ -86,7 +86,7 @@ BlockNum PickUpPaletteNode(BlockNum node) {
 
 BlockNum DropPickedObject(BlockNum page, Point press) {
   const BlockNum picked = PickedObject;
-  if (!page || !picked || picked != FirstChild(RootStub(CUT_COPY_STUB))) return 0;
+  if (!page || !picked || ParentOf(picked) != RootStub(CUT_COPY_STUB)) return 0;
   const BlockNum list = PageStub(page, NODE_STUB);
   const BlockNum copy = list ? CopyTree(picked, list, POS_LAST) : 0;
   if (!copy) {
