@@ -280,13 +280,35 @@ int16_t OpenObjectStore() {
   return 1;
 }
 
+namespace {
+
+// Empties the files for a new diagram, keeping them: every record and table entry
+// reads as zeros again and the handle data starts anew. Deleting and making them
+// anew had the file system free and allocate all their room again, and closing a
+// deleted file of some megabytes stalled for many milliseconds on a busy disk.
+bool ReuseFiles() {
+  ObjectStore& s = S();
+  if (!s.records.open || !s.handleData.open || !s.handleTable.open) return false;
+  if (!CachedZeroAll(&s.records) || !CachedZeroAll(&s.handleTable)) return false;
+  s.handleDataEnd = 1;  // what lies beyond is never read: no entry names it
+  s.spaceCheckedAtEnd = 0;
+  return true;
+}
+
+}  // namespace
+
 int16_t ResetPagedStore(int32_t maximum) {
   ObjectStore& s = S();
   if (!s.paged) return 1;
   EmptyCache();
-  DeleteFiles();
-  bool made = CreateFiles(PAGED_START_MAXIMUM);
-  int16_t ok = made && GrowPagedStore(maximum, 1);
+  const bool reused = ReuseFiles();
+  bool made = reused;
+  if (!reused) {
+    DeleteFiles();
+    made = CreateFiles(PAGED_START_MAXIMUM);
+  }
+  // Kept files hold zeros in every entry of the table already.
+  int16_t ok = made && GrowPagedStore(maximum, reused ? 0 : 1);
   FlushStoreAlerts();
   return ok;
 }
@@ -311,7 +333,9 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
                               static_cast<uint32_t>(n) * 72);
     }
   } else {
-    ok = CachedSetLength(&s.handleTable, static_cast<uint64_t>(maximum) * 72);
+    // A kept file may be longer already; beyond its end, new entries read as zeros.
+    const uint64_t tableBytes = static_cast<uint64_t>(maximum) * 72;
+    ok = s.handleTable.length >= tableBytes || CachedSetLength(&s.handleTable, tableBytes);
   }
   ok = ok && CachedReserve(&s.handleTable, static_cast<uint64_t>(maximum) * 72);
   if (!ok) {

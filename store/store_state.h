@@ -79,6 +79,9 @@ void CachedPrefetch(CachedFile* f, uint64_t offset, uint32_t count);
 bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
                         uint32_t zeros = 0);
 bool CachedSetLength(CachedFile* f, uint64_t length);
+// Makes every byte of the file read as zeros, keeping its length and the room it has
+// on the disk (no byte is released, so the file system has nothing to free).
+bool CachedZeroAll(CachedFile* f);
 bool CachedReserve(CachedFile* f, uint64_t length);
 // Test support: the most windows a file gets (FILE_WINDOWS unless a test sets fewer).
 void SetFileWindowLimit(size_t windows);
