@@ -225,18 +225,30 @@ StructureBlock* PagedLookup(BlockNum block) {
     }
   }
   CacheSlot& slot = Slot(i);
+  if (!CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record,
+                  BLOCK_SIZE)) {
+    // The block does not come in: a record of zeros in the cache would be written
+    // over the good one on file when it left. The slot stays empty, to be taken
+    // first; the caller gets zeros that belong to no block, and every later look
+    // at the block tries the file again.
+    ++s.readFailures;
+    ReportRecordFileError();
+    s.storedKnown[i] = 0;
+    slot.block = 0;
+    s.lastUse[static_cast<size_t>(i)] = 0;
+    Order(i);
+    s.lastBlock = -1;
+    s.lastRecord = nullptr;
+    s.unreadRecord = StructureBlock{};
+    --s.lookupDepth;
+    return &s.unreadRecord;
+  }
   PushChain(i, block);
   MarkUsed(i);
   Order(i);
   RecentSlot(block) = i;
-  s.storedKnown[i] = 0;
-  if (CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record, BLOCK_SIZE)) {
-    s.asStored[i] = slot.record;
-    s.storedKnown[i] = 1;
-  } else {
-    std::memset(&slot.record, 0, sizeof slot.record);
-    ReportRecordFileError();
-  }
+  s.asStored[i] = slot.record;
+  s.storedKnown[i] = 1;
   slot.block = block;
   s.restoreFailed[i] = 0;
   s.lastBlock = block;
@@ -429,6 +441,10 @@ void SetPinnedBlock(BlockNum block) {
 
 int16_t CacheSlotCount() {
   return S().paged ? S().slotCount : 0;
+}
+
+uint32_t StoreReadFailures() {
+  return S().readFailures;
 }
 
 int16_t IsPagedStore() {

@@ -156,6 +156,11 @@ struct ObjectStore {
   bool spaceWarned = false;
   bool recordErrorReported = false;
   bool handleWriteFailed = false;  // reported; reported again only after a good write
+  // Times a block could not be given whole: its record, or objects it had out, could
+  // not be read back (StoreReadFailures). A record that could not be read is handed
+  // out as this record of zeros, which belongs to no block.
+  uint32_t readFailures = 0;
+  StructureBlock unreadRecord{};
   // Slots whose objects could not be brought back in: their stored copies are kept.
   std::vector<uint8_t> restoreFailed;
   // Each slot's record as its file holds it (when known: storedKnown), so that a
