@@ -376,10 +376,15 @@ int16_t WritePageFileContents(int16_t file, BlockNum page) {
 
   // The page and, again and again, the subpages of the pages' nodes that
   // are not attached pages.
+  // A list that goes round in a loop is left after as many nodes as there are
+  // numbers: its page's walk below fails the save.
   std::vector<BlockNum> set;
   if (GetBlockField(page, SEL_KIND) == KIND_PAGE) set.push_back(page);
+  const int32_t limit = BlockMaximum();
   for (size_t i = 0; i < set.size(); ++i) {
-    for (BlockNum node = FirstChild(PageStub(set[i], NODE_STUB)); node; node = NextSibling(node)) {
+    int32_t seen = 0;
+    for (BlockNum node = FirstChild(PageStub(set[i], NODE_STUB)); node && seen++ < limit;
+         node = NextSibling(node)) {
       BlockNum sub = GetBlockField(node, SEL_SUBPAGE);
       if (sub == 0 || GetBlockField(node, SEL_ATTACHMENT) != 0) continue;
       if (GetBlockField(sub, SEL_KIND) != KIND_PAGE) continue;

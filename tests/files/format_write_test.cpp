@@ -163,8 +163,9 @@ TEST_F(FormatWriteTest, FullDiskReportsOneErrorAndFails) {
 }
 
 // A tree the save cannot walk whole (a node whose next sibling is itself, or one
-// whose parent link leads nowhere) fails the save with the write error's message;
-// it was written partly and reported as saved.
+// whose parent link leads nowhere) fails the save of the diagram and of the page
+// with the write error's message; it was written partly and reported as saved (and
+// the page's node list went round for ever).
 TEST_F(FormatWriteTest, ATreeThatCannotBeWalkedWholeFailsTheSave) {
   BlockNum page = MakeOnePage();
   BlockNum stub = PageStub(page, NODE_STUB);
@@ -181,7 +182,9 @@ TEST_F(FormatWriteTest, ATreeThatCannotBeWalkedWholeFailsTheSave) {
     Alerts();
     SetBlockField(node, c.selector, c.damaged);
     EXPECT_EQ(Save("BAD.DSD"), 0) << c.what;
-    EXPECT_EQ(Alerts(), Alert(59)) << c.what;  // "I/O Error"
+    EXPECT_EQ(Alerts(), Alert(59)) << c.what;       // "I/O Error"
+    EXPECT_EQ(Save("BAD.PAG", true), 0) << c.what;  // the current page alone
+    EXPECT_EQ(Alerts(), Alert(59)) << c.what;
     SetBlockField(node, c.selector, c.sound);
     EXPECT_EQ(Save("BAD.DSD"), 1) << c.what;
     EXPECT_EQ(FileBytes("BAD.DSD"), FileBytes("GOOD.DSD")) << c.what;
