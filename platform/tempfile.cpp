@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <string_view>
 
@@ -195,7 +196,16 @@ bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from) {
   if (file.fd < 0 || length > kMaxOffset) return false;
   if (length <= from) return true;
   int r = posix_fallocate(file.fd, static_cast<off_t>(from), static_cast<off_t>(length - from));
-  return r == 0 || r == EOPNOTSUPP || r == EINVAL;
+  if (r != 0) return r == EOPNOTSUPP || r == EINVAL;
+  // Files grow step by step; the blocks up to the next power of two are taken
+  // beyond the end too (best effort, the size kept), so that a file holds a few
+  // large extents: freeing hundreds of small ones takes a file system that
+  // discards freed blocks a tenth of a second.
+  const uint64_t ahead = std::bit_ceil(length);
+  if (ahead > length)
+    fallocate(file.fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(length),
+              static_cast<off_t>(ahead - length));
+  return true;
 }
 
 uint64_t TempFileFreeSpace(const TempFile& file) {
