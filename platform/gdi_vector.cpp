@@ -58,7 +58,7 @@ QPainterPath HatchSquares(int hatch, const QRect& box) {
   std::vector<Open> open, next;
   // Each square is a hair smaller, so that a renderer's antialiasing leaves the
   // pixels beside it untouched.
-  constexpr double kHair = 1.0 / 32;
+  constexpr double kHair = 1.0 / 128;
   auto close = [&](const Open& o, int y) {
     squares.addRect(
         QRectF(o.x0 + kHair, o.y0 + kHair, o.x1 - o.x0 - 2 * kHair, y - o.y0 - 2 * kHair));
