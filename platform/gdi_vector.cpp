@@ -108,11 +108,6 @@ void FillWith(const Dc& d, QPainter& p, const QPainterPath& path, int16_t style,
   p.restore();
 }
 
-void FillSelected(const Dc& d, QPainter& p, const QPainterPath& path) {
-  const GdiEntry* e = FindObject(d.s.brush);
-  if (e != nullptr) FillWith(d, p, path, e->brush.style, e->brush.color, e->brush.hatch);
-}
-
 // The selected pen; `width` is set to its width in device pixels (0: none).
 QPen SelectedPen(const Dc& d, int* width) {
   const GdiEntry* e = FindObject(d.s.pen);
@@ -148,18 +143,29 @@ VectorTarget* Ready(Dc& d) {
   return ApplyClip(d, *v) ? v : nullptr;
 }
 
-// Strokes `path` with the selected pen, the gaps of a styled pen first in the
-// background colour where the background is opaque.
-void Stroke(const Dc& d, QPainter& p, const QPainterPath& path) {
+// Fills `path` with the selected brush (when `fill`) and strokes it with the
+// selected pen, the gaps of a styled pen in the background colour where the
+// background is opaque. A solid fill and its outline go out as one path, and the
+// painter's pen and brush change only when they differ, to keep the page small.
+void Paint(const Dc& d, QPainter& p, const QPainterPath& path, bool fill) {
+  const GdiEntry* b = fill ? FindObject(d.s.brush) : nullptr;
+  if (b != nullptr && b->brush.style == BRUSH_STYLE_NULL) b = nullptr;
+  const bool solid = b != nullptr && b->brush.style != BRUSH_STYLE_HATCHED;
+  if (b != nullptr && !solid) FillWith(d, p, path, b->brush.style, b->brush.color, b->brush.hatch);
   int width = 0;
   QPen pen = SelectedPen(d, &width);
-  if (width == 0) return;
-  if (PenIsStyled(d) && d.s.bkMode == BK_OPAQUE) {
+  if (width != 0 && PenIsStyled(d) && d.s.bkMode == BK_OPAQUE) {
+    if (solid) p.fillPath(path, Rgb(ToRgb(b->brush.color)));
     QPen gaps(Rgb(ToRgb(d.s.bkColor)), 1);
     gaps.setCapStyle(Qt::FlatCap);
     p.strokePath(path, gaps);
+    p.strokePath(path, pen);
+    return;
   }
-  p.strokePath(path, pen);
+  if (width == 0 && !solid) return;
+  p.setPen(width != 0 ? pen : QPen(Qt::NoPen));
+  p.setBrush(solid ? QBrush(Rgb(ToRgb(b->brush.color))) : QBrush(Qt::NoBrush));
+  p.drawPath(path);
 }
 
 }  // namespace
@@ -234,8 +240,7 @@ bool VectorSpanFigure(Dc& d, VectorFigure kind, IRect box, int cw, int ch) {
     outline.addEllipse(r);
   else
     outline.addRoundedRect(r, cw / 2.0, ch / 2.0);
-  FillSelected(d, p, outline);
-  Stroke(d, p, outline);
+  Paint(d, p, outline, true);
   return true;
 }
 
@@ -264,8 +269,7 @@ bool VectorArcFigure(Dc& d, VectorArc kind, IRect box, int sx, int sy, int ex, i
   } else if (kind == VectorArc::Chord) {
     path.closeSubpath();
   }
-  if (kind != VectorArc::Arc) FillSelected(d, p, path);
-  Stroke(d, p, path);
+  Paint(d, p, path, kind != VectorArc::Arc);
   return true;
 }
 
@@ -282,9 +286,8 @@ bool VectorPoly(Dc& d, const std::vector<std::pair<int, int>>& pts, bool polygon
   path.addPolygon(poly);
   if (polygon) {
     path.closeSubpath();
-    FillSelected(d, p, path);
   }
-  Stroke(d, p, path);
+  Paint(d, p, path, polygon);
   return true;
 }
 

@@ -167,6 +167,8 @@ std::vector<BlockNum> PagesByNumber() {
 // The page's border, or the bounds of its objects where they reach beyond it,
 // with room for the outlines.
 Rect ExportArea(BlockNum page) {
+  // A page read from a file and never shown gets its geometry first.
+  if (GetBlockField(page, SEL_PAGE_CLEANED) == 0) CleanupPage(page);
   // The border as the page draws it: its size centred on the origin.
   const int32_t w = CoordToInt(GetBlockField(page, SEL_WIDTH));
   const int32_t h = CoordToInt(GetBlockField(page, SEL_HEIGHT));
@@ -363,7 +365,10 @@ int RunCommandLineTool(int argc, char** argv, bool* handled) {
   std::error_code error;
   const std::string input = std::filesystem::absolute(r.input, error).lexically_normal().string();
   g_messages = 0;
+  // Nobody sees the pages: they are drawn without windows.
+  readShowsPages = false;
   const int16_t read = LoadFromFile(input.c_str(), LOAD_OPEN_DIAGRAM);
+  readShowsPages = true;
   int code = read == FILE_OK && g_messages == 0 ? kExitOk : kExitFile;
   if (code == kExitOk && !r.check) code = Export(r);
 

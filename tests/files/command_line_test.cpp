@@ -222,8 +222,9 @@ TEST_F(CommandLineTest, WrongCommandLinesExitWithTwoAndFilesThatFailWithOne) {
   EXPECT_NE(help.out.find("vezeze --export OUT.pdf|OUT.png|OUT.svg"), std::string::npos);
 }
 
+// Pages no window showed when the diagram was saved are drawn whole too.
 TEST_F(CommandLineTest, AllPagesGiveOnePdfOrOneFilePerPage) {
-  NewPage(3);
+  Box(NewPage(3), 0, 0, 200, 100, FILL_GREY, PEN_COPY);
   NewPage(8);
   FileCreate("C:\\TWO.DSD");
   int16_t file = 0;
@@ -232,7 +233,9 @@ TEST_F(CommandLineTest, AllPagesGiveOnePdfOrOneFilePerPage) {
   FileClose(file);
   const std::string twoPages = Quoted(drive_ / "TWO.DSD");
   EXPECT_EQ(Vezeze("--export all.png --all " + twoPages).code, 0);
-  EXPECT_TRUE(fs::exists(dir_ / "all-3.png"));
+  PixelBuffer three;
+  ASSERT_TRUE(LoadImageFile((dir_ / "all-3.png").c_str(), &three));
+  EXPECT_GE(three.width, 200);  // the box, not an empty page
   EXPECT_TRUE(fs::exists(dir_ / "all-8.png"));
   EXPECT_EQ(Vezeze("--export one.svg --page 8 " + twoPages).code, 0);
   EXPECT_TRUE(fs::exists(dir_ / "one.svg"));
