@@ -147,7 +147,8 @@ VectorTarget* Ready(Dc& d) {
 // selected pen, the gaps of a styled pen in the background colour where the
 // background is opaque. A solid fill and its outline go out as one path, and the
 // painter's pen and brush change only when they differ, to keep the page small.
-void Paint(const Dc& d, QPainter& p, const QPainterPath& path, bool fill) {
+void Paint(const Dc& d, QPainter& p, const QPainterPath& path, bool fill,
+           const QRectF* rect = nullptr) {
   const GdiEntry* b = fill ? FindObject(d.s.brush) : nullptr;
   if (b != nullptr && b->brush.style == BRUSH_STYLE_NULL) b = nullptr;
   const bool solid = b != nullptr && b->brush.style != BRUSH_STYLE_HATCHED;
@@ -165,7 +166,11 @@ void Paint(const Dc& d, QPainter& p, const QPainterPath& path, bool fill) {
   if (width == 0 && !solid) return;
   p.setPen(width != 0 ? pen : QPen(Qt::NoPen));
   p.setBrush(solid ? QBrush(Rgb(ToRgb(b->brush.color))) : QBrush(Qt::NoBrush));
-  p.drawPath(path);
+  // A rectangle is one operator of the page where its path is five.
+  if (rect != nullptr)
+    p.drawRect(*rect);
+  else
+    p.drawPath(path);
 }
 
 }  // namespace
@@ -240,7 +245,7 @@ bool VectorSpanFigure(Dc& d, VectorFigure kind, IRect box, int cw, int ch) {
     outline.addEllipse(r);
   else
     outline.addRoundedRect(r, cw / 2.0, ch / 2.0);
-  Paint(d, p, outline, true);
+  Paint(d, p, outline, true, kind == VectorFigure::Rectangle ? &r : nullptr);
   return true;
 }
 

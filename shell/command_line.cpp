@@ -20,6 +20,7 @@
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/narrow.h"
+#include "platform/tempfile.h"
 #include "render/render.h"
 #include "shell/startup.h"
 #include "store/store.h"
@@ -351,6 +352,8 @@ int RunCommandLineTool(int argc, char** argv, bool* handled) {
   // Nobody sees these windows: Qt draws them offscreen, with or without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QuietHostDiagnostics();
+  // The object store's files are thrown away unsaved: no disk blocks are taken.
+  SetTempFilesReserveSpace(false);
   if (!StartEditorForTools()) {
     fputs("vezeze: the editor could not be started.\n", stderr);
     return kExitFile;
