@@ -221,6 +221,15 @@ std::vector<IRect> MergedRasterAreas(const std::vector<IRect>& areas) {
     }
     out.push_back(box);
   }
+  // Each box is drawn again on its own: past a few dozen, one box holds them all.
+  constexpr size_t kMostImages = 32;
+  if (out.size() > kMostImages) {
+    IRect all = out[0];
+    for (const IRect& b : out)
+      all = IRect{std::min(all.l, b.l), std::min(all.t, b.t), std::max(all.r, b.r),
+                  std::max(all.b, b.b)};
+    out.assign(1, all);
+  }
   return out;
 }
 
@@ -253,8 +262,6 @@ bool VectorArcFigure(Dc& d, VectorArc kind, IRect box, int sx, int sy, int ex, i
   VectorTarget* v = Ready(d);
   if (v == nullptr) return false;
   QPainter& p = *v->painter;
-  int width = 0;
-  SelectedPen(d, &width);
   const QRectF r(box.l + 0.5, box.t + 0.5, box.r - box.l - 1, box.b - box.t - 1);
   const double a = std::max(0.5, r.width() / 2), b = std::max(0.5, r.height() / 2);
   // Qt's angles are the ellipse's parameter, counter-clockwise; the rays are true

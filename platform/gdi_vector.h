@@ -34,7 +34,8 @@ struct VectorTarget {
 VectorTarget* VectorOf(Dc& d);
 // Notes an area drawn with an operation vectors cannot show.
 void NoteRasterArea(Dc& d, const raster::IRect& area);
-// The areas merged into few disjoint-ish boxes: overlapping or near boxes become one.
+// The areas merged into few boxes: overlapping or near ones become one, and more
+// than a few dozen become their bounding box.
 std::vector<raster::IRect> MergedRasterAreas(const std::vector<raster::IRect>& areas);
 
 enum class VectorFigure { Rectangle, Ellipse, RoundRect };
