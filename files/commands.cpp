@@ -26,10 +26,11 @@
 namespace {
 
 // The files library's global state: the names of the diagram's file and of the
-// page text file last chosen.
+// page text file last chosen, and whether reading shows the diagram's pages.
 struct FilesState {
   FileSpec DiagramFile = {};
   FileSpec PageTextFile = {};
+  bool readShowsPages = true;
 };
 
 FilesState g_files;
@@ -38,6 +39,7 @@ FilesState g_files;
 
 FileSpec& DiagramFile = g_files.DiagramFile;
 FileSpec& PageTextFile = g_files.PageTextFile;
+bool& readShowsPages = g_files.readShowsPages;
 
 void ResetFilesState() {
   g_files = {};

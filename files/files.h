@@ -16,6 +16,9 @@ struct FileSpec {
 };
 extern FileSpec& DiagramFile;
 extern FileSpec& PageTextFile;
+// Whether reading a diagram opens the windows of the pages it shows (true); the
+// command-line tools read without any.
+extern bool& readShowsPages;
 // Forgets both names and the document settings and pattern names of the last
 // diagram read (tests).
 void ResetFilesState();

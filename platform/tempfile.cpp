@@ -6,6 +6,7 @@
 #include "platform/tempfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <string_view>
 
@@ -34,6 +36,7 @@ struct FailureHook {
   int count = 0;  // -1: every call
 };
 FailureHook g_failWrites;
+bool g_reserveSpace = true;
 FailureHook g_failReads;
 uint64_t g_freeSpaceOverride = UINT64_MAX;
 
@@ -194,8 +197,27 @@ bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from) {
   if (g_failWrites.count != 0 && HookFires(&g_failWrites, file)) return false;
   if (file.fd < 0 || length > kMaxOffset) return false;
   if (length <= from) return true;
+  if (!g_reserveSpace) {
+    struct stat st;
+    if (fstat(file.fd, &st) != 0) return false;
+    return static_cast<uint64_t>(st.st_size) >= length ||
+           ftruncate(file.fd, static_cast<off_t>(length)) == 0;
+  }
   int r = posix_fallocate(file.fd, static_cast<off_t>(from), static_cast<off_t>(length - from));
-  return r == 0 || r == EOPNOTSUPP || r == EINVAL;
+  if (r != 0) return r == EOPNOTSUPP || r == EINVAL;
+  // Files grow step by step; the blocks up to the next power of two are taken
+  // beyond the end too (best effort, the size kept), so that a file holds a few
+  // large extents: freeing hundreds of small ones takes a file system that
+  // discards freed blocks a tenth of a second.
+  const uint64_t ahead = std::bit_ceil(length);
+  if (ahead > length)
+    fallocate(file.fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(length),
+              static_cast<off_t>(ahead - length));
+  return true;
+}
+
+void SetTempFilesReserveSpace(bool reserve) {
+  g_reserveSpace = reserve;
 }
 
 uint64_t TempFileFreeSpace(const TempFile& file) {

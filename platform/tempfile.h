@@ -29,6 +29,11 @@ bool TempFileSetLength(const TempFile& file, uint64_t length);
 // later writes inside them cannot fail for lack of space (a file system that cannot
 // reserve space is taken at its word). A file that grows reserves only what it adds.
 bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from = 0);
+// Whether reserving takes the disk's blocks (the default). A process whose files
+// are thrown away unsaved (the command-line tools) only lengthens them: blocks
+// taken cost a file system that discards freed blocks tens of milliseconds when
+// the file is deleted, and such a file never reaches the disk.
+void SetTempFilesReserveSpace(bool reserve);
 // Free bytes on the file system holding the file, in 64 bits.
 uint64_t TempFileFreeSpace(const TempFile& file);
 
