@@ -20,10 +20,6 @@ void SetDiagramChanged(bool changed) {
   DiagramChanged = changed;
 }
 
-void SetGroupMode(bool on) {
-  groupMode = on;
-}
-
 void SetTextMode(bool on) {
   textMode = on;
 }

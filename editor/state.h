@@ -103,10 +103,10 @@ extern bool& DiagramChanged;
 // Marks the diagram as changed since it was last saved (or, false, as saved), as
 // every operation that changes it does.
 void SetDiagramChanged(bool changed);
-// Set what the current selection and display are: a group selected, text display
-// on, the text record being edited (0 none). The commands that change them redraw
-// and update the menus beside; these set the state alone, for what only reads it.
-void SetGroupMode(bool on);
+// Set what the current display is: text display on, the text record being edited
+// (0 none). The commands that change them redraw and update the menus beside; these
+// set the state alone, for what only reads it. (Group mode has its own operation,
+// SetGroupMode, with the group list.)
 void SetTextMode(bool on);
 void SetTextEditing(Handle textRecord);
 // What the event being handled tells beside: its press was a double click, and the
