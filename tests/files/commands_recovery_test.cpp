@@ -42,7 +42,7 @@ class RecoveryTest : public CommandsTest {
     CommandsTest::TearDown();
   }
 
-  std::string Folder() const { return drive_ / "state/zozadi/recovery"; }
+  std::string Folder() const { return recoveryState_ / "zozadi/recovery"; }
   std::vector<std::string> Copies() const {
     if (!Exists(Folder())) return {};
     return Names(Folder());

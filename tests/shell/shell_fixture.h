@@ -117,5 +117,6 @@ class ShellTest : public ::testing::Test {
   ScopedEnv windir_{"ZOZADI_WINDIR", nullptr};
   ScopedEnv tmp_{"TMP", nullptr};
   // Recovery copies of this test's editor, and only its, are found here.
-  ScopedEnv state_{"XDG_STATE_HOME", drive_ / "state"};
+  TempDir recoveryState_;
+  ScopedEnv recoveryStateEnv_{"XDG_STATE_HOME", recoveryState_.path()};
 };
