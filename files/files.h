@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/fileio.h"
@@ -24,6 +25,7 @@ enum : int16_t {
   FILE_KIND_DIAGRAM = 0,
   FILE_KIND_PAGE = 1,
   FILE_KIND_TEXT = 2,
+  FILE_KIND_PRINT = 3,  // the PDF file a printer on the port FILE: writes
 };
 enum : int16_t {
   LOAD_OPEN_DIAGRAM = 0,
@@ -54,5 +56,13 @@ void AboutCommand();
 bool DiagramHasFileName();
 // Start-up: opens the diagram named on the command line.
 void OpenCommandLineFile(const char* name);
-// The File menu's dialog templates: the open and save dialogs and the questions.
+// The File menu's dialog templates: the open and save dialogs, the questions and
+// the preferences.
 std::vector<const DialogTemplate*> FileDialogTemplates();
+// File > Preferences (214): the preferences dialog; OK stores its values and applies
+// them to the open windows.
+void PreferencesCommand();
+const DialogTemplate& PreferencesTemplate();
+// The save dialog for the file a printer on the port FILE: writes; false when the
+// user cancelled. The name is a DOS name or a host path.
+bool AskPrintFileName(std::string* name);

@@ -74,6 +74,9 @@ void WhenQueueWaits(void (*action)());
 PixelBuffer GrabFrame();
 PixelBuffer GrabWindowClient(WindowHandle window);
 bool SavePng(const PixelBuffer& buffer, const char* path);
+// Reads an image file with Qt's image reader (any format it knows); false when it
+// cannot.
+bool LoadImageFile(const char* path, PixelBuffer* out);
 // Bytes of pixels the window's client image holds: none until it is first drawn
 // into or shown.
 int64_t WindowImageBytes(WindowHandle window);
@@ -148,6 +151,9 @@ bool TestChooseDialogListEntry(uint16_t control, int index, bool doubleClick);
 // A click on a scroll-bar control's arrow (`down`: right or down), or a drag of its
 // thumb by `pixels` along the bar.
 bool TestClickDialogScrollArrow(uint16_t control, bool down);
+// A click in the middle of the bar's area beside the thumb (`down`: right or below
+// it); false when that area is empty.
+bool TestClickDialogScrollPage(uint16_t control, bool down);
 bool TestDragDialogScrollThumb(uint16_t control, int pixels);
 
 // What the dialog at the front shows (UTF-8).

@@ -30,6 +30,13 @@ void RunAlign(int16_t command) {
 }
 
 void Route(int16_t command, int16_t group) {
+  // While a text is edited, Coarsen, Refine, Attach, Detach, Move To, Child and
+  // Parent work on its references.
+  if (textEditing && IsTextGroupCommand(command)) {
+    if (group != 5) DiscardUndo();
+    TextGroupCommand(command);
+    return;
+  }
   switch (group) {
     case 2:
       DiscardUndo();
@@ -118,7 +125,8 @@ void DoCommand(int16_t command, int16_t group) {
 
 void DiscardPickedObject() {
   if (PickedObject) {
-    DestroyBlock(FirstChild(RootStub(CUT_COPY_STUB)));
+    // The picked copy lies in front of the clipboard's own content, which stays.
+    if (ParentOf(PickedObject) == RootStub(CUT_COPY_STUB)) DestroyBlock(PickedObject);
     PickedObject = 0;
     if (GroupMemberCount() > 0) RefreshGroupDisplay();
   }
