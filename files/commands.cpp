@@ -13,6 +13,7 @@
 #include "editor/windows.h"
 #include "files/file_internal.h"
 #include "files/format_settings.h"
+#include "files/recovery.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/keyboard.h"
@@ -43,6 +44,7 @@ bool& readShowsPages = g_files.readShowsPages;
 
 void ResetFilesState() {
   g_files = {};
+  ResetRecoveryState();
   ResetDocumentSettings(&documentSettings);
   std::memset(readPatternNames, 0, sizeof readPatternNames);
 }
@@ -93,6 +95,7 @@ void NewCommand() {
     if (AskSaveChanges() == 2) return;
     CloseDiagram();
   }
+  DiscardRecoveryCopy();
   SetSpecName(&DiagramFile, "");
   DiagramChanged = false;
 
@@ -115,7 +118,11 @@ void OpenCommand() {
   if (!RunOpenDialog(kDiagramPattern, &DiagramFile)) return;
   std::string name = SpecName(DiagramFile);
   bool opened = false;
-  if (ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened) == FILE_OK) {
+  int16_t code = ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened);
+  // The diagram is given up once another one is read over it (a cancelled dialog
+  // or a file that cannot be opened leaves it, and its copy, as they were).
+  if (opened) DiscardRecoveryCopy();
+  if (code == FILE_OK) {
     SetCloseItemName(name.c_str());
   } else if (opened) {
     SetCloseItemName("");  // the reader has left an empty diagram
@@ -130,6 +137,7 @@ void CloseCommand() {
   if (!DiagramHasPages()) return;
   if (AskSaveChanges() == 2) return;
   CloseDiagram();
+  DiscardRecoveryCopy();
   DiagramChanged = false;
   SetCloseItemName("");
 }
@@ -140,8 +148,9 @@ void RevertCommand() {
   if (!DiagramHasFileName()) return;
   std::string name = SpecName(DiagramFile);
   bool opened = false;
-  if (ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened) != FILE_OK && opened)
-    SetCloseItemName("");
+  int16_t code = ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened);
+  if (opened) DiscardRecoveryCopy();
+  if (code != FILE_OK && opened) SetCloseItemName("");
 }
 
 void LoadPageCommand() {
@@ -219,6 +228,7 @@ int16_t SaveCommand(int16_t command) {
   if (!saved) return 2;
   SetCloseItemName(SpecName(DiagramFile).c_str());
   DiagramChanged = false;
+  DiscardRecoveryCopy();
   return 1;
 }
 
@@ -233,6 +243,7 @@ void SetCloseItemName(const char* name) {
 
 void ExitCommand() {
   if (DiagramHasPages() && AskSaveChanges() == 2) return;
+  DiscardRecoveryCopy();
   PostMessage(frameWindow, MSG_DESTROY, 0, 0);
 }
 
@@ -251,5 +262,8 @@ bool DiagramHasFileName() {
 void OpenCommandLineFile(const char* name) {
   // The diagram keeps no file name: its first Save asks for one.
   SetSpecName(&DiagramFile, "");
-  if (name && *name && LoadFromFile(name, LOAD_OPEN_DIAGRAM) == FILE_OK) SetCloseItemName(name);
+  if (name && *name && LoadFromFile(name, LOAD_OPEN_DIAGRAM) == FILE_OK) {
+    SetCloseItemName(name);
+    SetRecoveryName(name);  // what a copy of it is called
+  }
 }

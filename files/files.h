@@ -7,6 +7,7 @@
 
 #include "files/fileio.h"
 #include "files/format.h"
+#include "files/recovery.h"
 #include "platform/dialog.h"
 
 // What a file dialog fills in.
