@@ -71,12 +71,7 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      // While a text is edited: the group of its text tree, and selecting all its text.
-      {"Form from a text tree",
-       [] {
-         const ScopedChange editing(textEditing, static_cast<Handle>(1));
-         GroupCommand(CMD_FORM);
-       }},
+      // While a text is edited: selecting all its text.
       {"Select All Text",
        [] {
          const ScopedChange editing(textEditing, static_cast<Handle>(1));
