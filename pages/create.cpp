@@ -77,6 +77,8 @@ struct PagesState {
   PageTemplate newPageAttributes = StartAttributes();
   Coord printerPageWidth = kDefaultPageWidth;
   Coord printerPageHeight = kDefaultPageHeight;
+  PageStructure structureTable = {};
+  int16_t structureMark = -1;
 };
 
 PagesState g_pages;
@@ -86,6 +88,8 @@ PagesState g_pages;
 PageTemplate& newPageAttributes = g_pages.newPageAttributes;
 Coord& printerPageWidth = g_pages.printerPageWidth;
 Coord& printerPageHeight = g_pages.printerPageHeight;
+PageStructure& structureTable = g_pages.structureTable;
+int16_t& structureMark = g_pages.structureMark;
 
 void ResetPagesState() {
   g_pages = {};

@@ -59,8 +59,15 @@ BlockNum PageOf(BlockNum object);
 BlockNum SubpageOf(BlockNum node);
 BlockNum RefinedNodeOf(BlockNum page);
 
-// The page structure window: with `showAndPick`, the user picks a page (0: none).
+// The page structure window: with `showAndPick`, the user picks a page (0: none)
+// after the prompt (a message number) and the window goes again; without, it is
+// only shown.
 BlockNum ChoosePage(int16_t showAndPick, int16_t prompt);
+// Repaints the page structure window from the structure it last showed.
+void PaintPageStructure();
+// Draws the page structure, centred on the origin, into the current port (the
+// printed structure page); false when it could not be built (its message shown).
+bool DrawPageStructurePage();
 
 // Blowup (factor 2.0) and Reduce (0.5): the page's stored geometry and scale, the
 // view kept on the same content. Scales stay within 64 to 1024.

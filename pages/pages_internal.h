@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pages/pages.h"
+#include "pages/structure.h"
 
 // The image of slots 6 to 17 of a page (kind, attribute slots, saved frame,
 // border height and width): the template of a new page and the working record of
@@ -20,6 +21,10 @@ struct PageTemplate {
 extern PageTemplate& newPageAttributes;
 extern Coord& printerPageWidth;
 extern Coord& printerPageHeight;
+// What the page structure window shows, and the entry boxed as the current page
+// while a page is chosen (-1: none).
+extern PageStructure& structureTable;
+extern int16_t& structureMark;
 
 // A new page appended to PAGE_LIST with its four stubs, made from the template;
 // 0 after its message.
