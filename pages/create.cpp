@@ -79,6 +79,7 @@ struct PagesState {
   Coord printerPageHeight = kDefaultPageHeight;
   PageStructure structureTable = {};
   int16_t structureMark = -1;
+  bool structureInUse = false;
 };
 
 PagesState g_pages;
@@ -90,6 +91,7 @@ Coord& printerPageWidth = g_pages.printerPageWidth;
 Coord& printerPageHeight = g_pages.printerPageHeight;
 PageStructure& structureTable = g_pages.structureTable;
 int16_t& structureMark = g_pages.structureMark;
+bool& structureInUse = g_pages.structureInUse;
 
 void ResetPagesState() {
   g_pages = {};

@@ -63,6 +63,8 @@ BlockNum RefinedNodeOf(BlockNum page);
 // after the prompt (a message number) and the window goes again; without, it is
 // only shown.
 BlockNum ChoosePage(int16_t showAndPick, int16_t prompt);
+// Whether ChoosePage is running (the dispatcher then asks for no page of its own).
+bool ChoosingPage();
 // Repaints the page structure window from the structure it last showed.
 void PaintPageStructure();
 // Draws the page structure, centred on the origin, into the current port (the

@@ -25,6 +25,7 @@ extern Coord& printerPageHeight;
 // while a page is chosen (-1: none).
 extern PageStructure& structureTable;
 extern int16_t& structureMark;
+extern bool& structureInUse;  // while ChoosePage runs
 
 // A new page appended to PAGE_LIST with its four stubs, made from the template;
 // 0 after its message.

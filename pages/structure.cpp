@@ -79,26 +79,29 @@ int16_t LayoutPageStructure(PageStructure* t, int32_t width, int32_t height, boo
   const BlockNum list = RootStub(PAGE_LIST);
 
   // 1. Entries in page-list order.
+  // Each page's parent page is read with it, once.
   std::unordered_map<BlockNum, int16_t> indexOf;
+  std::vector<BlockNum> parents;
   try {
     for (BlockNum p = FirstChild(list); p; p = NextSibling(p)) {
       if (static_cast<int32_t>(t->entries.size()) >= kMaxEntries) return 138;
       if (!IsPage(p)) continue;
       indexOf[p] = static_cast<int16_t>(t->entries.size());
       t->entries.push_back({p, -1, -1, -1, 0, 0, 0, 0});
+      parents.push_back(ParentPageOf(p));
     }
   } catch (const std::bad_alloc&) {
     return 138;
   }
   const int16_t count = static_cast<int16_t>(t->entries.size());
   for (int16_t i = 0; i < count && t->root < 0; ++i)
-    if (ParentPageOf(t->entries[i].page) == 0) t->root = i;
+    if (parents[i] == 0) t->root = i;
 
   // 2. Parent links; children and top-level pages keep page-list order.
   std::vector<int16_t> lastChild(count, -1);
   int16_t lastTop = t->root;
   for (int16_t i = 0; i < count; ++i) {
-    const BlockNum parent = ParentPageOf(t->entries[i].page);
+    const BlockNum parent = parents[i];
     if (parent == 0) {
       if (i != t->root) Append(t->entries, &t->entries[lastTop].sibling, &lastTop, i);
       continue;

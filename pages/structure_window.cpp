@@ -224,9 +224,15 @@ void PaintPageStructure() {
   ValidateRect(Window().window, nullptr);
 }
 
+bool ChoosingPage() {
+  return structureInUse;
+}
+
 BlockNum ChoosePage(int16_t showAndPick, int16_t prompt) {
   WindowRecord& window = Window();
-  if (!window.window) return 0;
+  // Events dispatched while the window comes up must not start another choice.
+  if (!window.window || structureInUse) return 0;
+  const ScopedChange inUse(structureInUse, true);
   SortPagesByNumber(BLOCK_ROOT);
   // Raising the window below leaves no page current.
   const BlockNum current = currentPage;
