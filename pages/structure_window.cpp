@@ -274,22 +274,18 @@ BlockNum ChoosePage(int16_t showAndPick, int16_t prompt) {
 }
 
 bool DrawPageStructurePage() {
+  // Laid out over the port's whole area, as the window lays it out over its own.
+  const Rect area = CurrentPort()->portArea;
   PageStructure table;
-  const Rect view = Window().port.portArea;
-  int32_t width = view.right - view.left;
-  int32_t height = view.bottom - view.top;
-  if (width <= 0 || height <= 0) {
-    width = 640;
-    height = 480;
-  }
-  if (!BuildPageStructure(&table, width, height)) return false;
+  if (!BuildPageStructure(&table, std::max(1, area.right - area.left),
+                          std::max(1, area.bottom - area.top)))
+    return false;
   PenState pen;
   SavePen(&pen);
   ResetPen();
   PenOn();
   SetPenPattern(kPatternNames[PAT_BLACK]);
-  DrawPageStructure(table, static_cast<int16_t>(-table.width / 2),
-                    static_cast<int16_t>(-table.height / 2));
+  DrawPageStructure(table, area.left, area.top);
   RestorePen(pen);
   return true;
 }
