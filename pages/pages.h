@@ -71,6 +71,23 @@ void PaintPageStructure();
 // printed structure page); false when it could not be built (its message shown).
 bool DrawPageStructurePage();
 
+// --- The hierarchy ---------------------------------------------------------------
+// Coarsens the group's members (members non-null) or one node with the nodes inside
+// it: the new subpage, or 0 (its message shown, everything as it was).
+BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum node);
+// The subpage of a coarse node, named "subpage" and numbered, without a window.
+BlockNum CreateSubpage(BlockNum parent, int32_t options, BlockNum coarse);
+// Refines the coarse node back into its page; false after its message.
+bool Refine(BlockNum page, BlockNum node);
+// Destroys the subpage with what is left on it and clears the node's link.
+bool RemoveSubpage(BlockNum subpage, BlockNum node);
+// Cuts the link between a coarse or attached node and its page (the page stays,
+// a coarse node's without its port nodes), removing the connectors between them.
+void DetachPage(BlockNum node);
+// The Group menu's Coarsen, Refine, Attach, Detach and Subpage Options (709 to 714)
+// without text editing.
+void HierarchyCommand(int16_t command);
+
 // Blowup (factor 2.0) and Reduce (0.5): the page's stored geometry and scale, the
 // view kept on the same content. Scales stay within 64 to 1024.
 void ZoomPage(BlockNum page, Fixed factor);
