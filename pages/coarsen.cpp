@@ -23,15 +23,6 @@ namespace {
 constexpr Coord kPortSize = 16 << 15;
 constexpr Fixed kBorderThickness = FIXED_ONE / 8;
 
-struct Crossing {
-  BlockNum connector;
-  bool sourceInterior;
-  BlockNum interiorEnd;  // as picked
-  BlockNum outside;      // the outside end's owner
-  BlockNum outsideEnd;   // as picked
-  BlockNum port = 0;
-};
-
 // What one Coarsen has done so far, so that a failure can undo it.
 struct CoarsenWork {
   BlockNum page = 0;
@@ -265,37 +256,8 @@ bool Fail(CoarsenWork* w, int16_t message) {
   return false;
 }
 
-// The union of a group's arrowheads, each as seen from the outside end.
-int32_t TurnedArrows(const Crossing& c) {
-  const int32_t a = GetBlockField(c.connector, SEL_ARROWS) & ARROWS_BOTH;
-  if (!c.sourceInterior) return a;
-  return ((a & ARROWS_DEST) ? ARROWS_SOURCE : 0) | ((a & ARROWS_SOURCE) ? ARROWS_DEST : 0);
-}
-
-// Step 6: one coarse connector per outside object, in the order they first appear.
 bool MakeCoarseConnectors(CoarsenWork* w) {
-  std::vector<BlockNum> done;
-  for (const Crossing& c : w->crossing) {
-    if (Contains(done, c.outside)) continue;
-    done.push_back(c.outside);
-    int32_t arrows = 0;
-    int count = 0;
-    for (const Crossing& d : w->crossing) {
-      if (d.outside != c.outside) continue;
-      arrows |= TurnedArrows(d);
-      ++count;
-    }
-    const BlockNum k =
-        CreateConnector(&pageDefaults, w->page, count == 1 ? c.outsideEnd : c.outside, w->coarse);
-    if (!k) return false;
-    w->coarseConnectors.push_back(k);
-    SetBlockField(k, SEL_SOURCE, c.outside);
-    SetBlockField(k, SEL_ARROWS, arrows);
-    SetBlockField(k, SEL_COARSE_SUBPAGE, w->subpage);
-    RouteConnectorAgain(k);
-    EraseObject(k);
-  }
-  return true;
+  return ::MakeCoarseConnectors(w->page, w->coarse, w->subpage, w->crossing, &w->coarseConnectors);
 }
 
 // Where the line from the subpage's centre towards the outside object meets the
@@ -379,6 +341,38 @@ bool MakePortConnectors(CoarsenWork* w) {
 }
 
 }  // namespace
+
+bool MakeCoarseConnectors(BlockNum page, BlockNum coarse, BlockNum subpage,
+                          const std::vector<Crossing>& crossing, std::vector<BlockNum>* made) {
+  std::vector<BlockNum> done;
+  for (const Crossing& c : crossing) {
+    if (std::find(done.begin(), done.end(), c.outside) != done.end()) continue;
+    done.push_back(c.outside);
+    int32_t arrows = 0;
+    int count = 0;
+    for (const Crossing& d : crossing) {
+      if (d.outside != c.outside) continue;
+      arrows |= TurnedArrows(d);
+      ++count;
+    }
+    const BlockNum k =
+        CreateConnector(&pageDefaults, page, count == 1 ? c.outsideEnd : c.outside, coarse);
+    if (!k) return false;
+    made->push_back(k);
+    SetBlockField(k, SEL_SOURCE, c.outside);
+    SetBlockField(k, SEL_ARROWS, arrows);
+    SetBlockField(k, SEL_COARSE_SUBPAGE, subpage);
+    RouteConnectorAgain(k);
+    EraseObject(k);
+  }
+  return true;
+}
+
+int32_t TurnedArrows(const Crossing& c) {
+  const int32_t a = GetBlockField(c.connector, SEL_ARROWS) & ARROWS_BOTH;
+  if (!c.sourceInterior) return a;
+  return ((a & ARROWS_DEST) ? ARROWS_SOURCE : 0) | ((a & ARROWS_SOURCE) ? ARROWS_DEST : 0);
+}
 
 BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum node) {
   CoarsenWork w;

@@ -80,6 +80,7 @@ struct PagesState {
   PageStructure structureTable = {};
   int16_t structureMark = -1;
   bool structureInUse = false;
+  bool useAttachGrammar = false;
 };
 
 PagesState g_pages;
@@ -92,6 +93,7 @@ Coord& printerPageHeight = g_pages.printerPageHeight;
 PageStructure& structureTable = g_pages.structureTable;
 int16_t& structureMark = g_pages.structureMark;
 bool& structureInUse = g_pages.structureInUse;
+bool& useAttachGrammar = g_pages.useAttachGrammar;
 
 void ResetPagesState() {
   g_pages = {};

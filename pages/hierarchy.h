@@ -11,6 +11,23 @@ constexpr int32_t SUBOPT_SCALE_DISTANCES = 0x1;
 constexpr int32_t SUBOPT_PAGE_PROPORTIONS = 0x4;
 constexpr int32_t SUBOPT_NODE_SHAPE = 0x8;
 
+// A connector with one end inside the detail and one outside.
+struct Crossing {
+  BlockNum connector;
+  bool sourceInterior;
+  BlockNum interiorEnd;  // as picked
+  BlockNum outside;      // the outside end's owner
+  BlockNum outsideEnd;   // as picked
+  BlockNum port = 0;
+};
+// Its arrowheads as seen from the outside end.
+int32_t TurnedArrows(const Crossing& c);
+// One coarse connector on `page` per outside object (in the order they first come),
+// from it to the coarse node, with the union of their turned arrowheads; those made
+// go to *made. False when one could not be made.
+bool MakeCoarseConnectors(BlockNum page, BlockNum coarse, BlockNum subpage,
+                          const std::vector<Crossing>& crossing, std::vector<BlockNum>* made);
+
 // Moves geometry between a parent page and a subpage: a point's offset from the
 // coarse node's centre times num / den (the parent page's scale to 100 %, and with
 // SUBOPT_SCALE_DISTANCES the border's size over the node's).

@@ -84,6 +84,16 @@ bool RemoveSubpage(BlockNum subpage, BlockNum node);
 // Cuts the link between a coarse or attached node and its page (the page stays,
 // a coarse node's without its port nodes), removing the connectors between them.
 void DetachPage(BlockNum node);
+// Attach (711): the page picked in the structure window becomes the node's, with
+// the attach grammar's port picks when it is on; 1 when attached.
+int16_t AttachNode(BlockNum page, BlockNum node);
+// A black copy of the port node, 4 points larger, in the same list (0: none made).
+BlockNum MakePortMarker(BlockNum port);
+// Links the node with the attached page, carrying over the page's port connectors
+// whose port nodes are among `ports` (`named` the objects they stand for) as hidden
+// cross connectors with coarse connectors from those objects to the node.
+int16_t LinkAttachment(BlockNum node, BlockNum page, int16_t count, const BlockNum* named,
+                       const BlockNum* ports);
 // The Group menu's Coarsen, Refine, Attach, Detach and Subpage Options (709 to 714)
 // without text editing.
 void HierarchyCommand(int16_t command);

@@ -60,6 +60,11 @@ bool RenumberingFits(BlockNum page, int16_t oldNumber, int16_t newNumber);
 // The page's window title "name  P. number", bounded by `size`.
 void FormatPageTitle(BlockNum page, char* title, int16_t size);
 
+// Whether Attach asks for the objects the attached page's port nodes stand for.
+extern bool& useAttachGrammar;
+const DialogTemplate& SubpageDialogTemplate();
+void SubpageOptionsCommand();
+
 // The Page menu's dialogs.
 void PageAttributesCommand(BlockNum page);
 void PageDefaultsCommand();

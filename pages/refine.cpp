@@ -6,7 +6,6 @@
 
 #include "edit/edit.h"
 #include "editor/cursors.h"
-#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
@@ -233,10 +232,11 @@ void HierarchyCommand(int16_t command) {
       DiscardUndo();
       break;
     case CMD_ATTACH:
-      NotBuilt("Attach");
+      AttachNode(currentPage, currentObject);
+      DiscardUndo();
       break;
     case CMD_SUBPAGE_OPTIONS:
-      NotBuilt("Subpage Options");
+      SubpageOptionsCommand();
       break;
     default:
       break;

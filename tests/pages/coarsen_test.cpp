@@ -249,3 +249,80 @@ TEST_F(CoarsenTest, ThreeLevelsSurviveSaveAndOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Attach through the Group menu: the page is clicked in the structure window and,
+// with the attach grammar, each port node's object is clicked on the node's page.
+class AttachTest : public CoarsenTest {
+ protected:
+  void TearDown() override {
+    user_.Detach();
+    CoarsenTest::TearDown();
+  }
+  // A group of `count` nodes, each joined to a neighbour of its own, coarsened: the
+  // subpage then has `count` port nodes with a port connector each.
+  BlockNum SubpageWithPorts(int count, std::vector<BlockNum>* neighbours) {
+    std::vector<BlockNum> inner;
+    for (int i = 0; i < count; ++i) {
+      inner.push_back(Add(TEMPLATE_BOX, -150 + 60 * i, -100, 30, 20));
+      neighbours->push_back(Add(TEMPLATE_BOX, -150 + 60 * i, -20, 30, 20));
+      Join(inner.back(), neighbours->back(), ARROWS_DEST);
+    }
+    SetGroup(inner.data(), static_cast<int16_t>(inner.size()));
+    EXPECT_TRUE(Run());
+    Group("Coarsen");
+    return GetBlockField(currentObject, SEL_SUBPAGE);
+  }
+  static int Count(BlockNum page, int16_t stub) { return static_cast<int>(On(page, stub).size()); }
+
+  // Chooses Attach for the node and clicks the page's label in the structure window.
+  void AttachTo(BlockNum node, BlockNum page) {
+    Select(node);
+    user_.Attach(record_);
+    user_.Do("attach", [] { EXPECT_TRUE(ChooseMenuItem(kGroupMenu, "Attach")); });
+    user_.During("asked for a page", [] { return structureRecord.visible && ChoosingPage(); });
+    user_.Do("click the page's label", [page] {
+      for (const PageStructureEntry& e : structureTable.entries) {
+        if (e.page != page) continue;
+        const Rect& area = structureRecord.port.portArea;
+        const WinPoint p = ClientToParent(
+            structureRecord.window,
+            {static_cast<int16_t>(e.x + 10 - area.left), static_cast<int16_t>(e.y - area.top)});
+        TestMouse(MOUSE_PRESS, p.x, p.y, 0);
+        TestMouse(MOUSE_RELEASE, p.x, p.y, 0);
+      }
+    });
+  }
+  ScriptedUser user_;
+};
+
+TEST_F(AttachTest, WithoutTheGrammarOnlyTheLinksAreSet) {
+  std::vector<BlockNum> n;
+  const BlockNum sub = SubpageWithPorts(1, &n);
+  ASSERT_NE(sub, 0);
+  const int connectors = Count(page_, CONNECTOR_STUB);
+  const BlockNum x = Add(TEMPLATE_BOX, 150, 100, 40, 30);
+  const BlockNum y = Add(TEMPLATE_BOX, 250, 100, 40, 30);
+  AttachTo(x, sub);
+  ASSERT_TRUE(user_.Play());
+  EXPECT_EQ(GetBlockField(x, SEL_SUBPAGE), sub);
+  EXPECT_EQ(GetBlockField(x, SEL_ATTACHMENT), 1);
+  EXPECT_EQ(GetBlockField(sub, SEL_PAGE_ATTACH_COUNT), 1);
+  EXPECT_EQ(Count(page_, CONNECTOR_STUB), connectors);
+  EXPECT_EQ(undoRecord.type, 0);
+  AttachTo(y, sub);
+  ASSERT_TRUE(user_.Play());
+  EXPECT_EQ(GetBlockField(sub, SEL_PAGE_ATTACH_COUNT), 2);
+  // A node with a page already is refused.
+  ClearHostMessageBoxes();
+  EXPECT_EQ(AttachNode(page_, x), 0);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Node already has an attachment."}));
+  // Deleting the page detaches both.
+  DeletePage(sub);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GetBlockField(x, SEL_SUBPAGE), 0);
+  EXPECT_EQ(GetBlockField(y, SEL_SUBPAGE), 0);
+}
+
+}  // namespace
