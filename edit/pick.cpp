@@ -22,7 +22,10 @@ constexpr int32_t kCrossLinkFlags = 0x7;
 void DrawHighlight(BlockNum object) {
   if (!object) return;
   Rect r;
-  GetBlockRect(object, &r);
+  if (GetBlockField(object, SEL_KIND) == KIND_PAGE)
+    r = PageBorderRect(object);  // a page is picked by its border
+  else
+    GetBlockRect(object, &r);
   PenState pen;
   SavePen(&pen);
   SetPenMode(PEN_XOR);
@@ -153,8 +156,9 @@ BlockNum PickObject(int16_t kinds, BlockNum page, int16_t prompt) {
   return result;
 }
 
+// With text display on, the next object's text opens as it becomes current.
 void NextObject() {
-  if (textEditing || groupMode || !currentObject) return;  // texts: the text engine
+  if (groupMode || !currentObject) return;
   BlockNum next = NextSibling(currentObject);
   while (next && IsHiddenCrossLink(next))
     next = NextSibling(next);
@@ -162,7 +166,7 @@ void NextObject() {
 }
 
 void PreviousObject() {
-  if (textEditing || groupMode || !currentObject) return;
+  if (groupMode || !currentObject) return;
   BlockNum previous = PreviousSibling(currentObject);
   while (previous && IsHiddenCrossLink(previous))
     previous = PreviousSibling(previous);

@@ -34,7 +34,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     const char* name;
   } missing[] = {
       {CMD_GET_INFO, "Get Info"},
-      {CMD_PREFERENCES, "Preferences"},
       {CMD_LOAD_TEXT, "Load Text"},
       {CMD_SAVE_TEXT, "Save Text"},
       {CMD_UNDO, "Undo"},
@@ -46,28 +45,12 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
-      {CMD_TEXT_TURN_ON, "Turn On"},
-      {CMD_FIT_BOX_TO_TEXT, "Fit Box to Text"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
       {CMD_FIND, "Find"},
       {CMD_FIND_NEXT, "Find Next"},
       {CMD_FIND_BEGINNING, "Find Beginning"},
-      {CMD_ALIGN_HORIZONTAL, "Align Horizontal"},
-      {CMD_ALIGN_VERTICAL, "Align Vertical"},
-      {CMD_ALIGN_LEFT_TO_LEFT, "Align Left to Left"},
-      {CMD_ALIGN_LEFT_TO_RIGHT, "Align Left to Right"},
-      {CMD_ALIGN_RIGHT_TO_LEFT, "Align Right to Left"},
-      {CMD_ALIGN_RIGHT_TO_RIGHT, "Align Right to Right"},
-      {CMD_ALIGN_TOP_TO_TOP, "Align Top to Top"},
-      {CMD_ALIGN_TOP_TO_BOTTOM, "Align Top to Bottom"},
-      {CMD_ALIGN_BOTTOM_TO_TOP, "Align Bottom to Top"},
-      {CMD_ALIGN_BOTTOM_TO_BOTTOM, "Align Bottom to Bottom"},
-      {CMD_ALIGN_CENTER, "Align Center"},
-      {CMD_ALIGN_BETWEEN, "Align Between"},
-      {CMD_ALIGN_PROJECTION, "Align Projection"},
-      {CMD_ALIGN_RADIAL, "Align Radial"},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
@@ -82,9 +65,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
-      {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
-      {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
       // While a text is edited: the group of its text tree, and selecting all its text.
       {"Form from a text tree",
        [] {
