@@ -25,14 +25,6 @@ constexpr int16_t kModelPrompt = 189;
 constexpr int16_t kNoExtendedGroup = 55;
 constexpr int16_t kGroupOnManyPages = 77;
 
-constexpr NotBuiltCommand kHierarchyCommands[] = {
-    {CMD_COARSEN, "Coarsen"},
-    {CMD_REFINE, "Refine"},
-    {CMD_ATTACH, "Attach"},
-    {CMD_DETACH, "Detach"},
-    {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
-};
-
 bool IsKind(BlockNum object, int32_t kind) {
   return object > BLOCK_ROOT && IsValidBlock(object) && GetBlockField(object, SEL_KIND) == kind;
 }
@@ -325,8 +317,14 @@ void GroupCommand(int16_t command) {
     case CMD_GROUP_BAND_ADD:
       FrameGroup(command);
       break;
+    case CMD_COARSEN:
+    case CMD_REFINE:
+    case CMD_ATTACH:
+    case CMD_DETACH:
+    case CMD_SUBPAGE_OPTIONS:
+      HierarchyCommand(command);
+      break;
     default:
-      NotBuiltIn(kHierarchyCommands, command);
       break;
   }
 }

@@ -8,6 +8,7 @@
 #include "editor/menu_table.h"
 #include "editor/status.h"
 #include "files/files.h"
+#include "pages/pages.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/frame.h"
@@ -130,6 +131,8 @@ bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16
   // them only through these.
   eventDispatcher = DispatchEvent;
   groupMemberCounter = GroupMemberCount;
+  // Printing draws the structure page with the structure window's own drawing.
+  drawStructurePageHook = DrawPageStructurePage;
   if (!RegisterEditorClasses()) return false;
   LoadCursors();
 

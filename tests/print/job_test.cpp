@@ -483,3 +483,24 @@ TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
 }
 
 }  // namespace
+
+namespace {
+
+// With "Print Page Structure Window" the structure comes last, on a sheet of its own.
+TEST_F(PrintJobTest, TheStructurePageComesLast) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  NewPage(1);
+  NewPage(2);
+  printStructure = 1;
+  PrintWith({Click(kAll)});
+  ASSERT_EQ(PdfPages(Output()), 3);
+  TempDir dir;
+  PixelBuffer sheet = RenderPdfPage(Output(), 3, 72, dir.path());
+  int dark = 0;
+  for (int y = 0; y < sheet.height; ++y)
+    for (int x = 0; x < sheet.width; ++x)
+      dark += IsDark(sheet.At(x, y)) ? 1 : 0;
+  EXPECT_GT(dark, 20);  // the labels "P 1" and "P 2" and their ticks
+}
+
+}  // namespace

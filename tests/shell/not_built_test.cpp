@@ -45,12 +45,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
-      {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
-      {CMD_COARSEN, "Coarsen"},
-      {CMD_REFINE, "Refine"},
-      {CMD_ATTACH, "Attach"},
-      {CMD_DETACH, "Detach"},
-      {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -77,7 +71,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
          const ScopedChange editing(textEditing, static_cast<Handle>(1));
          DoCommand(CMD_SELECT_ALL_NODES, 3);
        }},
-      {"ChoosePage", [] { ChoosePage(1, 191); }},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
