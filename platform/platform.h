@@ -11,6 +11,7 @@
 // The display layer (the platform library).
 #include "platform/app.h"
 #include "platform/caret.h"
+#include "platform/fonts.h"
 #include "platform/cursor.h"
 #include "platform/frame.h"
 #include "platform/gdi.h"

@@ -177,6 +177,7 @@ void StartMessageWork() {
   InitGroupList();
   CreateAuxiliaryWindows();
   MakeEmptyDiagram();
+  BuildFontTable();
   UpdateMenus();
   MeasureFrame();
   if (!g_commandLine.empty()) OpenCommandLineFile(g_commandLine.c_str());

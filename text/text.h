@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/geometry.h"
 #include "store/blocklist.h"
@@ -33,8 +34,36 @@ struct TextAttributes {
   int16_t deviceSize;  // the size on the reference device
 };
 extern TextAttributes& CurrentTextAttributes;
-// The start values: the font table's default face, 12 points, plain, centred.
+// The start values: the font table's default face (the system's variable-pitch
+// face) at its height on the reference device, plain, centred.
 void ResetTextAttributes();
+// A field of this value in attributes given to a group leaves that field as it is.
+constexpr int16_t ATTR_UNCHANGED = -2;
+
+// --- Fonts ----------------------------------------------------------------------------
+// The reference device whose faces texts use: the printer WIN.INI's device line
+// names, or the display with "Use Screen Fonts" on or when there is no such printer
+// (which switches "Use Screen Fonts" on). Gives the printer's name, "" for the display.
+const char* ReferenceDevice();
+// Rebuilds the font table from the reference device: the classic faces first in
+// their fixed order, then the device's other faces by name. Resets
+// CurrentTextAttributes; when the table changed, every text's font index follows
+// its face into the new table and every page is cleaned up. False when the table
+// could not be made (it is then empty).
+bool BuildFontTable();
+// After "Use Screen Fonts" changed: the table rebuilt for the other device, texts
+// keeping their faces, every page cleaned up.
+void RemapFontsForScreen();
+// The first entry of that face, or a later device font of the same face; 0 when none.
+int16_t FindFontByFace(const char* face);
+// The sizes in points the entry offers; `typed` says whether any size may be typed.
+std::vector<int16_t> FontSizesOffered(int16_t font, bool* typed);
+// Font, style, size and justification into the record of `object`, which is laid
+// out again, redrawn and, for a label, refitted.
+void ApplyTextAttributes(Handle record, const TextAttributes& attributes, BlockNum object);
+// Text Attributes (804): the dialog, applying to the current text, the group's texts
+// or the attributes of future texts.
+void TextAttributesDialog();
 
 // --- Records ----------------------------------------------------------------------
 Handle NewTextRecord(Rect destination, Rect view);
