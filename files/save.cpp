@@ -1,6 +1,5 @@
 // Saving with a backup of the old file, reading a diagram or page file, the
 // question about unsaved changes, and closing the diagram.
-#include <cstring>
 #include <string>
 
 #include "edit/edit.h"
@@ -10,7 +9,6 @@
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "files/file_internal.h"
-#include "files/format_settings.h"
 #include "files/replace.h"
 #include "pages/pages.h"
 #include "platform/scoped_change.h"
@@ -19,29 +17,9 @@
 
 namespace {
 
-// The diagram carries the attributes new texts receive (the settings at 148).
-void StoreTextDefaults() {
-  static_assert(sizeof(KeptTextDefaults) == sizeof(TextAttributes));
-  std::memcpy(&documentSettings.textDefaults, &CurrentTextAttributes, sizeof(TextAttributes));
-}
-
-// Those of a diagram read, when it holds any (older diagrams hold zeros). A font
-// index beyond this machine's table is kept: texts draw in the default face.
-void TakeTextDefaults() {
-  TextAttributes read;
-  std::memcpy(&read, &documentSettings.textDefaults, sizeof read);
-  if (read.constant != 1 || read.size < 1) return;
-  if (read.justification < JUST_RIGHT || read.justification > JUST_CENTER)
-    read.justification = JUST_CENTER;
-  read.style &= 7;
-  if (read.deviceSize < 1) read.deviceSize = read.size;
-  CurrentTextAttributes = read;
-}
-
 bool WriteKind(int16_t kind, int16_t file) {
   switch (kind) {
     case FILE_KIND_DIAGRAM:
-      StoreTextDefaults();
       return WriteDiagram(file) != 0;
     case FILE_KIND_PAGE:
       return WritePageFile(file) != 0;
@@ -201,7 +179,6 @@ int16_t ReadFromFile(const char* name, int16_t mode, bool* opened) {
   }
   // Files keep no line breaks: every text is laid out again in its object's box.
   LayOutAllTexts();
-  if (mode != LOAD_PAGE_FILE) TakeTextDefaults();
   DiagramChanged = mode == LOAD_PAGE_FILE;
   code = FileClose(file);
   if (code != FILE_OK) ShowAlert(70);

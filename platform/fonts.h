@@ -15,7 +15,7 @@ struct DeviceFace {
   bool scalable = true;           // scaled continuously
   bool bold = false;              // the face itself is bold (or italic)
   bool italic = false;
-  bool boldRealizable = true;  // false: asking for bold gives the regular face
+  bool boldRealizable = true;       // false: asking for bold gives the regular face
   std::vector<int16_t> pointSizes;  // a bitmap face's sizes, repeats allowed
 };
 

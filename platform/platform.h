@@ -11,8 +11,8 @@
 // The display layer (the platform library).
 #include "platform/app.h"
 #include "platform/caret.h"
-#include "platform/fonts.h"
 #include "platform/cursor.h"
+#include "platform/fonts.h"
 #include "platform/frame.h"
 #include "platform/gdi.h"
 #include "platform/keyboard.h"

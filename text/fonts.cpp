@@ -232,8 +232,8 @@ std::vector<int16_t> FontSizesOffered(int16_t font, bool* typed) {
   if (font < 0 || static_cast<size_t>(font) >= entries.size()) font = fontTable.defaultEntry;
   const uint16_t flags =
       font >= 0 && static_cast<size_t>(font) < entries.size() ? entries[font].flags : 0;
-  const bool scalable = (flags & FONT_DEVICE) ? (flags & FONT_SCALED_CONTINUOUSLY) != 0
-                                              : !(flags & FONT_RASTER);
+  const bool scalable =
+      (flags & FONT_DEVICE) ? (flags & FONT_SCALED_CONTINUOUSLY) != 0 : !(flags & FONT_RASTER);
   std::vector<int16_t> sizes;
   *typed = scalable;
   if (scalable) {

@@ -1,6 +1,7 @@
 // Text attributes: giving a text its font, style, size and justification, and the
 // "Text Attributes" dialog that chooses them for the current text, the group's texts
 // or the texts still to be made.
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -86,8 +87,7 @@ std::vector<DialogItemTemplate> Items() {
   AddDialogItem(&i, kDeviceName, DITEM_STATIC_LEFT, nullptr, 14, 134, 106, 146);
   AddDialogItem(&i, kChangeCurrent, DITEM_AUTO_CHECK_BOX, "Change Current Object", 118, 124, 290,
                 134);
-  AddDialogItem(&i, kSetFuture, DITEM_AUTO_CHECK_BOX, "Set For Future Objects", 118, 136, 290,
-                146);
+  AddDialogItem(&i, kSetFuture, DITEM_AUTO_CHECK_BOX, "Set For Future Objects", 118, 136, 290, 146);
   AddDialogItem(&i, kOk, DITEM_DEFAULT_PUSH_BUTTON, "OK", 8, 154, 58, 168);
   AddDialogItem(&i, kCancel, DITEM_PUSH_BUTTON, "Cancel", 66, 154, 116, 168);
   AddDialogItem(&i, kReset, DITEM_PUSH_BUTTON, "Reset", 124, 154, 174, 168);
@@ -96,7 +96,7 @@ std::vector<DialogItemTemplate> Items() {
 }
 
 const DialogTemplate& Template() {
-  static const DialogTemplate dialog = {"Text Attributes", {20, 20, 298, 176}, 0, Items()};
+  static const DialogTemplate dialog = {"Text Attributes", {20, 20, 318, 196}, 0, Items()};
   return dialog;
 }
 
@@ -294,7 +294,13 @@ bool RealizedAttributes(DialogHandle d, TextAttributes* out) {
     DeleteDc(dc);
   }
   TextAttributes a = {};
-  a.font = std::strcmp(face, e.face) == 0 || !*face ? font : FindFontByFace(face);
+  // A face the table does not hold (the system substituted one) keeps the entry
+  // chosen rather than falling to entry 0.
+  a.font = font;
+  if (*face && strcasecmp(face, e.face) != 0) {
+    const int16_t found = FindFontByFace(face);
+    if (found != 0 || strcasecmp(face, EntryOf(0).face) == 0) a.font = found;
+  }
   if (tm.weight >= 700) a.style |= kStyleBold;
   if (tm.italic) a.style |= kStyleItalic;
   if (tm.underlined) a.style |= kStyleUnderline;
