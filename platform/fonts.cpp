@@ -24,7 +24,7 @@ uint8_t FamilyBits(const QString& family) {
 
 DeviceFace FaceOf(const QString& family) {
   DeviceFace f;
-  f.face = family.left(31).toStdString();
+  f.face = family.toLatin1().toStdString();
   const bool fixed = QFontDatabase::isFixedPitch(family);
   f.pitchAndFamily = static_cast<uint8_t>(FamilyBits(family) | (fixed ? 1 : 2));
   f.scalable = QFontDatabase::isSmoothlyScalable(family);
@@ -54,7 +54,12 @@ std::vector<DeviceFace> EnumerateDeviceFaces(const char* device) {
     return faces;
   }
   for (const QString& family : QFontDatabase::families()) {
-    if (QFontDatabase::isPrivateFamily(family) || family.toLatin1().size() > 31) continue;
+    // Face names are Windows-1252 bytes of at most 31: a family that cannot be
+    // named so could not be asked for again.
+    const QByteArray latin = family.toLatin1();
+    if (QFontDatabase::isPrivateFamily(family) || latin.size() > 31 || latin.contains('\0') ||
+        QString::fromLatin1(latin) != family)
+      continue;
     faces.push_back(FaceOf(family));
   }
   return faces;

@@ -220,6 +220,9 @@ bool BuildFontTable() {
 }
 
 void RemapFontsForScreen() {
+  // The diagram's print settings carry the preference.
+  printSettings.bytes[PRINT_USE_SCREEN_FONTS] = useScreenFonts ? 1 : 0;
+  printSettings.bytes[PRINT_USE_SCREEN_FONTS + 1] = 0;
   BuildFontTable();
 }
 

@@ -433,6 +433,9 @@ int16_t Proc(DialogHandle d, uint16_t message, uint16_t wParam, int32_t lParam) 
 
 void ApplyTextAttributes(Handle record, const TextAttributes& a, BlockNum object) {
   if (!IsTextRecord(record)) return;
+  // The caret or highlight of the text being edited goes while its lines change.
+  const bool edited = record == ActiveTextRecord();
+  if (edited) HideTextSelection(record);
   if (object) EraseObject(object);
   const int16_t unscaled = std::max<int16_t>(a.size, 1);
   const BlockNum page = object ? PageOf(object) : 0;
@@ -455,6 +458,7 @@ void ApplyTextAttributes(Handle record, const TextAttributes& a, BlockNum object
   } else {
     RecalcLines(record);
   }
+  if (edited && IsTextRecord(record)) ShowTextSelection(record);
 }
 
 void TextAttributesDialog() {

@@ -250,10 +250,18 @@ TEST_F(FontsTest, SizeListsOfBitmapAndVectorFaces) {
     EXPECT_EQ(kind.text, c.kind);
   }
   RunDialog({ChooseFont("DejaVu Sans"), ::Type(kSizeEdit, "11"), Click(kOk)});
-  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
+  EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(FaceOf(FontOf(box)), "DejaVu Sans");
   EXPECT_EQ(GetBlockField(box, SEL_TEXT_SIZE), 11);
   EXPECT_EQ(int{RecordOf(box)->size}, 11);
+
+  // Size 0 is refused and the dialog stays open.
+  bool stillUp = false;
+  RunDialog({::Type(kSizeEdit, "0"), Click(kOk),
+             [&](DialogHandle) { stillUp = TestDialogCaption() == "Text Attributes"; }, Click(2)});
+  EXPECT_TRUE(stillUp);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Font Size can't be zero"});
+  EXPECT_EQ(GetBlockField(box, SEL_TEXT_SIZE), 11);
 }
 
 // Bold through the dialog: the text is bold and drawn wider and darker; a face that
