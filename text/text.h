@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/geometry.h"
+#include "platform/dialog.h"
 #include "store/blocklist.h"
 #include "store/handles.h"
 #include "store/records.h"
@@ -64,6 +65,8 @@ void ApplyTextAttributes(Handle record, const TextAttributes& attributes, BlockN
 // Text Attributes (804): the dialog, applying to the current text, the group's texts
 // or the attributes of future texts.
 void TextAttributesDialog();
+// The text dialogs' templates (layout tests).
+std::vector<const DialogTemplate*> TextDialogTemplates();
 
 // --- Records ----------------------------------------------------------------------
 Handle NewTextRecord(Rect destination, Rect view);

@@ -62,10 +62,10 @@ constexpr int16_t kDialogFailed = 244;
 
 std::vector<DialogItemTemplate> Items() {
   std::vector<DialogItemTemplate> i;
-  AddDialogItem(&i, kFontLabel, DITEM_STATIC_LEFT, "Font Name:", 8, 6, 110, 14);
+  AddDialogItem(&i, kFontLabel, DITEM_STATIC_LEFT, "Font Name:", 8, 4, 110, 14);
   AddDialogItem(&i, kFontList, DITEM_LIST_BOX, nullptr, 8, 16, 110, 86);
-  AddDialogItem(&i, kSizeLabel, DITEM_STATIC_LEFT, "Font", 118, 6, 150, 14);
-  AddDialogItem(&i, kSizeLabel2, DITEM_STATIC_LEFT, "Size:", 150, 6, 180, 14);
+  AddDialogItem(&i, kSizeLabel, DITEM_STATIC_LEFT, "Font", 118, 4, 146, 14);
+  AddDialogItem(&i, kSizeLabel2, DITEM_STATIC_LEFT, "Size:", 146, 4, 180, 14);
   AddDialogItem(&i, kSizeList, DITEM_LIST_BOX, nullptr, 118, 16, 158, 86);
   AddDialogItem(&i, kSizeEdit, DITEM_EDIT, nullptr, 162, 16, 190, 28);
   AddDialogItem(&i, kStyleBox, DITEM_GROUP_BOX, "Style", 198, 4, 290, 62);
@@ -459,6 +459,10 @@ void ApplyTextAttributes(Handle record, const TextAttributes& a, BlockNum object
     RecalcLines(record);
   }
   if (edited && IsTextRecord(record)) ShowTextSelection(record);
+}
+
+std::vector<const DialogTemplate*> TextDialogTemplates() {
+  return {&Template()};
 }
 
 void TextAttributesDialog() {
