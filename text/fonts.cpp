@@ -61,6 +61,13 @@ uint16_t FlagsOf(const DeviceFace& f) {
   return flags;
 }
 
+// Each style the face has of its own can also be asked for.
+bool StylesAvailable(uint16_t flags) {
+  return (!(flags & FONT_IS_BOLD) || (flags & FONT_BOLD_OK)) &&
+         (!(flags & FONT_IS_ITALIC) || (flags & FONT_ITALIC_OK)) &&
+         (!(flags & FONT_IS_UNDERLINED) || (flags & FONT_UNDERLINE_OK));
+}
+
 bool IsClassicFace(const std::string& face) {
   FontEntry e;
   for (int16_t i = 0; i < CLASSIC_FONT_COUNT; ++i) {
@@ -189,9 +196,12 @@ bool BuildFontTable() {
     std::memcpy(e.face, f.face.data(), f.face.size());
     e.pitchAndFamily = f.pitchAndFamily;
     e.flags = FlagsOf(f);
-    // One entry per face and kind: a second enumeration of the same face adds nothing.
+    // One entry per face and kind: a second enumeration of the same face adds nothing,
+    // nor does a device face's styled variant whose styles can be asked for anyway.
     const FontEntry& last = entries.back();
-    if (strcasecmp(last.face, e.face) == 0 && last.flags == e.flags) {
+    if (strcasecmp(last.face, e.face) == 0 &&
+        (last.flags == e.flags ||
+         (last.flags & e.flags & FONT_DEVICE && StylesAvailable(e.flags)))) {
       DeviceFace& kept = entryFaces.back();
       kept.pointSizes.insert(kept.pointSizes.end(), f.pointSizes.begin(), f.pointSizes.end());
       continue;

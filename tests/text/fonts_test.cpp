@@ -186,7 +186,11 @@ class FontsTest : public PagesTest {
 // by name. A device line that is empty or names no printer gives the display's
 // faces and switches Use Screen Fonts on.
 TEST_F(FontsTest, TheTableFollowsTheReferenceDeviceAndNoPrinterMeansScreenFonts) {
-  SetTestDeviceFaces("PDF", {Vector("Zeta"), Vector("Alpha"), Vector("Helv")});
+  // A device face and its bold variant, which can be had by asking for bold: one entry.
+  DeviceFace resident = Vector("Resident"), residentBold = Vector("Resident");
+  resident.device = residentBold.device = residentBold.bold = true;
+  SetTestDeviceFaces("PDF",
+                     {Vector("Zeta"), residentBold, Vector("Alpha"), Vector("Helv"), resident});
   SetTestDeviceFaces("display", {Vector("Screen Face")});
   const std::vector<std::string> classic = {"System", "Helv",   "Tms Rmn", "Courier",
                                             "Modern", "Script", "Roman"};
@@ -196,7 +200,7 @@ TEST_F(FontsTest, TheTableFollowsTheReferenceDeviceAndNoPrinterMeansScreenFonts)
     std::vector<std::string> after;
     const char* shown;
   } cases[] = {
-      {"PDF,PDF,FILE:", false, {"Alpha", "Zeta"}, "Device: PDF"},
+      {"PDF,PDF,FILE:", false, {"Alpha", "Resident", "Zeta"}, "Device: PDF"},
       {"", true, {"Screen Face"}, "Device: Display"},
       {"Nobody,NOSUCH,LPT9:", true, {"Screen Face"}, "Device: Display"},
   };
