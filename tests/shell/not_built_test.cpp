@@ -34,7 +34,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     const char* name;
   } missing[] = {
       {CMD_GET_INFO, "Get Info"},
-      {CMD_PREFERENCES, "Preferences"},
       {CMD_LOAD_TEXT, "Load Text"},
       {CMD_SAVE_TEXT, "Save Text"},
       {CMD_UNDO, "Undo"},
@@ -71,8 +70,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
-      {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
       // While a text is edited: the group of its text tree, and selecting all its text.
       {"Form from a text tree",
        [] {
