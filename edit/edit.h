@@ -80,6 +80,8 @@ int16_t GroupDomainDialog();
 int16_t ClearDomainDialog();
 int16_t AdjustGroupDialog();
 std::vector<const DialogTemplate*> EditDialogTemplates();
+// The Get Info dialogs: the group's (40) and one object's (41).
+std::vector<const DialogTemplate*> GetInfoDialogTemplates();
 // Spreads the objects along one axis (SPREAD_ flag) between the first and last by
 // their leading edges, with equal gaps; nothing with fewer than three or no room.
 void SpreadObjects(const BlockNum* objects, int16_t count, int16_t axis);

@@ -10,6 +10,7 @@
 #include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/regions.h"
 #include "pages/pages.h"
 #include "render/render.h"
 #include "resources/commands.h"
@@ -72,6 +73,7 @@ bool RebuildMoved(BlockNum connector, Coord dx, Coord dy) {
   FreeConnectorGeometry(connector);
   if (!BuildConnectorGeometry(t, connector, static_cast<int16_t>(points.size()), points.data()))
     return false;
+  FollowConnector(connector);
   RecordInHistory(ParentOf(connector), connector);
   EraseObject(connector);
   return true;
@@ -109,14 +111,12 @@ void CollectRegions(BlockNum object, std::vector<BlockNum>* regions) {
 // anew; the old and new areas are invalidated on the way.
 int16_t MoveOne(BlockNum object, Coord dx, Coord dy) {
   if (!IsMovable(object)) return 0;
-  std::vector<BlockNum> moving = {object};
-  CollectRegions(object, &moving);
-  for (BlockNum b : moving) {
-    SetBlockField(b, SEL_CENTER_X, GetBlockField(b, SEL_CENTER_X) + dx);
-    SetBlockField(b, SEL_CENTER_Y, GetBlockField(b, SEL_CENTER_Y) + dy);
-  }
-  for (BlockNum b : moving)
-    RederiveGeometry(b);
+  const Coord x = GetBlockField(object, SEL_CENTER_X) + dx;
+  const Coord y = GetBlockField(object, SEL_CENTER_Y) + dy;
+  SetBlockField(object, SEL_CENTER_X, x);
+  SetBlockField(object, SEL_CENTER_Y, y);
+  MoveRegions(object, 0, 0, x, y);
+  RederiveGeometry(object);  // its regions' too
   return 1;
 }
 
@@ -328,6 +328,13 @@ BlockNum CopyConnector(BlockNum source, BlockNum list) {
   if (!CopyConnectorResources(source, copy)) {
     DestroyBlock(copy);
     return 0;
+  }
+  // Its regions come along.
+  for (BlockNum c = FirstChild(source); c; c = NextSibling(c)) {
+    if (!CopySubtree(c, copy)) {
+      DestroyBlock(copy);
+      return 0;
+    }
   }
   return copy;
 }

@@ -1,5 +1,5 @@
 // Editing operations as the shell calls them, before they are built: the Align
-// commands, Get Info and picking from a palette say that they are not available yet.
+// commands and picking from a palette say that they are not available yet.
 #include "edit/edit.h"
 
 #include "editor/not_built.h"
@@ -37,8 +37,4 @@ constexpr NotBuiltCommand kAlignCommands[] = {
 
 void AlignCommand(int16_t command, BlockNum, const BlockNum*, int16_t) {
   NotBuiltIn(kAlignCommands, command);
-}
-
-void GetInfoCommand(BlockNum) {
-  NotBuilt("Get Info");
 }

@@ -33,7 +33,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     int16_t command;
     const char* name;
   } missing[] = {
-      {CMD_GET_INFO, "Get Info"},
       {CMD_PAGE_SETUP, "Page Setup"},
       {CMD_PRINT, "Print"},
       {CMD_PREFERENCES, "Preferences"},
@@ -44,7 +43,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_COPY, "Copy"},
       {CMD_PASTE, "Paste"},
       {CMD_CLEAR, "Clear"},
-      {CMD_MAKE_REGION, "Make Region"},
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
