@@ -125,7 +125,7 @@ void MakeUpCommand(int16_t command) {
       BringForward();
       break;
     case CMD_CHANGE_SHAPE:
-      NotBuilt("Change Shape");
+      ChangeShapeCommand();
       break;
     case CMD_SET_MERGE_ATTRIBUTES:
       NotBuilt("Set Merge Attributes");

@@ -154,3 +154,11 @@ void PreviousObject();
 void BringForward();
 void HideSubstructure();
 void ShowSubstructure();
+
+// --- Change Shape, merge and delete ------------------------------------------------------
+// Change Shape (503): the current node or region (or the group) takes the shape of a
+// picked model, with the model's size (the group's regions keep their own).
+void ChangeShapeCommand();
+// Gives a node or region the model's shape (and its size when `takeSize`); false
+// when either cannot take part (a label, a shape that is not one of nodes).
+int16_t ApplyShape(BlockNum object, BlockNum model, int16_t takeSize);
