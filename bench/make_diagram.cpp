@@ -1,4 +1,5 @@
-// Writes a large diagram for the memory figures: make_diagram BOXES CONNECTORS FILE.
+// Writes a large diagram for the memory figures: make_diagram BOXES CONNECTORS FILE,
+// or the diagram a peer's CSV lists (make_diagram --csv IN.csv FILE, below).
 // One page holds BOXES boxes of 57 x 28 points on a grid of ceil(sqrt BOXES) columns
 // (113 x 71 points apart) and CONNECTORS connectors, each from a box to its right
 // neighbour, or to the box below at the end of a row (even boxes first, then odd
@@ -6,10 +7,12 @@
 // the editor makes them and saved by its own writer, then copied out.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,15 @@ void Pair(int k, int n, int cols, int* source, int* dest) {
   }
 }
 
+bool WriteBig() {
+  FileCreate("C:\\BIG.DSD");
+  int16_t file = 0;
+  if (FileOpen("C:\\BIG.DSD", &file) != FILE_OK) return false;
+  const bool written = WriteDiagram(file) != 0;
+  FileClose(file);
+  return written;
+}
+
 bool MakeDiagram(int boxes, int connectors) {
   const int cols = static_cast<int>(std::ceil(std::sqrt(boxes)));
   const int rows = (boxes + cols - 1) / cols;
@@ -60,19 +72,72 @@ bool MakeDiagram(int boxes, int connectors) {
     Pair(k, boxes, cols, &s, &d);
     if (!CreateConnector(&pageDefaults, page, nodes[s], nodes[d])) return false;
   }
-  FileCreate("C:\\BIG.DSD");
-  int16_t file = 0;
-  if (FileOpen("C:\\BIG.DSD", &file) != FILE_OK) return false;
-  const bool written = WriteDiagram(file) != 0;
-  FileClose(file);
-  return written;
+  return WriteBig();
+}
+
+// The diagram of a CSV written by ../shared/peers/gen_dia.py: rows
+// "kind,id,cx,cy,w,h,src,dst" in points, y down; a box has its centre and size, a
+// line the ids of the boxes it joins. The page covers the boxes and is centred on
+// the origin as every page is. (Labels are left out: boxes carry no text here.)
+bool MakeDiagramFromCsv(const char* path) {
+  struct Box {
+    double cx, cy, w, h;
+  };
+  std::ifstream in(path);
+  std::string line;
+  std::vector<Box> boxes;
+  std::vector<std::pair<long, long>> lines;
+  std::vector<long> ids;
+  double right = 0, bottom = 0;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+      f.push_back(line.substr(start, comma - start));
+    f.push_back(line.substr(start));
+    if (f.size() < 8) continue;
+    if (f[0] == "box") {
+      Box b = {atof(f[2].c_str()), atof(f[3].c_str()), atof(f[4].c_str()), atof(f[5].c_str())};
+      boxes.push_back(b);
+      ids.push_back(atol(f[1].c_str()));
+      right = std::max(right, b.cx + b.w / 2);
+      bottom = std::max(bottom, b.cy + b.h / 2);
+    } else if (f[0] == "line") {
+      lines.push_back({atol(f[6].c_str()), atol(f[7].c_str())});
+    }
+  }
+  if (boxes.empty()) return false;
+  const int width = static_cast<int>(std::ceil(right + kMargin));
+  const int height = static_cast<int>(std::ceil(bottom + kMargin));
+  SetPrinterPageSize(CoordFromInt(width), CoordFromInt(height));
+  const BlockNum page = NewPageCommand();
+  if (!page) return false;
+  std::map<long, BlockNum> nodes;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+    t->centerX = static_cast<Coord>(std::lround((boxes[i].cx - width / 2.0) * 32768));
+    t->centerY = static_cast<Coord>(std::lround((boxes[i].cy - height / 2.0) * 32768));
+    t->width = static_cast<Coord>(std::lround(boxes[i].w * 32768));
+    t->height = static_cast<Coord>(std::lround(boxes[i].h * 32768));
+    nodes[ids[i]] = CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+    if (!nodes[ids[i]]) return false;
+  }
+  for (const auto& [source, dest] : lines) {
+    if (!nodes.count(source) || !nodes.count(dest)) return false;
+    if (!CreateConnector(&pageDefaults, page, nodes[source], nodes[dest])) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || atoi(argv[1]) < 1 || atoi(argv[2]) < 0) {
-    std::fprintf(stderr, "usage: make_diagram BOXES CONNECTORS FILE\n");
+  const bool csv = argc == 4 && std::string(argv[1]) == "--csv";
+  if (argc != 4 || (!csv && (atoi(argv[1]) < 1 || atoi(argv[2]) < 0))) {
+    std::fprintf(stderr,
+                 "usage: make_diagram BOXES CONNECTORS FILE\n"
+                 "       make_diagram --csv IN.csv FILE\n");
     return 2;
   }
   const std::filesystem::path out = std::filesystem::absolute(argv[3]);
@@ -87,7 +152,10 @@ int main(int argc, char** argv) {
   bool second = false;
   int status = 1;
   if (StartEditor("", &second, true, 1024, 768) && RunEditorUntilIdle(&status)) {
-    status = MakeDiagram(atoi(argv[1]), atoi(argv[2])) ? 0 : 1;
+    const std::string csvPath = csv ? std::filesystem::absolute(argv[2]).string() : "";
+    const bool made = csv ? MakeDiagramFromCsv(csvPath.c_str()) && WriteBig()
+                          : MakeDiagram(atoi(argv[1]), atoi(argv[2]));
+    status = made ? 0 : 1;
   }
   StopEditorForTests();
   if (status == 0) {

@@ -15,8 +15,10 @@
 #include "files/format_settings.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
+#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/scoped_change.h"
+#include "print/print.h"
 #include "render/render.h"
 #include "resources/commands.h"
 #include "resources/resources.h"
@@ -184,12 +186,12 @@ void FileCommand(int16_t command) {
     case CMD_PRINT_PREVIEW:
       PrintPreviewCommand();
       break;
-    // Printing, the preferences and the text files are not built yet.
+    // The preferences and the text files are not built yet.
     case CMD_PAGE_SETUP:
-      NotBuilt("Page Setup");
+      PageSetup();
       break;
     case CMD_PRINT:
-      NotBuilt("Print");
+      PrintDiagram((GetKeyState(KEY_SHIFT) & KEY_STATE_DOWN) != 0 ? PRINT_CURRENT_PAGE : PRINT_ASK);
       break;
     case CMD_PREFERENCES:
       NotBuilt("Preferences");

@@ -77,6 +77,8 @@ DialogTemplate SaveTemplate(const char* caption, const char* label, bool formats
 const DialogTemplate kFileSaveAs = SaveTemplate("Save File", "Save file as:", false);
 const DialogTemplate kSavePage = SaveTemplate("Save Page", "Save Page as:", true);
 const DialogTemplate kSaveText = SaveTemplate("Save Text", "Save Text as:", false);
+// A printer on the port FILE: asks for the file each job writes.
+const DialogTemplate kPrintToFile = SaveTemplate("Print To File", "Print to file:", false);
 
 // The dialog that runs now (dialogs are modal, one at a time).
 struct FileDialogState {
@@ -294,13 +296,15 @@ bool RunOpenDialog(const char* pattern, FileSpec* fileSpec) {
 }
 
 bool RunSaveDialog(int16_t kind, FileSpec* fileSpec, bool again) {
-  const char* pattern = kind == FILE_KIND_PAGE   ? "\\*.DSP"
-                        : kind == FILE_KIND_TEXT ? "\\*.TXT"
-                                                 : "\\*.DSD";
+  const char* pattern = kind == FILE_KIND_PAGE    ? "\\*.DSP"
+                        : kind == FILE_KIND_TEXT  ? "\\*.TXT"
+                        : kind == FILE_KIND_PRINT ? "\\*.PDF"
+                                                  : "\\*.DSD";
   g_dialog = {pattern, fileSpec, again, kind == FILE_KIND_PAGE};
-  const DialogTemplate& t = kind == FILE_KIND_PAGE   ? kSavePage
-                            : kind == FILE_KIND_TEXT ? kSaveText
-                                                     : kFileSaveAs;
+  const DialogTemplate& t = kind == FILE_KIND_PAGE    ? kSavePage
+                            : kind == FILE_KIND_TEXT  ? kSaveText
+                            : kind == FILE_KIND_PRINT ? kPrintToFile
+                                                      : kFileSaveAs;
   bool confirmed = DialogBox(t, frameWindow, FN_SAVEAS, 0) == 1;
   fileSpec->chosen = confirmed ? 1 : 0;
   return confirmed;
@@ -313,6 +317,14 @@ std::vector<const DialogTemplate*> FileDialogTemplates() {
           &kFileSaveAs,
           &kSavePage,
           &kSaveText,
+          &kPrintToFile,
           &QuestionDialogTemplate(DLG_SAVE_CHANGES),
           &QuestionDialogTemplate(DLG_REVERT)};
+}
+
+bool AskPrintFileName(std::string* name) {
+  FileSpec spec = {};
+  if (!RunSaveDialog(FILE_KIND_PRINT, &spec, false)) return false;
+  *name = SpecName(spec);
+  return !name->empty();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/fileio.h"
@@ -23,6 +24,7 @@ enum : int16_t {
   FILE_KIND_DIAGRAM = 0,
   FILE_KIND_PAGE = 1,
   FILE_KIND_TEXT = 2,
+  FILE_KIND_PRINT = 3,  // the PDF file a printer on the port FILE: writes
 };
 enum : int16_t {
   LOAD_OPEN_DIAGRAM = 0,
@@ -55,3 +57,6 @@ bool DiagramHasFileName();
 void OpenCommandLineFile(const char* name);
 // The File menu's dialog templates: the open and save dialogs and the questions.
 std::vector<const DialogTemplate*> FileDialogTemplates();
+// The save dialog for the file a printer on the port FILE: writes; false when the
+// user cancelled. The name is a DOS name or a host path.
+bool AskPrintFileName(std::string* name);

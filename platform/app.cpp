@@ -19,6 +19,10 @@ bool NoDisplay() {
 
 }  // namespace
 
+void QuietHostDiagnostics() {
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
 void EnsurePlatformStarted() {
   if (QCoreApplication::instance() != nullptr) return;
   const char* qpa = std::getenv("QT_QPA_PLATFORM");

@@ -7,6 +7,9 @@
 // no WAYLAND_DISPLAY) or with QT_QPA_PLATFORM=offscreen, Qt's offscreen platform
 // is used. Safe to call any number of times.
 void EnsurePlatformStarted();
+// Drops Qt's own diagnostics (about the offscreen platform, the runtime directory),
+// so that a command-line tool's standard error holds only its own messages.
+void QuietHostDiagnostics();
 // Whether the backend runs on the offscreen platform (tests).
 bool IsOffscreen();
 // The screen's resolution in dots per inch; fixed at 96 on the offscreen platform.

@@ -35,3 +35,48 @@ void SetTestPrinter(const std::string& name, const PrinterCaps& caps);
 void ClearTestPrinters();
 // The paper the locale is taken to name, in millimetres; 0, 0: the locale's again.
 void SetTestLocalePaper(int widthMm, int heightMm);
+
+// --- Printer device contexts ------------------------------------------------------
+// A printer context draws exactly as a bitmap context does, into the image of one
+// page at the printer's resolution; each page ended goes out as that image, so the
+// printed page is the screen's drawing, raster operations included (PDF engines
+// ignore them). Driver "PDF" writes a PDF file to `outputPath` (a host path);
+// any other driver prints to the CUPS queue `name`.
+//
+// The escapes answer as the spooler's did: a positive result on success, else one
+// of these.
+enum : int16_t {
+  SP_ERROR = -1,
+  SP_APPABORT = -2,
+  SP_USERABORT = -3,
+  SP_OUTOFDISK = -4,
+  SP_OUTOFMEMORY = -5,
+};
+using DcHandle = uint16_t;
+// Called while a page goes out: false stops the job (the escape then gives
+// SP_APPABORT). `error` is 0 or the spooler's error so far.
+using PrintAbortProc = bool (*)(DcHandle dc, int16_t error);
+
+// 0 when there is no such printer. Resolutions above 600 dpi are drawn at 600.
+DcHandle CreatePrinterDc(const char* name, const char* driver, const char* outputPath);
+// The page image's resolution, physical page and printing offset.
+bool PrinterDcCaps(DcHandle dc, PrinterCaps* caps);
+int16_t SetPrinterAbortProc(DcHandle dc, PrintAbortProc proc);
+// Asks for `copies`; gives the number the device will print (1 when it cannot).
+int16_t SetPrinterCopies(DcHandle dc, int16_t copies);
+int16_t StartPrinterDoc(DcHandle dc, const char* documentName);
+// Sends the page drawn so far and starts a white one.
+int16_t PrinterNewFrame(DcHandle dc);
+int16_t EndPrinterDoc(DcHandle dc);
+// Throws the document away (a PDF file begun is removed).
+int16_t AbortPrinterDoc(DcHandle dc);
+// Ends a document still open (aborting it) and deletes the context.
+void DeletePrinterDc(DcHandle dc);
+bool IsPrinterDc(DcHandle dc);
+
+// Test support: the next `count` page ends (-1: all of them, 0: none) fail with
+// `error` (SP_OUTOFDISK, SP_ERROR, ...).
+void FailPrinterFrames(int count, int16_t error);
+// Runs `action` at the start of every page end (nullptr: none), as a user acting
+// while the page goes out.
+void OnPrinterFrame(void (*action)());

@@ -171,6 +171,22 @@ bool SavePng(const PixelBuffer& b, const char* path) {
   return image.save(QString::fromUtf8(path), "PNG");
 }
 
+bool LoadImageFile(const char* path, PixelBuffer* out) {
+  EnsurePlatformStarted();
+  QImage image;
+  if (!image.load(QString::fromUtf8(path))) return false;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  out->width = image.width();
+  out->height = image.height();
+  out->pixels.resize(static_cast<size_t>(out->width) * out->height);
+  for (int y = 0; y < out->height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    for (int x = 0; x < out->width; ++x)
+      out->pixels[static_cast<size_t>(y) * out->width + x] = row[x] | 0xFF000000u;
+  }
+  return true;
+}
+
 bool IsMouseGrabbed() {
   FrameState& st = State();
   return st.view && QWidget::mouseGrabber() == st.view;

@@ -74,6 +74,9 @@ void WhenQueueWaits(void (*action)());
 PixelBuffer GrabFrame();
 PixelBuffer GrabWindowClient(WindowHandle window);
 bool SavePng(const PixelBuffer& buffer, const char* path);
+// Reads an image file with Qt's image reader (any format it knows); false when it
+// cannot.
+bool LoadImageFile(const char* path, PixelBuffer* out);
 // Bytes of pixels the window's client image holds: none until it is first drawn
 // into or shown.
 int64_t WindowImageBytes(WindowHandle window);

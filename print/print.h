@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "files/settings_records.h"  // PrintSettings and the output forms
 #include "graphics/fixed.h"
+#include "graphics/port.h"
 #include "platform/printer.h"
+#include "store/store.h"
 
 // The print settings record (PrintSettings, its PRINT_* offsets, printSettings), the
 // output forms (FORM_*), omitPageBorders and printStructure travel with the diagram:
@@ -49,6 +52,35 @@ void ResetPrintState();
 // Splits a device line "name,driver,port" (blanks after the commas skipped) into
 // the three fields; false with fewer than three, or an empty name or driver.
 bool ParseDeviceLine(const char* line, PrinterState* state);
+
+// --- Page setup and the print job ----------------------------------------------------
+// Page Setup (210): the "Page Setup" dialog over the output form and its options.
+void PageSetup();
+// Print (211): PRINT_ASK runs the "Print Job" dialog first; PRINT_CURRENT_PAGE
+// prints the current page alone (Shift held).
+enum : int16_t {
+  PRINT_ASK = 0,
+  PRINT_CURRENT_PAGE = 3,
+};
+void PrintDiagram(int16_t mode);
+// The sheets one page's area is printed on, column by column, top to bottom: one for
+// Normal and Scale To Fit; tiles of the page's size, overlapping by 12 for Tile
+// Overlap, while a further tile would show something of the area.
+std::vector<Rect> PrintTiles(const Rect& area, int16_t pageWidth, int16_t pageHeight, int16_t form);
+// Draws the page structure window onto the print port (centred on the origin) as a
+// last printed page; installed by the structure window, and while none is the page
+// is not printed. False when nothing was drawn.
+extern bool (*drawStructurePageHook)();
+// How the template page's fields reach the objects' texts: an object's text
+// (nullptr when it has none) and replacing it, through the text records' own
+// operations (tests watch them here).
+struct TemplateTextHooks {
+  const uint8_t* (*bytes)(BlockNum object, int16_t* length);
+  void (*replace)(BlockNum object, const uint8_t* bytes, int16_t length);
+};
+extern TemplateTextHooks templateTextHooks;
+// The Control Panel button's program: the desktop's printer settings, by its full path.
+extern const char* const PRINTER_SETTINGS_PROGRAM;
 
 // The printer's port (start-up).
 void MakePrintPort();

@@ -36,6 +36,10 @@ int16_t DeviceType() {
 
 }  // namespace
 
+Rect PrintableRect() {
+  return RecordRect(PRINT_PRINTABLE_RECT);
+}
+
 void ResetPrintSettings() {
   printSettings = MakeNewPrintSettings();
 }

@@ -2,6 +2,7 @@
 // its fields, and the reset of all of the library's state, the settings kept with
 // the diagram included.
 #include "print/print.h"
+#include "print/printer_internal.h"
 
 namespace {
 
@@ -9,6 +10,8 @@ struct PrintState {
   bool noPrinter = true;
   int16_t printError = PRINT_ERROR_NONE;
   PrinterState printerState = {};
+  PrintJobState job;
+  PrintRangeChoice rangeChoice;
 };
 
 PrintState g_print;
@@ -18,6 +21,8 @@ PrintState g_print;
 bool& noPrinter = g_print.noPrinter;
 int16_t& printError = g_print.printError;
 PrinterState& printerState = g_print.printerState;
+PrintJobState& printJob = g_print.job;
+PrintRangeChoice& printRangeChoice = g_print.rangeChoice;
 
 void ResetPrintState() {
   g_print = {};

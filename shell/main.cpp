@@ -1,8 +1,10 @@
-// The editor's entry: the command line names a diagram to open.
+// The editor's entry: the command line names a diagram to open, or a tool to run
+// (--export, --check, --help).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
 namespace {
@@ -16,6 +18,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool tool = false;
+  int code = RunCommandLineTool(argc, argv, &tool);
+  if (tool) return code;
   if (!HasDisplay()) {
     fprintf(stderr,
             "vezeze needs a display (X11 or Wayland); without one, run it under xvfb-run.\n");

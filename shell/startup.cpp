@@ -92,6 +92,12 @@ bool MakeEmptyDiagram() {
   return true;
 }
 
+namespace {
+
+bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16_t height);
+
+}  // namespace
+
 bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, int16_t width,
                  int16_t height) {
   *secondInstance = false;
@@ -99,6 +105,16 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
     *secondInstance = true;
     return false;
   }
+  return StartUnlocked(commandLine, fixedSize, width, height);
+}
+
+bool StartEditorForTools() {
+  return StartUnlocked("", true, 1024, 768);
+}
+
+namespace {
+
+bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16_t height) {
   g_commandLine = commandLine ? commandLine : "";
   startDone = false;
   EnsurePlatformStarted();
@@ -132,6 +148,8 @@ bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize, 
   UpdateWindow(frame);
   return PostMessage(frame, MSG_START, 0, 0);
 }
+
+}  // namespace
 
 void StartMessageWork() {
   InitHandles();

@@ -21,6 +21,9 @@ int32_t STATWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, int3
 // (tests); otherwise the frame is maximised.
 bool StartEditor(const char* commandLine, bool* secondInstance, bool fixedSize = false,
                  int16_t width = 1024, int16_t height = 768);
+// The same for the command-line tools: no single-instance lock (they can run beside
+// an editor), the frame at a fixed size on whatever platform Qt was given.
+bool StartEditorForTools();
 // The main loop; gives the quit message's code.
 int RunMainLoop();
 // Takes one message as the main loop does (accelerators, characters, dispatch);

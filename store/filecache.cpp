@@ -248,6 +248,17 @@ bool CachedRead(CachedFile* f, uint64_t offset, void* data, uint32_t count) {
   return true;
 }
 
+void CachedPrefetch(CachedFile* f, uint64_t offset, uint32_t count) {
+  if (!f->open || count == 0 || offset >= f->length) return;
+  const uint64_t end = std::min<uint64_t>(offset + count, f->length);
+  constexpr uint64_t kLine = 64;
+  for (uint64_t at = offset - offset % kLine; at < end; at += kLine) {
+    const uint64_t number = at / FILE_WINDOW_BYTES;
+    if (number >= f->index.size() || f->index[number] < 0) continue;  // not held: no I/O here
+    __builtin_prefetch(Bytes(f, static_cast<size_t>(f->index[number])) + at % FILE_WINDOW_BYTES);
+  }
+}
+
 bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
                         uint32_t zeros) {
   uint64_t end = offset + count + zeros;

@@ -351,6 +351,33 @@ int16_t PeekBlockRecord(BlockNum block, StructureBlock* record) {
   return result;
 }
 
+int16_t ReadAllLinks(std::vector<BlockLinks>* links) {
+  ObjectStore& s = S();
+  links->assign(static_cast<size_t>(std::max(s.maximum, 0)), BlockLinks{0, 0});
+  if (!s.paged) {
+    for (BlockNum b = 1; b < s.maximum && s.memory; ++b)
+      (*links)[b] = {s.memory[b].slots[0], s.memory[b].slots[1]};
+    return 1;
+  }
+  // The records file a window's worth at a time; the cache holds the newer records.
+  constexpr BlockNum kPerRead = FILE_WINDOW_BYTES / BLOCK_SIZE;
+  std::vector<StructureBlock> records(kPerRead);
+  for (BlockNum first = 1; first < s.maximum; first += kPerRead) {
+    const BlockNum n = std::min(kPerRead, s.maximum - first);
+    if (!CachedRead(&s.records, static_cast<uint64_t>(first) * BLOCK_SIZE, records.data(),
+                    static_cast<uint32_t>(n) * BLOCK_SIZE))
+      return 0;
+    for (BlockNum k = 0; k < n; ++k)
+      (*links)[first + k] = {records[k].slots[0], records[k].slots[1]};
+  }
+  for (int16_t i = 0; i < s.slotCount; ++i) {
+    const CacheSlot& slot = Slot(i);
+    if (slot.block > 0 && slot.block < s.maximum)
+      (*links)[slot.block] = {slot.record.slots[0], slot.record.slots[1]};
+  }
+  return 1;
+}
+
 void DropFromCache(BlockNum block) {
   ObjectStore& s = S();
   // Numbers outside the store were never cached and have no table entry.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "store/blocklist.h"
 #include "store/handles.h"
@@ -115,6 +116,47 @@ enum : int16_t {
   PEEK_DATA_OUT = 8,   // the data buffer (slot 26)
 };
 int16_t PeekBlockRecord(BlockNum block, StructureBlock* record);
+// The memory objects a block owns, in the order of their descriptors on the paging
+// files (the picture record and a polygon's slot 4 share one descriptor).
+enum PeekedObject : int16_t {
+  PEEKED_TEXT,          // the text record (slot 3)
+  PEEKED_TEXT_BUFFER,   // its bytes
+  PEEKED_SHAPE_A,       // the picture record, or a polygon's slot 4
+  PEEKED_PICTURE_BITS,  // the picture's metafile
+  PEEKED_SHAPE_B,       // a polygon's slot 5
+  PEEKED_DATA,          // the data buffer with its length prefix
+  PEEKED_OBJECTS
+};
+// The bytes of the objects that are out on the paging files, read as PeekBlockObjects
+// found them; `at` is nullptr for an object that is not out (it is in memory, under its
+// handle in the record, or there is none).
+struct PeekedObjects {
+  struct Bytes {
+    const uint8_t* at;
+    uint32_t size;
+  };
+  Bytes objects[PEEKED_OBJECTS];
+  std::vector<uint8_t> room;  // holds the bytes read
+};
+// As PeekBlockRecord, and also reads every object that bringing the block into the
+// cache would bring back from the paging files, without allocating any. 0 also when
+// an object cannot be read: the block is then to be brought in the usual way, which
+// reports what failed.
+int16_t PeekBlockObjects(BlockNum block, StructureBlock* record, PeekedObjects* objects);
+// For walks that peek at many blocks out of the cache, one after another: asks the
+// memory for a block's record and its entry on the paging files (PREFETCH_RECORD),
+// or, once those have had time to arrive, for the objects the entry names
+// (PREFETCH_OBJECTS). Reads nothing that a peek could not, and changes nothing.
+// The first two slots of every record (the tree links: first child and next sibling,
+// then the parent and the x scale), by block number, read in one pass over the
+// records in the order they lie, without bringing any block into the cache; for
+// walks over the whole tree. 0 when the records cannot be read.
+struct BlockLinks {
+  uint32_t slot0, slot1;
+};
+int16_t ReadAllLinks(std::vector<BlockLinks>* links);
+enum PrefetchPart : int16_t { PREFETCH_RECORD, PREFETCH_OBJECTS };
+void PrefetchBlock(BlockNum block, PrefetchPart part);
 // The kind a record holds, as GetBlockField(SEL_KIND) reads it (KIND_NONE for any
 // value that is not a kind), for walks over peeked records.
 int32_t RecordKind(const StructureBlock& record);

@@ -73,6 +73,8 @@ void ReleaseCachedFile(CachedFile* f);
 bool CachedRead(CachedFile* f, uint64_t offset, void* data, uint32_t count);
 bool CachedWrite(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
                  uint32_t zeros = 0);
+// Asks the memory for bytes the windows hold, to be read soon; reads nothing.
+void CachedPrefetch(CachedFile* f, uint64_t offset, uint32_t count);
 // A write that reaches the file before it returns, for failures that are shown at once.
 bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
                         uint32_t zeros = 0);

@@ -9,7 +9,9 @@
 //   memory is never replaced;
 // - when a block's objects could not be brought back in, their stored copies are
 //   kept, and they return the next time the block is read.
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "store/store_state.h"
 
@@ -247,6 +249,30 @@ bool ReadBlock(const StoredObject& d, MemBlock b) {
   return ok;
 }
 
+// Which stored objects a swap-in brings back: those whose slot in the record is
+// empty (one that stayed in memory is never replaced).
+struct Wanted {
+  bool text, buffer, data, picture, bits, a, b;
+
+  bool Any() const { return text || data || picture || a || b; }
+};
+
+Wanted WantedBack(const StructureBlock& r, const HandleTableEntry& e) {
+  Wanted w;
+  uint32_t shape = r.slots[SEL_SHAPE];
+  bool polygon = shape == SHAPE_POLYGON || shape == SHAPE_STRAIGHT;
+  w.text = e.textRecord.offset && r.slots[SEL_TEXT] == 0;
+  w.buffer = w.text && e.textBuffer.offset;
+  // A data buffer comes back only while the block says it has one: a kept copy of a
+  // buffer detached meanwhile would otherwise sit in slot 26 unowned.
+  w.data = e.data.offset && (r.slots[SEL_FLAGS] & FLAG_HAS_DATA) && r.slots[SEL_DATA] == 0;
+  w.picture = shape == SHAPE_PICTURE && e.shapeA.offset && r.slots[SEL_GEOMETRY] == 0;
+  w.bits = w.picture && e.pictureBits.offset;
+  w.a = polygon && e.shapeA.offset && r.slots[SEL_GEOMETRY] == 0;
+  w.b = polygon && e.shapeB.offset && r.slots[SEL_GEOMETRY2] == 0;
+  return w;
+}
+
 }  // namespace
 
 void SwapIn(int16_t slotIndex) {
@@ -260,18 +286,10 @@ void SwapIn(int16_t slotIndex) {
     return;
   }
   const HandleTableEntry& e = slot.entry;
-  uint32_t shape = r.slots[SEL_SHAPE];
-  bool polygon = shape == SHAPE_POLYGON || shape == SHAPE_STRAIGHT;
-  bool wantText = e.textRecord.offset && r.slots[SEL_TEXT] == 0;
-  bool wantBuffer = wantText && e.textBuffer.offset;
-  // A data buffer comes back only while the block says it has one: a kept copy of a
-  // buffer detached meanwhile would otherwise sit in slot 26 unowned.
-  bool wantData = e.data.offset && (r.slots[SEL_FLAGS] & FLAG_HAS_DATA) && r.slots[SEL_DATA] == 0;
-  bool wantPicture = shape == SHAPE_PICTURE && e.shapeA.offset && r.slots[SEL_GEOMETRY] == 0;
-  bool wantBits = wantPicture && e.pictureBits.offset;
-  bool wantA = polygon && e.shapeA.offset && r.slots[SEL_GEOMETRY] == 0;
-  bool wantB = polygon && e.shapeB.offset && r.slots[SEL_GEOMETRY2] == 0;
-  if (!(wantText || wantData || wantPicture || wantA || wantB)) return;
+  const Wanted want = WantedBack(r, e);
+  if (!want.Any()) return;
+  const bool wantText = want.text, wantBuffer = want.buffer, wantData = want.data;
+  const bool wantPicture = want.picture, wantBits = want.bits, wantA = want.a, wantB = want.b;
 
   Restore n;
   bool ok = true;
@@ -317,4 +335,53 @@ void SwapIn(int16_t slotIndex) {
   }
   if (n.shapeA) r.slots[SEL_GEOMETRY] = n.shapeA;
   if (n.shapeB) r.slots[SEL_GEOMETRY2] = n.shapeB;
+}
+
+int16_t PeekBlockObjects(BlockNum block, StructureBlock* record, PeekedObjects* objects) {
+  ObjectStore& s = g_store;
+  for (PeekedObjects::Bytes& o : objects->objects)
+    o = {nullptr, 0};
+  const int16_t peeked = PeekBlockRecord(block, record);
+  if (!(peeked & (PEEK_TEXT_OUT | PEEK_SHAPE_OUT | PEEK_DATA_OUT))) return peeked;
+  HandleTableEntry e;
+  if (!CachedRead(&s.handleTable, static_cast<uint64_t>(block) * sizeof e, &e, sizeof e)) return 0;
+  const Wanted want = WantedBack(*record, e);
+  const std::pair<bool, const StoredObject*> out[PEEKED_OBJECTS] = {
+      {want.text, &e.textRecord},
+      {want.buffer, &e.textBuffer},
+      {want.picture || want.a, &e.shapeA},
+      {want.bits, &e.pictureBits},
+      {want.b, &e.shapeB},
+      {want.data, &e.data}};
+  uint64_t total = 0;
+  for (const auto& [wanted, d] : out)
+    if (wanted) total += d->length;
+  if (total > 0xFFFFFFFFu) return 0;
+  objects->room.resize(static_cast<size_t>(total));
+  uint8_t* at = objects->room.data();
+  for (int k = 0; k < PEEKED_OBJECTS; ++k) {
+    const auto& [wanted, d] = out[k];
+    if (!wanted) continue;
+    // A swap-in of an empty object would allocate one of no bytes; it goes that way.
+    if (d->length == 0 || !ReadStored(*d, at)) return 0;
+    objects->objects[k] = {at, d->length};
+    at += d->length;
+  }
+  return peeked;
+}
+
+void PrefetchBlock(BlockNum block, PrefetchPart part) {
+  ObjectStore& s = g_store;
+  if (!s.paged || block <= 0 || block >= s.maximum || IsInCache(block)) return;
+  const uint64_t at = static_cast<uint64_t>(block) * sizeof(HandleTableEntry);
+  if (part == PREFETCH_RECORD) {
+    CachedPrefetch(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, BLOCK_SIZE);
+    CachedPrefetch(&s.handleTable, at, sizeof(HandleTableEntry));
+    return;
+  }
+  HandleTableEntry e;
+  if (!CachedRead(&s.handleTable, at, &e, sizeof e)) return;
+  for (const StoredObject& d :
+       {e.textRecord, e.textBuffer, e.shapeA, e.pictureBits, e.shapeB, e.data})
+    if (d.offset) CachedPrefetch(&s.handleData, d.offset, std::min<uint32_t>(d.length, 1024));
 }

@@ -1,0 +1,452 @@
+// Print jobs in the running editor: File > Print through its dialogs onto a PDF
+// printer, what goes onto the sheets, Page Setup, cancelling and failing devices.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "objects/nodes.h"
+#include "platform/gdi.h"
+#include "platform/printer.h"
+#include "platform/program.h"
+#include "platform/scoped_change.h"
+#include "platform/window.h"
+#include "print/print.h"
+#include "tests/objects/dialog_steps.h"
+#include "tests/shell/shell_fixture.h"
+#include "text/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum : uint16_t {
+  kFirst = 4,
+  kLast = 5,
+  kAll = 7,
+  kFrom = 8,
+  kScaleToFit = 32,
+  kTile = 33,
+};
+
+BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill) {
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX, 0, nullptr);
+  t->centerX = CoordFromInt(x);
+  t->centerY = CoordFromInt(y);
+  t->width = CoordFromInt(w);
+  t->height = CoordFromInt(h);
+  t->attributes.lineThickness = CoordFromInt(1);
+  t->attributes.fillPattern = fill;
+  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe))
+    out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+bool HaveProgram(const char* name) {
+  return RunCommand(std::string("command -v ") + name).size() > 0;
+}
+
+// Pages of a PDF as pdfinfo counts them; -1 when it cannot read the file.
+int PdfPages(const fs::path& pdf) {
+  std::string info = RunCommand("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+  size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// A page of a PDF rendered by pdftoppm as a PPM, read back.
+PixelBuffer RenderPdfPage(const fs::path& pdf, int page, int dpi, const fs::path& dir) {
+  PixelBuffer out;
+  const fs::path stem = dir / "render";
+  std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                        " -l " + std::to_string(page) + " -singlefile '" + pdf.string() + "' '" +
+                        stem.string() + "'";
+  if (std::system(command.c_str()) != 0) return out;
+  std::ifstream in(stem.string() + ".ppm", std::ios::binary);
+  std::string magic;
+  int max = 0;
+  in >> magic >> out.width >> out.height >> max;
+  in.get();
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  for (uint32_t& p : out.pixels) {
+    unsigned char rgb[3];
+    in.read(reinterpret_cast<char*>(rgb), 3);
+    p = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  }
+  return out;
+}
+
+bool IsDark(uint32_t p) {
+  return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+}
+
+class PrintJobTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    if (HasFatalFailure()) return;
+    ClearTestPrinters();
+    // A Letter printer at 72 dpi: one point of the page is one dot of the sheet.
+    PrinterCaps caps;
+    caps.dpiX = caps.dpiY = 72;
+    caps.pageWidth = 612;
+    caps.pageHeight = 792;
+    SetTestPrinter("Letter", caps);
+    UseDeviceLine("Letter,PDF,C:\\OUT.PDF");
+    ClearHostMessageBoxes();
+  }
+  void TearDown() override {
+    OnPrinterFrame(nullptr);
+    FailPrinterFrames(0, SP_ERROR);
+    ClearTestPrinters();
+    ShellTest::TearDown();
+  }
+
+  void UseDeviceLine(const std::string& line) {
+    WriteFile(drive_ / "WINDOWS/WIN.INI",
+              "[windows]\r\ndevice=" + line + "\r\n[Zozadi]\r\nCacheSize=0\r\n");
+    ReadPrinterDefaults();
+  }
+
+  fs::path Output() const { return drive_ / "OUT.PDF"; }
+
+  // The DES files in the temporary directory (the root of C:).
+  int DesFiles() const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(drive_.path()))
+      if (e.path().filename().string().rfind("~DES", 0) == 0) ++n;
+    return n;
+  }
+
+  // File > Print with the "Print Job" dialog answered by `steps` then OK.
+  void PrintWith(std::vector<DialogStep> steps) {
+    // File > Print is offered while a page is shown.
+    if (!currentPage) {
+      ASSERT_NE(OpenPageWindow(0, FirstChild(RootStub(PAGE_LIST)), "Page"), nullptr);
+      ASSERT_TRUE(Run());
+    }
+    steps.push_back(Click(1));
+    AnswerNextDialog(steps);
+    ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
+    ASSERT_TRUE(Run());
+  }
+
+  std::vector<std::string> Alerts() const {
+    std::vector<std::string> texts;
+    for (const HostMessageBox& b : HostMessageBoxes())
+      texts.push_back(b.text);
+    return texts;
+  }
+};
+
+TEST_F(PrintJobTest, RangesArePutInOrderAndStartAtOne) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  for (int n = 1; n <= 6; ++n)
+    AddBox(NewPage(n), 0, 0, 50, 30, FILL_NONE);
+  const struct {
+    const char* first;
+    const char* last;
+    int pages;
+  } cases[] = {{"5", "2", 4}, {"0", "3", 3}, {"6", "6", 1}};
+  for (const auto& c : cases) {
+    fs::remove(Output());
+    PrintWith({Click(kFrom), Type(kFirst, c.first), Type(kLast, c.last)});
+    EXPECT_EQ(PdfPages(Output()), c.pages) << c.first << " to " << c.last;
+    EXPECT_TRUE(Alerts().empty());
+  }
+  // The dialog remembers "From" and the range typed last.
+  fs::remove(Output());
+  AnswerNextDialog({[](DialogHandle) {
+                      EXPECT_EQ(CheckedAmong(kAll, kFrom), kFrom);
+                      EXPECT_EQ(Shown(kFirst).text, "6");
+                      EXPECT_TRUE(Shown(kFirst).enabled);
+                    },
+                    Click(kAll), Click(1)});
+  ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(PdfPages(Output()), 6);
+}
+
+TEST_F(PrintJobTest, TheTemplatePageIsDrawnOnEverySheetAndNeverAlone) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  AddBox(NewPage(1), -200, 0, 40, 40, FILL_NONE);
+  AddBox(NewPage(2), 200, 0, 40, 40, FILL_NONE);
+  // A black box at the top left of the template page.
+  AddBox(NewPage(10000), -250, -350, 40, 20, FILL_BLACK);
+  PrintWith({Click(kAll)});
+  ASSERT_EQ(PdfPages(Output()), 2);
+  TempDir dir;
+  for (int page = 1; page <= 2; ++page) {
+    PixelBuffer sheet = RenderPdfPage(Output(), page, 72, dir.path());
+    ASSERT_EQ(sheet.width, 612);
+    // The page is centred on (0, 0) at (288, 396) of the sheet.
+    EXPECT_TRUE(IsDark(sheet.At(288 - 250, 396 - 350))) << "page " << page;
+  }
+}
+
+TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  BlockNum page = NewPage(1);
+  AddBox(page, -100, -100, 120, 80, FILL_GREY);
+  AddBox(page, 60, 40, 90, 140, FILL_FORWARD);
+  AddBox(page, 0, 250, 200, 30, FILL_BLACK);
+  PrintWith({Click(kAll)});
+  TempDir dir;
+  // Rendered at four times the sheet's resolution, where poppler no longer smooths
+  // images, then read at the middle of each 4 x 4 block.
+  PixelBuffer sheet = RenderPdfPage(Output(), 1, 288, dir.path());
+  ASSERT_EQ(sheet.width, 4 * 612);
+
+  // The same page drawn at 100 % into an image, as a page window draws it.
+  DcHandle dc = CreateBitmapDc(576, 792);
+  DrawPort port = {};
+  port.dc = dc;
+  DrawPort* previous = CurrentPort();
+  InitDrawPort(&port);
+  port.portArea = {0, 0, 792, 576};
+  port.bounds = port.portArea;
+  SetPortOrigin(-288, -396);
+  updateRect = port.portArea;
+  DrawPage(page);
+  SelectPort(previous);
+  int w = 0, h = 0, stride = 0;
+  const uint32_t* screen = DcPixels(dc, &w, &h, &stride);
+  ASSERT_NE(screen, nullptr);
+  // Pixels whose channels differ by more than 8 are counted.
+  int differing = 0;
+  for (int y = 0; y < 792; ++y)
+    for (int x = 0; x < 576; ++x) {
+      uint32_t a = sheet.At(4 * x + 2, 4 * y + 2), b = screen[y * stride + x];
+      for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 8) {
+          ++differing;
+          break;
+        }
+    }
+  EXPECT_EQ(differing, 0);
+  DeleteDc(dc);
+}
+
+// What the template's texts were set to while the job ran, in order.
+std::vector<std::string> g_templateTexts;
+void (*g_replace)(BlockNum, const uint8_t*, int16_t) = nullptr;
+void NoteReplace(BlockNum object, const uint8_t* bytes, int16_t length) {
+  g_templateTexts.emplace_back(reinterpret_cast<const char*>(bytes), length);
+  g_replace(object, bytes, length);
+}
+
+// Objects carry no drawn text yet, so the fields are seen where they are put: each
+// sheet's template drawing has the page's number and name in the texts holding the
+// fields, and the texts are put back after each sheet.
+TEST_F(PrintJobTest, TheTemplateFieldsTakeEachPagesValues) {
+  SetPageNameAndNumber(NewPage(3), "Intro", 3);
+  NewPage(5);
+  BlockNum templ = NewPage(10000);
+  auto textNode = [templ](int y, const std::string& s) {
+    BlockNum node = AddBox(templ, -200, y, 120, 40, FILL_NONE);
+    const Rect box = {static_cast<int16_t>(y - 15), -255, static_cast<int16_t>(y + 15), -145};
+    Handle text = NewTextRecord(box, box);
+    SetBlockField(node, SEL_TEXT, static_cast<int32_t>(text));
+    TextInsert(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int16_t>(s.size()), text);
+    return text;
+  };
+  Handle number = textNode(-300, "\xABPage Number\xBB");
+  textNode(-200, "\xABn\xBB");
+  textNode(-100, "\xABp\xBB");  // a second number field: only the first one found changes
+  g_templateTexts.clear();
+  g_replace = templateTextHooks.replace;
+  const ScopedChange hook(templateTextHooks.replace, NoteReplace);
+  PrintWith({Click(kAll)});
+  EXPECT_EQ(g_templateTexts,
+            (std::vector<std::string>{"3", "Intro", "\xABPage Number\xBB", "\xABn\xBB", "5", "",
+                                      "\xABPage Number\xBB", "\xABn\xBB"}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextBytes(number)), TextLength(number)),
+            "\xABPage Number\xBB");
+}
+
+TEST_F(PrintJobTest, TileOverlapStartsASecondColumnOnlyForMore) {
+  const Rect onePage = {-396, -288, 396, 288};
+  std::vector<Rect> tiles = PrintTiles(onePage, 576, 792, FORM_TILE_OVERLAP);
+  EXPECT_EQ(tiles.size(), 1u);
+  const Rect wider = {-396, -288, 396, 289};
+  tiles = PrintTiles(wider, 576, 792, FORM_TILE_OVERLAP);
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_EQ(tiles[1].left, tiles[0].right - 12);
+  EXPECT_EQ(tiles[1].top, tiles[0].top);
+  // Plain Tile does not overlap, and columns come first, top to bottom.
+  const Rect big = {-396, -288, 397, 289};
+  tiles = PrintTiles(big, 576, 792, FORM_TILE);
+  ASSERT_EQ(tiles.size(), 4u);
+  EXPECT_EQ(tiles[1].top, tiles[0].bottom);
+  EXPECT_EQ(tiles[1].left, tiles[0].left);
+  EXPECT_EQ(tiles[2].left, tiles[0].right);
+  EXPECT_EQ(PrintTiles(big, 576, 792, FORM_SCALE_TO_FIT).size(), 1u);
+}
+
+TEST_F(PrintJobTest, PageSetupKeepsTheFormUnlessConfirmed) {
+  pageDefaults.outputForm = FORM_TILE;
+  AnswerNextDialog({Click(kScaleToFit), Click(2)});
+  ASSERT_TRUE(ChooseMenuItem(0, "Page Setup..."));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(pageDefaults.outputForm, FORM_TILE);
+  AnswerNextDialog({[](DialogHandle) {
+                      EXPECT_EQ(CheckedAmong(31, 34), kTile);
+                      // The printer settings program is run by its full path, or not at all.
+                      EXPECT_EQ(Shown(37).enabled, ProgramAvailable(PRINTER_SETTINGS_PROGRAM));
+                    },
+                    Click(kScaleToFit), Click(35), Click(1)});
+  ASSERT_TRUE(ChooseMenuItem(0, "Page Setup..."));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(pageDefaults.outputForm, FORM_SCALE_TO_FIT);
+  EXPECT_EQ(omitPageBorders, 1);
+}
+
+// What the user sees of the job while its first page goes out.
+struct DuringJob {
+  bool frameEnabled = true;
+  int desFiles = 0;
+  std::string progress;
+};
+DuringJob g_during;
+const fs::path* g_drive = nullptr;
+
+void NoteDuringJob() {
+  g_during.frameEnabled = IsWindowEnabled(frameWindow);
+  g_during.desFiles = 0;
+  for (const auto& e : fs::directory_iterator(*g_drive))
+    if (e.path().filename().string().rfind("~DES", 0) == 0) ++g_during.desFiles;
+  TestDialogItem item;
+  if (ReadTestDialogItem(9, &item)) g_during.progress = item.text;
+}
+
+void CancelDuringJob() {
+  NoteDuringJob();
+  TestClickDialogItem(2);
+}
+
+TEST_F(PrintJobTest, CancelInPrintingStopsWithoutAMessage) {
+  NewPage(1);
+  NewPage(2);
+  const fs::path drive = drive_.path();
+  g_drive = &drive;
+  g_during = {};
+  OnPrinterFrame(CancelDuringJob);
+  PrintWith({Click(kAll)});
+  EXPECT_FALSE(g_during.frameEnabled);
+  EXPECT_EQ(g_during.desFiles, 1);
+  EXPECT_EQ(g_during.progress, "Preparing page 1 (1 to go)");
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_TRUE(IsWindowEnabled(frameWindow));
+  EXPECT_EQ(DesFiles(), 0);
+  EXPECT_FALSE(fs::exists(Output()));
+}
+
+TEST_F(PrintJobTest, AFailingDeviceEndsTheJobAndSaysWhy) {
+  NewPage(1);
+  const struct {
+    int16_t spooler;
+    const char* message;
+  } cases[] = {{SP_OUTOFDISK, "Error while printing. Print Manager Error =  -1"},
+               {SP_OUTOFMEMORY, "Error while printing. Print Manager Error =  -108"},
+               {SP_ERROR, "Error while printing. Print Manager Error =  -27"}};
+  for (const auto& c : cases) {
+    ClearHostMessageBoxes();
+    FailPrinterFrames(1, c.spooler);
+    PrintWith({Click(kAll)});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(IsWindowEnabled(frameWindow));
+    EXPECT_EQ(DesFiles(), 0);
+  }
+  // A file that cannot be made fails when the document starts.
+  ClearHostMessageBoxes();
+  UseDeviceLine("Letter,PDF,C:\\NOWHERE\\OUT.PDF");
+  PrintWith({Click(kAll)});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Error while printing. Print Manager Error =  -27"});
+  EXPECT_TRUE(IsWindowEnabled(frameWindow));
+  EXPECT_EQ(DesFiles(), 0);
+  EXPECT_FALSE(printing);
+}
+
+TEST_F(PrintJobTest, CopiesAFileCannotHoldAreSaidAndOneIsPrinted) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  NewPage(1);
+  PrintWith({Type(6, "3"), Click(kAll)});
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Letter doesn't support multiple copies"});
+  EXPECT_EQ(PdfPages(Output()), 1);
+  // No copies at all is one copy, without a word.
+  ClearHostMessageBoxes();
+  PrintWith({Type(6, "0"), Click(kAll)});
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(PrintSettingsWord(PRINT_COPIES), 1);
+}
+
+TEST_F(PrintJobTest, ScaleToFitAndTilesTakeInObjectsBeyondThePage) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  // A black box whose right half lies beyond the page's right edge (288).
+  BlockNum page = NewPage(1);
+  AddBox(page, 300, 0, 100, 100, FILL_BLACK);
+  OpenPageWindow(0, page, "One");
+  ASSERT_TRUE(Run());
+  pageDefaults.outputForm = FORM_SCALE_TO_FIT;
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  TempDir dir;
+  PixelBuffer sheet = RenderPdfPage(Output(), 1, 72, dir.path());
+  ASSERT_EQ(sheet.width, 612);
+  // The area runs from the page's left edge (-288) to the box's right (350): 638
+  // points shown on 576, so the box's left edge (250) comes to 538 * 576 / 638,
+  // where Normal would put it at 538.
+  int leftmostDark = -1;
+  for (int x = 300; x < 576 && leftmostDark < 0; ++x)
+    if (IsDark(sheet.At(x, 396))) leftmostDark = x;
+  EXPECT_NEAR(leftmostDark, 538 * 576 / 638, 3);  // the mapping rounds its extents
+
+  pageDefaults.outputForm = FORM_TILE;
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(PdfPages(Output()), 2);  // one column more, one row
+}
+
+TEST_F(PrintJobTest, APrinterOnFileAsksForTheFileWhenTheJobStarts) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  UseDeviceLine("Letter,PDF,FILE:");
+  OpenPageWindow(0, NewPage(1), "One");
+  ASSERT_TRUE(Run());
+  AnswerNextDialog({[](DialogHandle) { EXPECT_EQ(TestDialogCaption(), "Print To File"); },
+                    Type(15, "C:\\ASKED.PDF"), Click(1)});
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(PdfPages(drive_ / "ASKED.PDF"), 1);
+  // Cancelling the name prints nothing and says nothing.
+  AnswerNextDialog({Click(2)});
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(DesFiles(), 0);
+}
+
+TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  NewPage(1);
+  OpenPageWindow(0, NewPage(2), "Two");
+  ASSERT_TRUE(Run());
+  DiagramChanged = false;
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(PdfPages(Output()), 1);
+  EXPECT_FALSE(DiagramChanged);
+}
+
+}  // namespace
