@@ -128,7 +128,7 @@ void MakeUpCommand(int16_t command) {
       ChangeShapeCommand();
       break;
     case CMD_SET_MERGE_ATTRIBUTES:
-      NotBuilt("Set Merge Attributes");
+      MergeAttributesDialog();
       break;
     case CMD_MERGE:
       NotBuilt("Merge");

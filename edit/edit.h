@@ -162,3 +162,7 @@ void ChangeShapeCommand();
 // Gives a node or region the model's shape (and its size when `takeSize`); false
 // when either cannot take part (a label, a shape that is not one of nodes).
 int16_t ApplyShape(BlockNum object, BlockNum model, int16_t takeSize);
+// Set Merge Attributes... (514): Merge Text and Merge Connector Text, kept with the
+// diagram; the dialog's template.
+void MergeAttributesDialog();
+const DialogTemplate& MergeAttributesTemplate();

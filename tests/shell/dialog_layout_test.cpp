@@ -17,7 +17,7 @@
 namespace {
 
 std::vector<const DialogTemplate*> AllDialogTemplates() {
-  std::vector<const DialogTemplate*> all = {&AboutDialogTemplate()};
+  std::vector<const DialogTemplate*> all = {&AboutDialogTemplate(), &MergeAttributesTemplate()};
   for (const auto& part : {FileDialogTemplates(), PageDialogTemplates(), ObjectDialogTemplates(),
                            EditDialogTemplates(), GetInfoDialogTemplates()})
     all.insert(all.end(), part.begin(), part.end());

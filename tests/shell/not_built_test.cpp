@@ -41,7 +41,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_COPY, "Copy"},
       {CMD_PASTE, "Paste"},
       {CMD_CLEAR, "Clear"},
-      {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
       {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
       {CMD_COARSEN, "Coarsen"},
