@@ -103,6 +103,19 @@ void GetInfoCommand(BlockNum object);
 void ToolClick(int16_t tool);
 void GroupToolClick(int16_t tool);
 
+// --- Deleting ------------------------------------------------------------------------
+enum : int16_t {
+  DELETE_NO_ASK = 0x1,          // do not ask first
+  DELETE_FOR_HIERARCHY = 0x40,  // on behalf of the page hierarchy: its bookkeeping is not repeated
+};
+// A node with its regions and the connectors attached to it; asks 171 first (No:
+// nothing changes). A coarse or port node is refused until the page hierarchy can
+// undo its links. Success.
+int16_t DeleteNode(BlockNum node, int16_t flags);
+// A connector with its hidden cross link and the port nodes made for it; asks 172
+// first. Success.
+int16_t DeleteConnector(BlockNum connector, int16_t flags);
+
 // --- Tracking ------------------------------------------------------------------------
 // Moves the pointer to a point of the current page window (page coordinates): the
 // window scrolls first so that a 20 x 20 area around it is in view.

@@ -30,6 +30,13 @@ void RunAlign(int16_t command) {
 }
 
 void Route(int16_t command, int16_t group) {
+  // While a text is edited, Coarsen, Refine, Attach, Detach, Move To, Child and
+  // Parent work on its references.
+  if (textEditing && IsTextGroupCommand(command)) {
+    if (group != 5) DiscardUndo();
+    TextGroupCommand(command);
+    return;
+  }
   switch (group) {
     case 2:
       DiscardUndo();

@@ -122,6 +122,8 @@ bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16
   // The file format links no display: its alerts, pictures and page windows are
   // the editor's through these.
   InstallFormatServices();
+  // Releasing a block keeps the text references of the others consistent.
+  InstallTextLinkHooks();
   // The editor library sits below the dispatcher and the group list: it reaches
   // them only through these.
   eventDispatcher = DispatchEvent;

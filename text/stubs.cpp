@@ -12,10 +12,6 @@ void EndTextEditing() {
 
 void ShowTextCaret() {}
 
-bool TextCursorOnLink() {
-  return false;
-}
-
 bool PointInEditedText(Point) {
   return false;
 }

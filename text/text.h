@@ -112,7 +112,12 @@ bool FindReference(const uint8_t* text, int16_t from, int16_t to, int32_t* numbe
 // Non-zero (start of the reference + 1) when position p lies inside a reference.
 int16_t ReferenceAt(Handle record, int16_t p);
 void SetTextChild(BlockNum object, BlockNum parent);
+// Makes the objects referenced in the record's selection text children of `object`,
+// true when the selection holds a reference. An object is adopted only when it is no
+// text child yet, or (From) a child of `from`, the text the references came from,
+// and only when that makes no cycle; other references stay plain text.
 bool AdoptReferences(Handle record, BlockNum object);
+bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from);
 void RecheckTextParent(BlockNum object);
 void CollectTextTree(BlockNum object, BlockList* list);
 BlockNum MakeTextChild(BlockNum page, Handle record, BlockNum parent, BlockNum target);
@@ -126,8 +131,10 @@ void RestoreTextScrap(Handle kept);
 // The text forms of Coarsen, Refine, Attach and Detach (709 to 712), Move To (506),
 // Child and Parent (608, 609), while a record is being edited.
 void TextGroupCommand(int16_t command);
+// Whether the command is one of those while a record is being edited.
+bool IsTextGroupCommand(int16_t command);
 // What Paste does while a text is edited: the record to paste into, or 0 when the
 // paste is refused (the selection overlaps a reference).
 Handle TextPasteTarget(Handle record);
-// The release hooks that keep reference marks consistent (start-up).
+// The release and copy hooks that keep reference marks consistent (start-up).
 void InstallTextLinkHooks();

@@ -1,0 +1,118 @@
+// Deleting a node or a connector with what depends on it, asking first unless told
+// not to.
+#include <algorithm>
+#include <vector>
+
+#include "edit/edit.h"
+#include "editor/not_built.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "objects/connectors.h"
+#include "objects/nodes.h"
+#include "pages/pages.h"
+#include "render/render.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr int16_t kDeleteNodeQuestion = 171;
+constexpr int16_t kDeleteConnectorQuestion = 172;
+constexpr int16_t kCannotRemoveNode = 111;
+constexpr int16_t kCannotRemoveConnector = 112;
+constexpr int16_t kPortConnector = SEL_ATTACHMENT;  // a port node's slot 21
+
+bool IsKindOf(BlockNum block, int32_t kind) {
+  return block != 0 && IsValidBlock(block) && GetBlockField(block, SEL_KIND) == kind;
+}
+
+// Marks the object (it is not drawn meanwhile) and asks; No puts it back.
+bool ConfirmDelete(BlockNum object, int16_t question) {
+  SetBlockFlag(object, FLAG_MARKED, 1);
+  EraseObject(object);
+  if (AskConfirm(MessageText(question))) return true;
+  SetBlockFlag(object, FLAG_MARKED, 0);
+  EraseObject(object);
+  return false;
+}
+
+// The object is going: when the current object is it or lies below it (one of its
+// regions), there is no current object and no text being edited any more.
+void ForgetObject(BlockNum object) {
+  BlockNum b = currentObject;
+  for (int depth = 0; b != 0 && b != object && depth < 16; ++depth)
+    b = ParentOf(b);
+  if (b != object || object == 0) return;
+  if (textEditing) {
+    DeactivateTextRecord(textEditing);
+    SetTextEditing(0);
+  }
+  SetCurrentObject(0, -1);
+}
+
+// The port nodes on the subpages of coarse nodes at the connector's ends that were
+// made for it: they stand for the other end and their slot 21 records it.
+std::vector<BlockNum> PortNodesFor(BlockNum connector) {
+  std::vector<BlockNum> ports;
+  const BlockNum ends[2] = {GetBlockField(connector, SEL_SOURCE),
+                            GetBlockField(connector, SEL_DEST)};
+  for (int i = 0; i < 2; ++i) {
+    const BlockNum subpage = GetBlockField(ends[i], SEL_SUBPAGE);
+    if (!IsKindOf(ends[i], KIND_NODE) || !IsKindOf(subpage, KIND_PAGE)) continue;
+    for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
+      if (!IsKindOf(n, KIND_NODE) || GetBlockField(n, kPortConnector) != connector) continue;
+      if (GetBlockField(n, SEL_PORT_OF) != ends[1 - i]) continue;
+      if (std::find(ports.begin(), ports.end(), n) == ports.end()) ports.push_back(n);
+    }
+  }
+  return ports;
+}
+
+}  // namespace
+
+int16_t DeleteConnector(BlockNum connector, int16_t flags) {
+  if (!IsKindOf(connector, KIND_CONNECTOR)) return 0;
+  if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(connector, kDeleteConnectorQuestion)) return 0;
+  const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
+  const bool hasLink = link != connector && IsKindOf(link, KIND_CONNECTOR) &&
+                       (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK);
+  const std::vector<BlockNum> ports = PortNodesFor(connector);
+  const BlockNum list = ParentOf(connector);
+  EraseObject(connector);
+  ForgetObject(connector);
+  if (!DestroyBlock(connector)) {
+    if (!(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveConnector);
+    return 0;
+  }
+  RemoveFromHistory(list, connector);
+  if (hasLink && IsKindOf(link, KIND_CONNECTOR)) DestroyBlock(link);
+  for (BlockNum port : ports)
+    DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+  return 1;
+}
+
+int16_t DeleteNode(BlockNum node, int16_t flags) {
+  if (!IsKindOf(node, KIND_NODE)) return 0;
+  // A coarse node's subpage and a port node's link to the coarse level are undone by
+  // the page hierarchy, which deleting does not reach yet.
+  const bool coarse = GetBlockField(node, SEL_SUBPAGE) != 0;
+  const bool port = !(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0;
+  if (coarse || port) {
+    NotBuilt(coarse ? "Delete a coarse node" : "Delete a port node");
+    return 0;
+  }
+  if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion)) return 0;
+
+  std::vector<BlockNum> connectors;
+  if (!IsHeldForUndo(node)) connectors = AttachedConnectors(PageOf(node), node);
+  RemoveFromHistory(ParentOf(node), node);
+  for (BlockNum c : connectors)
+    DeleteConnector(c, DELETE_NO_ASK);
+
+  EraseObject(node);
+  ForgetObject(node);
+  // The group's marks are taken off while the node is still there to draw them.
+  if (IsGroupMember(node)) RemoveFromGroup(node);
+  const int16_t done = DestroyBlock(node);
+  if (!done && !(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveNode);
+  return done;
+}
