@@ -3,7 +3,6 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
-#include "editor/not_built.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
@@ -90,6 +89,18 @@ void MoveToCommand() {
   if (groupMode && GroupMemberCount() == 0) ClearGroup();
 }
 
+// Merge takes the group's members, or the current node.
+void MergeSelection() {
+  std::vector<BlockNum> objects;
+  if (groupMode) {
+    objects = ObjectsToMove();
+  } else if (GetBlockField(currentObject, SEL_KIND) == KIND_NODE) {
+    objects.push_back(currentObject);
+  }
+  if (!objects.empty())
+    MergeCommand(currentPage, objects.data(), static_cast<int16_t>(objects.size()));
+}
+
 }  // namespace
 
 void MakeUpCommand(int16_t command) {
@@ -131,7 +142,7 @@ void MakeUpCommand(int16_t command) {
       MergeAttributesDialog();
       break;
     case CMD_MERGE:
-      NotBuilt("Merge");
+      MergeSelection();
       break;
     default:
       break;

@@ -19,6 +19,8 @@ constexpr int16_t kDeleteNodeQuestion = 171;
 constexpr int16_t kDeleteConnectorQuestion = 172;
 constexpr int16_t kCannotRemoveNode = 111;
 constexpr int16_t kCannotRemoveConnector = 112;
+constexpr int16_t kDeleteRegionQuestion = 173;
+constexpr int16_t kCannotRemoveRegion = 115;
 constexpr int16_t kPortConnector = SEL_ATTACHMENT;  // a port node's slot 21
 
 bool IsKindOf(BlockNum block, int32_t kind) {
@@ -76,6 +78,9 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   const bool hasLink = link != connector && IsKindOf(link, KIND_CONNECTOR) &&
                        (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK);
   const std::vector<BlockNum> ports = PortNodesFor(connector);
+  // Connectors ending on its regions go with them.
+  std::vector<BlockNum> onRegions;
+  if (FirstChild(connector)) onRegions = AttachedConnectors(PageOf(connector), connector);
   const BlockNum list = ParentOf(connector);
   EraseObject(connector);
   ForgetObject(connector);
@@ -87,6 +92,8 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   if (hasLink && IsKindOf(link, KIND_CONNECTOR)) DestroyBlock(link);
   for (BlockNum port : ports)
     DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+  for (BlockNum c : onRegions)
+    DeleteConnector(c, DELETE_NO_ASK);
   return 1;
 }
 
@@ -115,4 +122,50 @@ int16_t DeleteNode(BlockNum node, int16_t flags) {
   const int16_t done = DestroyBlock(node);
   if (!done && !(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveNode);
   return done;
+}
+
+int16_t DeleteRegion(BlockNum region, int16_t flags) {
+  if (!IsKindOf(region, KIND_REGION)) return 0;
+  std::vector<BlockNum> connectors;
+  if (!IsHeldForUndo(region)) connectors = AttachedConnectors(PageOf(region), region);
+  if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(region, kDeleteRegionQuestion)) return 0;
+  const BlockNum list = ParentOf(region);
+  EraseObject(region);
+  ForgetObject(region);
+  if (!DestroyBlock(region)) {
+    if (!(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveRegion);
+    return 0;
+  }
+  RemoveFromHistory(list, region);
+  for (BlockNum c : connectors)
+    DeleteConnector(c, DELETE_NO_ASK);
+  return 1;
+}
+
+int16_t DeleteObjects(const BlockNum* objects, int16_t count, int16_t flags) {
+  if (!objects || count <= 0) return 0;
+  // Deleting one object may take others of the list with it (a node's connectors
+  // and regions): each is looked at again when its turn comes. Nothing is made on
+  // the way, so a number freed meanwhile is not given to another block.
+  const std::vector<BlockNum> list(objects, objects + count);
+  // The members leave the group at once rather than one by one.
+  GroupSubtract(list.data(), count);
+  int16_t deleted = 0;
+  for (BlockNum b : list) {
+    if (!IsValidBlock(b)) continue;
+    switch (GetBlockField(b, SEL_KIND)) {
+      case KIND_NODE:
+        deleted = static_cast<int16_t>(deleted | DeleteNode(b, flags));
+        break;
+      case KIND_CONNECTOR:
+        deleted = static_cast<int16_t>(deleted | DeleteConnector(b, flags));
+        break;
+      case KIND_REGION:
+        deleted = static_cast<int16_t>(deleted | DeleteRegion(b, flags));
+        break;
+      default:
+        break;
+    }
+  }
+  return deleted != 0;
 }

@@ -115,6 +115,14 @@ int16_t DeleteNode(BlockNum node, int16_t flags);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
 int16_t DeleteConnector(BlockNum connector, int16_t flags);
+// A region with its own regions and the connectors ending on them; asks 173 first.
+// Success.
+int16_t DeleteRegion(BlockNum region, int16_t flags);
+// Each object by its kind (what an earlier one took with it is passed over); whether
+// anything was deleted.
+int16_t DeleteObjects(const BlockNum* objects, int16_t count, int16_t flags);
+// Merge (515): the objects (nodes) folded into a target node the user picks.
+void MergeCommand(BlockNum page, const BlockNum* objects, int16_t count);
 
 // --- Tracking ------------------------------------------------------------------------
 // Moves the pointer to a point of the current page window (page coordinates): the

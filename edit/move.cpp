@@ -79,19 +79,6 @@ bool RebuildMoved(BlockNum connector, Coord dx, Coord dy) {
   return true;
 }
 
-// Deletes a connector without asking: its area, its place in the history and as
-// the current object, its hidden cross link, and the block with what it holds.
-void DeleteConnectorQuietly(BlockNum connector) {
-  if (!IsKindOf(connector, KIND_CONNECTOR)) return;
-  EraseObject(connector);
-  const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
-  if (IsKindOf(link, KIND_CONNECTOR) && (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK))
-    DestroyBlock(link);
-  RemoveFromHistory(ParentOf(connector), connector);
-  if (currentObject == connector) SetCurrentObject(0, -1);
-  DestroyBlock(connector);
-}
-
 bool IsMovable(BlockNum object) {
   const int32_t kind = GetBlockField(object, SEL_KIND);
   return object && (kind == KIND_NODE || kind == KIND_REGION);
@@ -526,7 +513,7 @@ int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, Bloc
     RemoveFromHistory(connectorList, c);
   }
   for (BlockNum c : connectors.crossing)
-    DeleteConnectorQuietly(c);
+    DeleteConnector(c, DELETE_NO_ASK);
   // A moved coarse node makes the page structure window draw its tree anew once
   // that window exists.
   (void)coarse;

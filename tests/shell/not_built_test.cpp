@@ -41,7 +41,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_COPY, "Copy"},
       {CMD_PASTE, "Paste"},
       {CMD_CLEAR, "Clear"},
-      {CMD_MERGE, "Merge"},
       {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
       {CMD_COARSEN, "Coarsen"},
       {CMD_REFINE, "Refine"},
