@@ -2,7 +2,9 @@
 // pixels: moving a node that holds 100 regions three levels deep (4 on the node, 4
 // on each of those, 5 on each of theirs), the move of all of them and the repaint
 // of their area, against the same with 10 regions (2, 2 on each, 1 on four of
-// those). The summary gives the 100 against 10 ms and over ten times the 10.
+// those); and deleting a group of 400 nodes (the block-list capacity) with 400
+// connectors between them, with the repaint, against 40 with 40. The summary gives
+// the 100 against 10 ms and the 400 against 100 ms, each over ten times the tenth.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -115,6 +117,58 @@ void Move(benchmark::State& state, BlockNum node) {
     state.SkipWithError("the regions did not follow");
 }
 
+// `count` nodes in a grid on the lower part of the page, each joined to the next
+// (the last to the first), made the group.
+std::vector<BlockNum> MakeGroup(int count) {
+  Scene& s = TheScene();
+  const Rect view = s.record->port.portArea;
+  std::vector<BlockNum> nodes;
+  for (int i = 0; i < count; ++i) {
+    const int col = i % 40, row = i / 40;
+    const BlockNum n = AddBox(s.page, view.left + 20 + col * 31, view.top + 420 + row * 30, 16, 12,
+                              i % 2 ? FILL_GREY : FILL_NONE);
+    if (!n) return {};
+    nodes.push_back(n);
+  }
+  for (int i = 0; i < count; ++i)
+    if (!CreateConnector(&pageDefaults, s.page, nodes[i], nodes[(i + 1) % count])) return {};
+  SetCurrentObject(nodes.front(), 0);
+  SetGroup(nodes.data(), static_cast<int16_t>(nodes.size()));
+  return nodes;
+}
+
+void Delete(benchmark::State& state, int count) {
+  Scene& s = TheScene();
+  if (!s.error.empty()) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  // The regions' nodes are out of the way for this one.
+  MoveBlock(s.hundred, PageStub(s.page, NODE_STUB), POS_LAST);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<BlockNum> nodes = MakeGroup(count);
+    RunEditor();
+    if (static_cast<int>(nodes.size()) != count || GroupMemberCount() != count) {
+      state.SkipWithError(("the group holds " + std::to_string(GroupMemberCount())).c_str());
+      break;
+    }
+    state.ResumeTiming();
+    const std::vector<BlockNum> members(GroupMembers(), GroupMembers() + GroupMemberCount());
+    DeleteObjects(members.data(), static_cast<int16_t>(members.size()), DELETE_NO_ASK);
+    RunEditor();
+  }
+  if (FirstChild(PageStub(s.page, CONNECTOR_STUB)))
+    state.SkipWithError("connectors were left behind");
+}
+
+void BM_DeleteGroup400(benchmark::State& state) {
+  Delete(state, 400);
+}
+void BM_DeleteGroup40(benchmark::State& state) {
+  Delete(state, 40);
+}
+
 void BM_MoveRegions100(benchmark::State& state) {
   Move(state, TheScene().hundred);
 }
@@ -124,6 +178,8 @@ void BM_MoveRegions10(benchmark::State& state) {
 
 BENCHMARK(BM_MoveRegions100)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_MoveRegions10)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_DeleteGroup400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_DeleteGroup40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 class SummaryReporter : public TimesReporter {
  public:
@@ -140,6 +196,7 @@ class SummaryReporter : public TimesReporter {
   void Summary() override {
     std::printf("\nRegions (real time):\n");
     Line("Moving a node with 100 regions", "BM_MoveRegions100", "BM_MoveRegions10", 10);
+    Line("Deleting a group of 400 nodes", "BM_DeleteGroup400", "BM_DeleteGroup40", 100);
     std::fflush(stdout);
   }
 };
