@@ -88,4 +88,22 @@ TEST_F(DeleteRegionsTest, DeleteObjectsTakesEachByItsKindAndPassesOverWhatWentBe
   EXPECT_FALSE(DeleteObjects(list, 4, DELETE_NO_ASK));
 }
 
+// Block numbers kept in objects come from files too: one that names a block of the
+// wrong kind is passed over, never destroyed.
+TEST_F(DeleteRegionsTest, ABlockNumberOfTheWrongKindInAConnectorIsLeftAlone) {
+  const BlockNum a = AddBox(60, 60, 40, 40);
+  const BlockNum b = AddBox(200, 60, 40, 40);
+  const BlockNum c = Join(a, b);
+  SetBlockField(c, SEL_CROSS_LINK, RootStub(PAGE_LIST));
+  const BlockNum merged = AddBox(60, 200, 40, 40);
+  const BlockNum d = Join(merged, b);
+  SetBlockField(d, SEL_CROSS_LINK, page_);
+  EXPECT_TRUE(DeleteConnector(c, DELETE_NO_ASK));
+  EXPECT_TRUE(DeleteNode(merged, DELETE_NO_ASK));
+  EXPECT_FALSE(IsValidBlock(d));
+  EXPECT_EQ(FirstChild(RootStub(PAGE_LIST)), page_);
+  EXPECT_EQ(GetBlockField(page_, SEL_KIND), KIND_PAGE);
+  EXPECT_EQ(Children(NODE_STUB), (std::vector<BlockNum>{a, b}));
+}
+
 }  // namespace
