@@ -292,6 +292,24 @@ TEST_F(RegionTest, DuplicatingANodeCopiesItsRegionsWhichFollowTheCopy) {
   EXPECT_EQ(Centre(r), std::make_pair(110, 100));
 }
 
+TEST_F(RegionTest, MovingANodeToAPageOfTwiceTheScaleTakesItsRegionsScaled) {
+  const BlockNum a = AddBox(100, 100, 80, 60);
+  const BlockNum r = On(a, AddBox(110, 100, 20, 20));
+  const BlockNum inner = On(r, AddBox(112, 100, 4, 4));
+  const BlockNum target = NewPage(2);
+  SetBlockField(target, SEL_SCALE_X, 512);
+  SetBlockField(target, SEL_SCALE_Y, 512);
+  ASSERT_TRUE(MoveToPage(page_, &a, 1, target));
+  EXPECT_EQ(ParentOf(a), PageStub(target, NODE_STUB));
+  EXPECT_EQ(ContainerOf(inner), r);
+  EXPECT_EQ(Centre(r), std::make_pair(220, 200));
+  EXPECT_EQ(GetBlockField(r, SEL_REGION_REF_X), CoordFromInt(200));
+  EXPECT_EQ(GetBlockField(inner, SEL_REGION_REF_X), CoordFromInt(220));
+  MoveObjectTo(a, CoordFromInt(300), CoordFromInt(200));
+  EXPECT_EQ(Centre(r), std::make_pair(320, 200));
+  EXPECT_EQ(Centre(inner), std::make_pair(324, 200));
+}
+
 // Regions three deep, a region on a connector and a connector ending on a region,
 // saved and opened: the same picture, and the regions still follow.
 TEST_F(RegionTest, RegionsSurviveSaveAndOpenAndStillFollow) {
