@@ -11,9 +11,32 @@
 
 struct WindowRecord;
 
-// The one undo record; only its type is read outside (0: nothing to undo).
+// The undo types (the Undo item's text follows them); a redo type is its undo
+// type + 10.
+enum : int16_t {
+  UNDO_NONE = 0,
+  UNDO_ALIGNMENT = 1,
+  UNDO_SPREAD = 2,
+  UNDO_CUT = 3,
+  UNDO_COPY = 4,
+  UNDO_PASTE = 5,
+  UNDO_CLEAR = 6,
+  UNDO_REDO = 10,
+};
+
+// An object's centre as alignment and spread record it.
+struct RecordedPosition {
+  BlockNum object;
+  Coord x;
+  Coord y;
+};
+
+// The one undo record (type 0: nothing to undo). Alignment and spread keep the
+// centres of the objects they moved, before and after, in list order.
 struct UndoRecord {
   int16_t type;
+  std::vector<RecordedPosition> before;
+  std::vector<RecordedPosition> after;
 };
 extern UndoRecord& undoRecord;
 // Keeps an operation of `type` waiting to be undone, as an undoable operation does
@@ -26,7 +49,11 @@ void PaintPageWindow(WindowRecord* record);
 void ScrollPageWindow(WindowRecord* record, int16_t dh, int16_t dv);
 // Draws (on) or removes (off) the selection marks of an object.
 void ShowSelection(BlockNum object, int16_t on);
+// Forgets the undo record: its lists are freed and its type becomes 0.
 void DiscardUndo();
+// Stores the object's centre as entry `index` of the positions before (`after`
+// clear) or after the operation being recorded.
+void RecordPositions(BlockNum object, int16_t index, int16_t after);
 // The Edit menu's handler (301 to 307).
 void EditCommand(int16_t command);
 // Clipboard: render a promised format, all formats, and another program took it.
@@ -67,6 +94,8 @@ extern DrawOffset& drawOffset;  // shapes and texts moved by (dh, dv) while draw
 
 // The area an object's shape covers; false for an object of kind 0.
 int16_t ObjectBounds(BlockNum object, Rect* bounds);
+// A page's border: centred on the page origin, of its stored width and height.
+Rect PageBorderRect(BlockNum page);
 // Unites the shapes and text rectangles of the subtree into `bounds`; an empty
 // `bounds` is replaced by the first area found.
 void TreeBounds(BlockNum object, Rect* bounds);

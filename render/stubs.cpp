@@ -7,14 +7,6 @@
 #include "editor/windows.h"
 #include "resources/commands.h"
 
-void DiscardUndo() {
-  undoRecord.type = 0;
-}
-
-void SetWaitingUndo(int16_t type) {
-  undoRecord.type = type;
-}
-
 namespace {
 
 constexpr NotBuiltCommand kEditCommands[] = {
