@@ -190,6 +190,36 @@ TEST_F(RegionTest, ANodeWithAConnectorGoesOnANodeButNotOnAConnector) {
   EXPECT_EQ(after.v, 80);  // on the region's bottom edge
 }
 
+TEST_F(RegionTest, TheGroupsMembersBecomeRegionsAndLeaveTheGroup) {
+  const BlockNum container = AddBox(100, 100, 160, 100);
+  const BlockNum a = AddBox(300, 60, 20, 20);
+  const BlockNum b = AddBox(300, 140, 20, 20);
+  const BlockNum members[] = {a, b};
+  SetCurrentObject(a, 0);
+  SetGroup(members, 2);
+  ASSERT_TRUE(Run());
+  user_.Move(0, 0);
+  user_.Do("choose Make Region", [] { EXPECT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region")); });
+  user_.During("Make Region", [] { return runningCommand == CMD_MAKE_REGION; });
+  user_.Press(40, 100).AnyMoment().Release(40, 100);
+  ASSERT_TRUE(user_.Play());
+  EXPECT_EQ(ContainerOf(a), container);
+  EXPECT_EQ(ContainerOf(b), container);
+  EXPECT_EQ(GroupMemberCount(), 0);
+  EXPECT_FALSE(groupMode);
+  // With Shift in group mode, the members' regions become nodes again.
+  SetCurrentObject(container, 0);
+  SetGroup(&container, 1);
+  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
+  ASSERT_TRUE(Run());
+  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GetBlockField(a, SEL_KIND), KIND_NODE);
+  EXPECT_EQ(GetBlockField(b, SEL_KIND), KIND_NODE);
+}
+
 TEST_F(RegionTest, RegionsFollowMovesAndSizeChangesAtEveryDepth) {
   const BlockNum a = AddBox(100, 100, 100, 80);
   const BlockNum r1 = On(a, AddBox(120, 100, 40, 40));
