@@ -2,6 +2,7 @@
 // with their containers as these move and change size.
 #include "objects/regions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "edit/edit.h"
@@ -88,6 +89,23 @@ void SetEndOwners(const std::vector<BlockNum>& connectors, BlockNum object, Bloc
     if (EndOn(GetBlockField(c, SEL_SOURCE_END), object)) SetBlockField(c, SEL_SOURCE, owner);
     if (EndOn(GetBlockField(c, SEL_DEST_END), object)) SetBlockField(c, SEL_DEST, owner);
   }
+}
+
+// When a region of a coarse node whose subpage is not attached becomes a node, the
+// port nodes on the subpage made for its connectors (their slot 21 records one) go.
+void DeletePortNodesFor(BlockNum owner, const std::vector<BlockNum>& connectors) {
+  if (!IsKindOf(owner, KIND_NODE) || connectors.empty()) return;
+  const BlockNum subpage = GetBlockField(owner, SEL_SUBPAGE);
+  if (!IsKindOf(subpage, KIND_PAGE) || GetBlockField(owner, SEL_ATTACHMENT) != 0) return;
+  std::vector<BlockNum> ports;
+  for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
+    if (!IsKindOf(n, KIND_NODE) || GetBlockField(n, SEL_PORT_OF) == 0) continue;
+    const BlockNum link = GetBlockField(n, SEL_ATTACHMENT);  // a port node's connector
+    if (std::find(connectors.begin(), connectors.end(), link) != connectors.end())
+      ports.push_back(n);
+  }
+  for (BlockNum n : ports)
+    DeleteNode(n, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
 }
 
 bool ShiftHeld() {
@@ -197,6 +215,7 @@ void UnmakeRegion(BlockNum region) {
   const BlockNum nodes = PageStub(page, NODE_STUB);
   if (!nodes) return;
   const std::vector<BlockNum> connectors = AttachedConnectors(page, region);
+  DeletePortNodesFor(OwnerOf(region), connectors);
   EraseObject(region);
   RemoveFromHistory(ParentOf(region), region);
   if (!MoveBlock(region, nodes, POS_LAST)) return;

@@ -286,6 +286,38 @@ TEST_F(RegionTest, ShiftTurnsEveryRegionOfTheNodeBackIntoANodeInItsPlace) {
   EXPECT_EQ(ContainerOf(r2), r1);
 }
 
+// A coarse node's subpage holds port nodes for the connectors of its regions (slot
+// 21 names the connector); they go when the region becomes a node, unless the
+// subpage is attached.
+TEST_F(RegionTest, MakingARegionOfACoarseNodeANodeDeletesItsPortNodes) {
+  for (const bool attached : {false, true}) {
+    SCOPED_TRACE(attached);
+    const BlockNum coarse = AddBox(100, 100, 100, 80);
+    const BlockNum subpage = NewPage(attached ? 3 : 2);
+    SetBlockField(coarse, SEL_SUBPAGE, subpage);
+    SetBlockField(subpage, SEL_COARSE_NODE, coarse);
+    SetBlockField(coarse, SEL_ATTACHMENT, attached ? 1 : 0);
+    const BlockNum r = On(coarse, AddBox(100, 100, 20, 20));
+    const BlockNum other = AddBox(300, 100, 20, 20);
+    const BlockNum link = Join(r, other);
+    const BlockNum unrelated = Join(coarse, other);
+    auto port = [&](BlockNum forConnector) {
+      NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+      const BlockNum n = CreateNode(&pageDefaults, subpage, t, 0, 0, nullptr, 0);
+      SetBlockField(n, SEL_PORT_OF, other);
+      SetBlockField(n, SEL_ATTACHMENT, forConnector);
+      return n;
+    };
+    const BlockNum forLink = port(link);
+    const BlockNum forOther = port(unrelated);
+    UnmakeRegion(r);
+    EXPECT_EQ(GetBlockField(r, SEL_KIND), KIND_NODE);
+    EXPECT_EQ(IsValidBlock(forLink) && GetBlockField(forLink, SEL_KIND) == KIND_NODE, attached);
+    EXPECT_TRUE(IsValidBlock(forOther));
+    EXPECT_EQ(GetBlockField(link, SEL_SOURCE), r);
+  }
+}
+
 TEST_F(RegionTest, ARegionOfAConnectorKeepsItsOffsetFromTheMidpointOfTheEnds) {
   const BlockNum left = AddBox(50, 200, 40, 40);
   const BlockNum right = AddBox(250, 200, 40, 40);
