@@ -20,6 +20,9 @@ constexpr int16_t kDeleteConnectorQuestion = 172;
 constexpr int16_t kCannotRemoveNode = 111;
 constexpr int16_t kCannotRemoveConnector = 112;
 constexpr int16_t kDeleteRegionQuestion = 173;
+// Regions nest below their container two levels at a time (list, region); a damaged
+// tree cannot keep the walk up going for ever.
+constexpr int kTreeDepthLimit = 2000;
 constexpr int16_t kCannotRemoveRegion = 115;
 constexpr int16_t kPortConnector = SEL_ATTACHMENT;  // a port node's slot 21
 
@@ -41,7 +44,7 @@ bool ConfirmDelete(BlockNum object, int16_t question) {
 // regions), there is no current object and no text being edited any more.
 void ForgetObject(BlockNum object) {
   BlockNum b = currentObject;
-  for (int depth = 0; b != 0 && b != object && depth < 16; ++depth)
+  for (int depth = 0; b != 0 && b != object && depth < kTreeDepthLimit; ++depth)
     b = ParentOf(b);
   if (b != object || object == 0) return;
   if (textEditing) {

@@ -88,6 +88,21 @@ TEST_F(DeleteRegionsTest, DeleteObjectsTakesEachByItsKindAndPassesOverWhatWentBe
   EXPECT_FALSE(DeleteObjects(list, 4, DELETE_NO_ASK));
 }
 
+TEST_F(DeleteRegionsTest, ARegionTwelveDeepThatIsCurrentIsForgottenWithItsNode) {
+  const BlockNum a = AddBox(100, 100, 200, 100);
+  BlockNum deepest = a;
+  for (int i = 0; i < 12; ++i) {
+    const BlockNum r = AddBox(100, 100, 150 - 10 * i, 80 - 5 * i);
+    ASSERT_TRUE(MakeRegion(deepest, r));
+    deepest = r;
+  }
+  Select(deepest);
+  EXPECT_TRUE(DeleteNode(a, DELETE_NO_ASK));
+  EXPECT_FALSE(IsValidBlock(deepest));
+  EXPECT_EQ(currentObject, 0);
+  ASSERT_TRUE(Run());  // the status and menus read the current object
+}
+
 // Block numbers kept in objects come from files too: one that names a block of the
 // wrong kind is passed over, never destroyed.
 TEST_F(DeleteRegionsTest, ABlockNumberOfTheWrongKindInAConnectorIsLeftAlone) {
