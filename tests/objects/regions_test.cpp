@@ -256,6 +256,23 @@ TEST_F(RegionTest, RegionsFollowMovesAndSizeChangesAtEveryDepth) {
   EXPECT_TRUE(RectEqual(rect, Rect{97, 218, 103, 230}));
 }
 
+TEST_F(RegionTest, HiddenSubstructureIsNeitherDrawnNorPicked) {
+  const BlockNum a = AddBox(100, 100, 100, 80);
+  const BlockNum r = On(a, AddBox(100, 100, 20, 20, FILL_BLACK));
+  SetCurrentObject(a, 0);
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(ChooseMenuItem(3, "Hide Substructure"));
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(DarkAt(Repainted(), 100, 100));
+  ASSERT_TRUE(user_.Pause().Click(100, 100).Play());
+  EXPECT_EQ(currentObject, a);
+  ASSERT_TRUE(ChooseMenuItem(3, "Show Substructure"));
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(DarkAt(Repainted(), 100, 100));
+  ASSERT_TRUE(user_.Pause().Click(100, 100).Play());
+  EXPECT_EQ(currentObject, r);
+}
+
 TEST_F(RegionTest, ShiftTurnsEveryRegionOfTheNodeBackIntoANodeInItsPlace) {
   const BlockNum a = AddBox(100, 100, 120, 80);
   const BlockNum r1 = On(a, AddBox(70, 100, 40, 40));
