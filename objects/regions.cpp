@@ -22,8 +22,8 @@ constexpr int16_t kMsgNoRegions = 135;
 constexpr int16_t kMsgPortNode = 773;
 constexpr int16_t kPromptContainer = 188;
 constexpr int16_t kPickContainer = KIND_NODE | KIND_CONNECTOR | KIND_REGION;
-// Regions nest this deep at most; a damaged tree cannot recurse forever.
-constexpr int16_t kDepthLimit = 200;
+// More levels than there are block numbers: a walk up a damaged tree ends.
+constexpr int32_t kDepthLimit = 40000;
 
 bool IsKindOf(BlockNum block, int32_t kind) {
   return block > BLOCK_ROOT && IsValidBlock(block) && GetBlockField(block, SEL_KIND) == kind;
@@ -36,7 +36,7 @@ bool HasRegionsKind(BlockNum block) {
 
 // Whether `block` is `top` or lies below it in the tree.
 bool InSubtree(BlockNum block, BlockNum top) {
-  for (int16_t depth = 0; block && depth < 4 * kDepthLimit; ++depth) {
+  for (int32_t depth = 0; block && depth < kDepthLimit; ++depth) {
     if (block == top) return true;
     block = ParentOf(block);
   }
@@ -45,7 +45,7 @@ bool InSubtree(BlockNum block, BlockNum top) {
 
 // Whether a connector end (as picked) is `object` or lies on it at any depth.
 bool EndOn(BlockNum end, BlockNum object) {
-  for (int16_t depth = 0; end && depth < kDepthLimit; ++depth) {
+  for (int32_t depth = 0; end && depth < kDepthLimit; ++depth) {
     if (end == object) return true;
     if (!IsKindOf(end, KIND_REGION)) return false;
     end = ParentOf(ParentOf(end));
@@ -62,23 +62,34 @@ std::vector<BlockNum> RegionsOf(BlockNum object) {
   return regions;
 }
 
-void MoveRegionsTo(BlockNum object, Fixed fx, Fixed fy, Coord nx, Coord ny, int16_t depth) {
-  if (depth > kDepthLimit) return;
-  for (BlockNum g : RegionsOf(object)) {
-    Coord ox = GetBlockField(g, SEL_CENTER_X) - GetBlockField(g, SEL_REGION_REF_X);
-    Coord oy = GetBlockField(g, SEL_CENTER_Y) - GetBlockField(g, SEL_REGION_REF_Y);
-    if (fx) ox = FixedScale(fx, ox);
-    if (fy) oy = FixedScale(fy, oy);
-    if (!(GetBlockField(g, SEL_FLAGS) & FLAG_LABEL)) {
-      if (fx) SetBlockField(g, SEL_WIDTH, FixedScale(fx, GetBlockField(g, SEL_WIDTH)));
-      if (fy) SetBlockField(g, SEL_HEIGHT, FixedScale(fy, GetBlockField(g, SEL_HEIGHT)));
+// Each region keeps its offset from its container's new reference point, scaled;
+// its own regions then follow its new centre. Iterative: a damaged file may nest
+// regions deeper than the stack would take.
+void MoveRegionsTo(BlockNum object, Fixed fx, Fixed fy, Coord nx, Coord ny) {
+  struct Step {
+    BlockNum container;
+    Coord x, y;  // its new reference point
+  };
+  std::vector<Step> pending = {{object, nx, ny}};
+  while (!pending.empty()) {
+    const Step step = pending.back();
+    pending.pop_back();
+    for (BlockNum g : RegionsOf(step.container)) {
+      Coord ox = GetBlockField(g, SEL_CENTER_X) - GetBlockField(g, SEL_REGION_REF_X);
+      Coord oy = GetBlockField(g, SEL_CENTER_Y) - GetBlockField(g, SEL_REGION_REF_Y);
+      if (fx) ox = FixedScale(fx, ox);
+      if (fy) oy = FixedScale(fy, oy);
+      if (!(GetBlockField(g, SEL_FLAGS) & FLAG_LABEL)) {
+        if (fx) SetBlockField(g, SEL_WIDTH, FixedScale(fx, GetBlockField(g, SEL_WIDTH)));
+        if (fy) SetBlockField(g, SEL_HEIGHT, FixedScale(fy, GetBlockField(g, SEL_HEIGHT)));
+      }
+      const Coord gx = step.x + ox, gy = step.y + oy;
+      SetBlockField(g, SEL_CENTER_X, gx);
+      SetBlockField(g, SEL_CENTER_Y, gy);
+      SetBlockField(g, SEL_REGION_REF_X, step.x);
+      SetBlockField(g, SEL_REGION_REF_Y, step.y);
+      pending.push_back({g, gx, gy});
     }
-    const Coord gx = nx + ox, gy = ny + oy;
-    SetBlockField(g, SEL_CENTER_X, gx);
-    SetBlockField(g, SEL_CENTER_Y, gy);
-    MoveRegionsTo(g, fx, fy, gx, gy, static_cast<int16_t>(depth + 1));
-    SetBlockField(g, SEL_REGION_REF_X, nx);
-    SetBlockField(g, SEL_REGION_REF_Y, ny);
   }
 }
 
@@ -149,12 +160,24 @@ void ReferencePoint(BlockNum container, Coord* x, Coord* y) {
 }
 
 void MoveRegions(BlockNum object, Fixed fx, Fixed fy, Coord nx, Coord ny) {
-  MoveRegionsTo(object, fx, fy, nx, ny, 0);
+  MoveRegionsTo(object, fx, fy, nx, ny);
 }
 
 void RederiveRegions(BlockNum object) {
-  for (BlockNum g : RegionsOf(object))
+  // RederiveGeometry of a region comes back here for its own regions: the outermost
+  // call walks them all, without recursing, and the calls it makes return at once.
+  static bool walking = false;
+  if (walking) return;
+  walking = true;
+  std::vector<BlockNum> pending = RegionsOf(object);
+  while (!pending.empty()) {
+    const BlockNum g = pending.back();
+    pending.pop_back();
     RederiveGeometry(g);
+    for (BlockNum r : RegionsOf(g))
+      pending.push_back(r);
+  }
+  walking = false;
 }
 
 void FollowConnector(BlockNum connector) {
