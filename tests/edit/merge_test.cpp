@@ -144,6 +144,29 @@ TEST_F(MergeTest, RegionsOfAMergedNodeKeepTheirPlacesOnTheTargetFiftyPointsLeft)
   EXPECT_EQ(Centre(r2), std::make_pair(110, 100));
 }
 
+// The page hierarchy's links to the merged node go to the target: the port node on a
+// coarse neighbour's subpage standing for it, and a hidden cross link.
+TEST_F(MergeTest, PortNodesAndCrossLinksOfTheMergedNodeStandForTheTarget) {
+  const BlockNum merged = AddBox(60, 60, 40, 30);
+  const BlockNum target = AddBox(220, 60, 40, 30);
+  const BlockNum coarse = AddBox(140, 220, 40, 30);
+  const BlockNum subpage = NewPage(2);
+  SetBlockField(coarse, SEL_SUBPAGE, subpage);
+  const BlockNum c = Join(merged, coarse);
+  const BlockNum port =
+      CreateNode(&pageDefaults, subpage, PrepareNodeTemplate(TEMPLATE_BOX), 0, 0, nullptr, 0);
+  SetBlockField(port, SEL_PORT_OF, merged);
+  SetBlockField(port, SEL_ATTACHMENT, c);
+  const BlockNum link = Join(merged, target);
+  SetBlockFlag(link, CROSS_LINK_FLAGS, 1);
+  ChooseAndPick(kMakeUpMenu, "Merge", CMD_MERGE, merged, 220, 60);
+  EXPECT_FALSE(IsValidBlock(merged));
+  EXPECT_EQ(GetBlockField(c, SEL_SOURCE), target);
+  EXPECT_EQ(GetBlockField(port, SEL_PORT_OF), target);
+  EXPECT_EQ(GetBlockField(link, SEL_SOURCE), target);
+  EXPECT_EQ(GetBlockField(link, SEL_SOURCE_END), target);
+}
+
 TEST_F(MergeTest, CoarseNodesAreNotMergedAndAPickOfItselfDoesNothing) {
   const BlockNum node = AddBox(100, 100, 60, 40);
   const BlockNum coarse = AddBox(300, 100, 60, 40);
