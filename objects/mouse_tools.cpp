@@ -413,8 +413,7 @@ BlockNum CreateWithMouse(int16_t tool) {
     case TOOL_CONNECTOR:
       return DrawConnector(page);
     case TOOL_LABEL:
-      NotBuilt("Label");  // it comes with the text engine
-      return 0;
+      return CreateLabel(page, &press);
     case TOOL_PALETTE_DROP:
       NotBuilt("Palette drop");
       return 0;

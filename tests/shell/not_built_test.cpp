@@ -47,8 +47,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_ATTACH, "Attach"},
       {CMD_DETACH, "Detach"},
       {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
-      {CMD_TEXT_TURN_ON, "Turn On"},
-      {CMD_FIT_BOX_TO_TEXT, "Fit Box to Text"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -69,7 +67,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
       {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
       {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
       // While a text is edited: the group of its text tree, and selecting all its text.
