@@ -1,4 +1,5 @@
-// The entry points of text files and find still to come.
+// The entry points of text files, find and fonts still to come.
 #include "text/text.h"
 
 void SetDefaultDelimiters() {}
+void RemapTextFonts() {}

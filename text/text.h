@@ -48,6 +48,10 @@ void RecalcLines(Handle record);
 const uint8_t* TextBytes(Handle record);
 int16_t TextLength(Handle record);
 
+// After the font table was built again: every text's font follows its face into the
+// new table. Texts keep their fonts until the text attributes and fonts are built.
+void RemapTextFonts();
+
 // Puts the engine's state back as at program start: no active record, empty
 // caches, an empty text clipboard, no repeat prefix.
 void ResetTextState();

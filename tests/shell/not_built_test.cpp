@@ -33,7 +33,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     int16_t command;
     const char* name;
   } missing[] = {
-      {CMD_PREFERENCES, "Preferences"},
       {CMD_LOAD_TEXT, "Load Text"},
       {CMD_SAVE_TEXT, "Save Text"},
       {CMD_UNDO, "Undo"},
@@ -67,8 +66,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
-      {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
       // While a text is edited: the group of its text tree, and selecting all its text.
       {"Form from a text tree",
        [] {
