@@ -40,12 +40,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_COPY, "Copy"},
       {CMD_PASTE, "Paste"},
       {CMD_CLEAR, "Clear"},
-      {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
-      {CMD_COARSEN, "Coarsen"},
-      {CMD_REFINE, "Refine"},
-      {CMD_ATTACH, "Attach"},
-      {CMD_DETACH, "Detach"},
-      {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -66,18 +60,12 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      // While a text is edited: the group of its text tree, and selecting all its text.
-      {"Form from a text tree",
-       [] {
-         const ScopedChange editing(textEditing, static_cast<Handle>(1));
-         GroupCommand(CMD_FORM);
-       }},
+      // While a text is edited: selecting all its text.
       {"Select All Text",
        [] {
          const ScopedChange editing(textEditing, static_cast<Handle>(1));
          DoCommand(CMD_SELECT_ALL_NODES, 3);
        }},
-      {"ChoosePage", [] { ChoosePage(1, 191); }},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
