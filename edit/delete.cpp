@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "edit/edit.h"
-#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "objects/connectors.h"
@@ -102,15 +101,28 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
 
 int16_t DeleteNode(BlockNum node, int16_t flags) {
   if (!IsKindOf(node, KIND_NODE)) return 0;
-  // A coarse node's subpage and a port node's link to the coarse level are undone by
-  // the page hierarchy, which deleting does not reach yet.
-  const bool coarse = GetBlockField(node, SEL_SUBPAGE) != 0;
-  const bool port = !(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0;
-  if (coarse || port) {
-    NotBuilt(coarse ? "Delete a coarse node" : "Delete a port node");
-    return 0;
-  }
   if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion)) return 0;
+  // A coarse node lets go of its subpage first; the page stays.
+  if (IsKindOf(GetBlockField(node, SEL_SUBPAGE), KIND_PAGE)) DetachPage(node);
+  // A port node takes the connector that ties what it stands for to the coarse level:
+  // its slot 21 connector, or one on the represented object's page whose coarse
+  // subpage is the port node's page.
+  const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
+  if (!(flags & DELETE_FOR_HIERARCHY) && represented != 0) {
+    BlockNum link = GetBlockField(node, kPortConnector);
+    if (!IsKindOf(link, KIND_CONNECTOR)) {
+      link = 0;
+      const BlockNum page = PageOf(node);
+      const BlockNum above = IsKindOf(represented, KIND_NODE) || IsKindOf(represented, KIND_REGION)
+                                 ? PageOf(represented)
+                                 : 0;
+      for (BlockNum c = FirstChild(PageStub(above, CONNECTOR_STUB)); c && !link; c = NextSibling(c))
+        if (IsKindOf(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page) link = c;
+    }
+    if (link) DeleteConnector(link, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+    // The connector's port nodes may have included this one.
+    if (!IsKindOf(node, KIND_NODE)) return 1;
+  }
 
   std::vector<BlockNum> connectors;
   if (!IsHeldForUndo(node)) connectors = AttachedConnectors(PageOf(node), node);
