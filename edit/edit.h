@@ -120,8 +120,8 @@ enum : int16_t {
   DELETE_FOR_HIERARCHY = 0x40,  // on behalf of the page hierarchy: its bookkeeping is not repeated
 };
 // A node with its regions and the connectors attached to it; asks 171 first (No:
-// nothing changes). A coarse or port node is refused until the page hierarchy can
-// undo its links. Success.
+// nothing changes). A coarse node detaches its subpage first; a port node takes the
+// connector tying what it stands for to the coarse level. Success.
 int16_t DeleteNode(BlockNum node, int16_t flags);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
