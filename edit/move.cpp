@@ -460,6 +460,25 @@ int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16
   return 1;
 }
 
+int16_t CopyObjectsToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target,
+                          std::vector<BlockNum>* copies, std::vector<BlockNum>* connectorCopies) {
+  if (!objects || count <= 0 || !target) return 0;
+  ConnectorSets connectors;
+  if (source) ClassifyConnectors(source, objects, count, &connectors);
+  connectors.crossing.clear();
+  std::vector<BlockNum> copying(objects, objects + count);
+  if (!DuplicateObjects(target, &copying, &connectors)) return 0;
+  if (copies) *copies = copying;
+  if (connectorCopies) *connectorCopies = connectors.internal;
+  return 1;
+}
+
+BlockNum CopyObjectInto(BlockNum object, BlockNum parent) {
+  if (IsKindOf(object, KIND_CONNECTOR)) return CopyConnector(object, parent);
+  if (IsMovable(object)) return CopySubtree(object, parent);
+  return 0;
+}
+
 int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target) {
   if (!objects || count <= 0 || !target) return 0;
   for (int16_t i = 0; i < count; ++i) {

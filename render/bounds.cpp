@@ -151,6 +151,12 @@ void ScaleOne(BlockNum object, Fixed factor) {
 
 }  // namespace
 
+Rect PageBorderRect(BlockNum page) {
+  const int32_t w = CoordToInt(GetBlockField(page, SEL_WIDTH));
+  const int32_t h = CoordToInt(GetBlockField(page, SEL_HEIGHT));
+  return {Clamp16(-(h / 2)), Clamp16(-(w / 2)), Clamp16(h / 2), Clamp16(w / 2)};
+}
+
 int16_t ObjectBounds(BlockNum object, Rect* bounds) {
   *bounds = {0, 0, 0, 0};
   if (object == 0 || GetBlockField(object, SEL_KIND) == KIND_NONE) return 0;

@@ -7,13 +7,67 @@
 
 #include "graphics/fixed.h"
 #include "render/scrollbars.h"
+#include "store/handles.h"
 #include "store/store.h"
+
+struct PageDefaults;
 
 struct WindowRecord;
 
-// The one undo record; only its type is read outside (0: nothing to undo).
+// The undo types (the Undo item's text follows them); a redo type is its undo
+// type + 10.
+enum : int16_t {
+  UNDO_NONE = 0,
+  UNDO_ALIGNMENT = 1,
+  UNDO_SPREAD = 2,
+  UNDO_CUT = 3,
+  UNDO_COPY = 4,
+  UNDO_PASTE = 5,
+  UNDO_CLEAR = 6,
+  UNDO_REDO = 10,
+};
+
+// An object's centre as alignment and spread record it.
+struct RecordedPosition {
+  BlockNum object;
+  Coord x;
+  Coord y;
+};
+
+// An object taken out by Cut or Clear, or pasted: where it lay (its parent and the
+// child it followed, 0 for the first) and, for a coarse node, the subpage whose link
+// was cut with it.
+struct UndoEntry {
+  BlockNum object;
+  BlockNum parent;
+  BlockNum previous;
+  BlockNum subpage;
+};
+
+// A range of a text and its bytes, before or after a text operation.
+struct TextRange {
+  int16_t start;
+  int16_t end;
+  std::vector<uint8_t> bytes;
+};
+
+// The one undo record (type 0: nothing to undo). Alignment and spread keep the
+// centres of the objects they moved, before and after, in list order. Cut, Clear and
+// Paste keep the objects they moved (in the order moved) and the group that was
+// current; text operations keep their record, the ranges before and after, and the
+// text clipboard before and after.
 struct UndoRecord {
   int16_t type;
+  std::vector<RecordedPosition> before;
+  std::vector<RecordedPosition> after;
+  std::vector<UndoEntry> objects;
+  std::vector<BlockNum> group;  // the members current before the operation
+  bool wasGroup;                // the objects were a group's (formed again on Undo)
+  Handle textRecord;            // 0: the operation was on objects
+  TextRange textBefore;
+  TextRange textAfter;
+  std::vector<uint8_t> scrapBefore;
+  std::vector<uint8_t> scrapAfter;
 };
 extern UndoRecord& undoRecord;
 // Keeps an operation of `type` waiting to be undone, as an undoable operation does
@@ -26,13 +80,43 @@ void PaintPageWindow(WindowRecord* record);
 void ScrollPageWindow(WindowRecord* record, int16_t dh, int16_t dv);
 // Draws (on) or removes (off) the selection marks of an object.
 void ShowSelection(BlockNum object, int16_t on);
+// Forgets the undo record: its lists are freed and its type becomes 0.
 void DiscardUndo();
+// Stores the object's centre as entry `index` of the positions before (`after`
+// clear) or after the operation being recorded.
+void RecordPositions(BlockNum object, int16_t index, int16_t after);
 // The Edit menu's handler (301 to 307).
 void EditCommand(int16_t command);
 // Clipboard: render a promised format, all formats, and another program took it.
 void RenderClipboardFormat(uint16_t format);
 void RenderAllClipboardFormats();
 void ClipboardChangedElsewhere();
+
+// --- The clipboards ------------------------------------------------------------------
+// Set by Cut and Copy (and when a picture from outside became the object clipboard);
+// cleared when another program changes the system clipboard. While clear, Paste
+// takes what the system clipboard holds first.
+extern bool& scrapIsCurrent;
+// A picture taken from the system clipboard, waiting for Paste (0: none).
+extern Handle& clipboardPicture;
+// Exchanges the object clipboard with the first object held for undo.
+void SwapClipboards();
+// Fills the object clipboard with a copy of the object (count 0) or of the group's
+// members and the connectors between them, at 100 %; false (its message shown) when
+// a copy failed.
+int16_t CopyToScrap(BlockNum object, int16_t count, const BlockNum* list);
+// Inserts a copy of the object clipboard into the page: at the pointer (or the
+// middle of the view), or with `keepPlace` where it was. The objects pasted are
+// recorded in the undo record; false when nothing was pasted.
+int16_t PasteScrap(BlockNum page, const PageDefaults* defaults, int16_t keepPlace);
+// Puts the clipboard on the system clipboard when it is current and worth it (text
+// being edited, or a picture node).
+void PublishScrap();
+// Takes text (into the text clipboard) or a picture (clipboardPicture) from the
+// system clipboard.
+void ImportClipboard();
+// Undo (301): performs the record's action and turns it into the other one.
+void UndoCommand();
 
 // --- Drawing objects -----------------------------------------------------------------
 // The area being updated, in port coordinates: only objects whose bounds, grown by
@@ -67,6 +151,8 @@ extern DrawOffset& drawOffset;  // shapes and texts moved by (dh, dv) while draw
 
 // The area an object's shape covers; false for an object of kind 0.
 int16_t ObjectBounds(BlockNum object, Rect* bounds);
+// A page's border: centred on the page origin, of its stored width and height.
+Rect PageBorderRect(BlockNum page);
 // Unites the shapes and text rectangles of the subtree into `bounds`; an empty
 // `bounds` is replaced by the first area found.
 void TreeBounds(BlockNum object, Rect* bounds);

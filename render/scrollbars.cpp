@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "editor/editor.h"
 #include "graphics/fixed.h"
 #include "platform/window.h"
 #include "print/print.h"
 #include "render/render.h"
-#include "editor/editor.h"
 #include "store/handles.h"
 
 namespace {

@@ -37,11 +37,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_PREFERENCES, "Preferences"},
       {CMD_LOAD_TEXT, "Load Text"},
       {CMD_SAVE_TEXT, "Save Text"},
-      {CMD_UNDO, "Undo"},
-      {CMD_CUT, "Cut"},
-      {CMD_COPY, "Copy"},
-      {CMD_PASTE, "Paste"},
-      {CMD_CLEAR, "Clear"},
       {CMD_MAKE_REGION, "Make Region"},
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
@@ -91,16 +86,11 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
       {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
       {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
       {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
-      // While a text is edited: the group of its text tree, and selecting all its text.
+      // While a text is edited: the group of its text tree.
       {"Form from a text tree",
        [] {
          const ScopedChange editing(textEditing, static_cast<Handle>(1));
          GroupCommand(CMD_FORM);
-       }},
-      {"Select All Text",
-       [] {
-         const ScopedChange editing(textEditing, static_cast<Handle>(1));
-         DoCommand(CMD_SELECT_ALL_NODES, 3);
        }},
       {"ChoosePage", [] { ChoosePage(1, 191); }},
   };

@@ -1,0 +1,255 @@
+// The Edit menu in the running editor, through its keys: Cut, Copy, Paste and Clear
+// of objects and groups, their Undo and Redo, and the Undo item's text on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "edit/edit.h"
+#include "editor/state.h"
+#include "editor/windows.h"
+#include "objects/connectors.h"
+#include "objects/nodes.h"
+#include "pages/pages.h"
+#include "platform/menu.h"
+#include "render/render.h"
+#include "resources/commands.h"
+#include "shell/menus.h"
+#include "tests/shell/scripted_user.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr int16_t kEditMenu = 1;
+constexpr int kKeyAlt = 0x01000023;
+
+using Blocks = std::vector<BlockNum>;
+
+class ClipboardTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
+    InitDefaultAttributes();
+    page_ = ShowNewPage(&record_);
+    ASSERT_NE(page_, 0);
+    user_.Attach(record_);
+  }
+  void TearDown() override {
+    user_.Detach();
+    ShellTest::TearDown();
+  }
+
+  BlockNum AddBox(BlockNum page, int x, int y, int w = 60, int h = 40) {
+    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+    t->centerX = CoordFromInt(x);
+    t->centerY = CoordFromInt(y);
+    t->width = CoordFromInt(w);
+    t->height = CoordFromInt(h);
+    return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+  }
+
+  static Blocks Children(BlockNum b) {
+    Blocks out;
+    for (BlockNum c = FirstChild(b); c && out.size() < 1000; c = NextSibling(c))
+      out.push_back(c);
+    return out;
+  }
+  static BlockNum Scrap() { return FirstChild(RootStub(CUT_COPY_STUB)); }
+  static std::string UndoText() {
+    UpdateMenusIfChanged();
+    return GetMenuItemState(kEditMenu, 0).text;
+  }
+  static int Width(BlockNum b) { return CoordToInt(GetBlockField(b, SEL_WIDTH)); }
+  static std::pair<int, int> Centre(BlockNum b) {
+    return {CoordToInt(GetBlockField(b, SEL_CENTER_X)), CoordToInt(GetBlockField(b, SEL_CENTER_Y))};
+  }
+
+  // The Edit menu's keys, as the user presses them.
+  void Cut() { Press(HOST_KEY_DELETE, HOST_SHIFT); }
+  void Copy() { Press(HOST_KEY_INSERT, HOST_CONTROL); }
+  void Paste(uint32_t more = 0) { Press(HOST_KEY_INSERT, HOST_SHIFT | more); }
+  void Clear() { Press(HOST_KEY_DELETE, 0); }
+  void Undo() { Press(HOST_KEY_BACKSPACE, HOST_ALT); }
+  // The modifiers go down first and up after, as a user's fingers do.
+  void Press(int key, uint32_t mods) {
+    const std::pair<uint32_t, int> held[] = {
+        {HOST_SHIFT, HOST_KEY_SHIFT}, {HOST_CONTROL, HOST_KEY_CONTROL}, {HOST_ALT, kKeyAlt}};
+    uint32_t down = 0;
+    for (const auto& [bit, qtKey] : held)
+      if (mods & bit) user_.KeyDown(qtKey, down |= bit);
+    user_.Key(key, mods);
+    for (const auto& [bit, qtKey] : held)
+      if (mods & bit) user_.KeyUp(qtKey, down &= ~bit);
+    ASSERT_TRUE(user_.Play());
+  }
+  void Select(BlockNum object) {
+    SetCurrentObject(object, 0);
+    ASSERT_TRUE(Run());
+  }
+
+  BlockNum page_ = 0;
+  WindowRecord* record_ = nullptr;
+  ScriptedUser user_;
+};
+
+// Copy keeps a copy at 100 %; Undo Copy brings back what the clipboard held before,
+// Redo Copy the copy; the Undo item names each step.
+TEST_F(ClipboardTest, CopyUndoCopyAndRedoCopyExchangeTheClipboards) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 250, 100, 80, 30);
+  EXPECT_EQ(UndoText(), "&Undo\tAlt+Bksp");
+  EXPECT_TRUE(IsMenuCommandGrayed(CMD_UNDO));
+  Select(a);
+  Copy();
+  const BlockNum first = Scrap();
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(Width(first), 60);
+  EXPECT_EQ(UndoText(), "&Undo Copy\tAlt+Bksp");
+  EXPECT_FALSE(IsMenuCommandGrayed(CMD_UNDO));
+
+  Select(b);
+  Copy();
+  const BlockNum second = Scrap();
+  ASSERT_NE(second, 0);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Width(second), 80);
+  Undo();
+  EXPECT_EQ(Scrap(), first);
+  EXPECT_EQ(UndoText(), "&Redo Copy\tAlt+Bksp");
+  Undo();
+  EXPECT_EQ(Scrap(), second);
+  EXPECT_EQ(UndoText(), "&Undo Copy\tAlt+Bksp");
+  // Both pages' objects are untouched throughout.
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, b}));
+}
+
+// Cut takes the node with its two connectors (and cuts the subpage link on both
+// sides); Undo puts all three back in their lists and the link; Redo takes them again.
+TEST_F(ClipboardTest, CutOfANodeWithConnectorsAndUndoCutRestoreAllThreeAndTheSubpageLink) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
+                 c = AddBox(page_, 100, 300);
+  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
+  const BlockNum bc = CreateConnector(&pageDefaults, page_, b, c);
+  ASSERT_TRUE(ab && bc);
+  const BlockNum subpage = NewPage(2);
+  SetBlockField(b, SEL_SUBPAGE, subpage);
+  SetBlockField(subpage, SEL_COARSE_NODE, b);
+  Select(b);
+  Cut();
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, c}));
+  EXPECT_TRUE(Children(PageStub(page_, CONNECTOR_STUB)).empty());
+  EXPECT_EQ(GetBlockField(subpage, SEL_COARSE_NODE), 0);
+  EXPECT_EQ(GetBlockField(b, SEL_SUBPAGE), 0);
+  EXPECT_EQ(currentObject, 0);
+  EXPECT_EQ(GetBlockField(Scrap(), SEL_KIND), KIND_NODE);
+  EXPECT_EQ(UndoText(), "&Undo Cut\tAlt+Bksp");
+
+  Undo();
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, b, c}));
+  EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), (Blocks{ab, bc}));
+  EXPECT_EQ(GetBlockField(b, SEL_SUBPAGE), subpage);
+  EXPECT_EQ(GetBlockField(subpage, SEL_COARSE_NODE), b);
+  EXPECT_EQ(Scrap(), 0) << "the clipboard before the cut was empty";
+  EXPECT_EQ(UndoText(), "&Redo Cut\tAlt+Bksp");
+
+  Undo();
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, c}));
+  EXPECT_EQ(GetBlockField(subpage, SEL_COARSE_NODE), 0);
+  EXPECT_NE(Scrap(), 0);
+  // Another command ends the record: what it held is gone for good, and nothing
+  // refers to the destroyed node.
+  Select(a);
+  Copy();
+  EXPECT_FALSE(IsValidBlock(b));
+  EXPECT_FALSE(IsValidBlock(ab));
+  EXPECT_EQ(GetBlockField(subpage, SEL_COARSE_NODE), 0);
+}
+
+// Where a pasted node goes and at what size: copied at 200 % and pasted at 100 % it
+// is half as large on the screen; it goes to the pointer, or with Ctrl to its own
+// centre; Undo Paste takes it away and Redo Paste puts it back.
+TEST_F(ClipboardTest, PasteScalesToThePageAndPlacesAtThePointerOrWithCtrlAtItsOwnCentre) {
+  SetBlockField(page_, SEL_SCALE_X, 512);
+  SetBlockField(page_, SEL_SCALE_Y, 512);
+  // Made at the page's scale: twice the size given.
+  const BlockNum big = AddBox(page_, 100, 80, 60, 40);
+  ASSERT_EQ(Width(big), 120);
+  Select(big);
+  Copy();
+  ASSERT_EQ(Width(Scrap()), 60);
+
+  WindowRecord* other = nullptr;
+  const BlockNum page2 = ShowNewPage(&other);
+  ASSERT_NE(page2, 0);
+  ASSERT_EQ(currentPage, page2);
+  user_.Detach();
+  user_.Attach(other);
+  const struct {
+    const char* name;
+    uint32_t mods;
+    std::pair<int, int> centre;
+  } cases[] = {
+      {"at the pointer", 0, {150, 120}},
+      {"Ctrl: its own centre, from 200 % to 100 %", HOST_CONTROL, {50, 40}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(user_.Move(150, 120).Play());
+    Paste(c.mods);
+    const Blocks nodes = Children(PageStub(page2, NODE_STUB));
+    ASSERT_EQ(nodes.size(), 1u) << c.name;
+    const BlockNum pasted = nodes[0];
+    EXPECT_EQ(Width(pasted), Width(big) / 2) << c.name;
+    EXPECT_EQ(CoordToInt(GetBlockField(pasted, SEL_HEIGHT)), 40) << c.name;
+    EXPECT_EQ(Centre(pasted), c.centre) << c.name;
+    EXPECT_EQ(currentObject, pasted) << c.name;
+    EXPECT_EQ(UndoText(), "&Undo Paste\tAlt+Bksp") << c.name;
+    Undo();
+    EXPECT_TRUE(Children(PageStub(page2, NODE_STUB)).empty()) << c.name;
+    EXPECT_EQ(UndoText(), "&Redo Paste\tAlt+Bksp") << c.name;
+    Undo();
+    EXPECT_EQ(Children(PageStub(page2, NODE_STUB)), Blocks{pasted}) << c.name;
+    Select(pasted);
+    Clear();
+    EXPECT_EQ(UndoText(), "&Undo Clear\tAlt+Bksp") << c.name;
+  }
+}
+
+// A group goes to the clipboard as a container page with the members and the
+// connectors between them (the one to an outsider stays behind); pasted, the copies
+// form the new group around the pointer.
+TEST_F(ClipboardTest, AGroupIsCopiedWithItsInnerConnectorsAndPastedAsTheNewGroup) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 200, 100),
+                 out = AddBox(page_, 400, 300);
+  ASSERT_TRUE(CreateConnector(&pageDefaults, page_, a, b));
+  ASSERT_TRUE(CreateConnector(&pageDefaults, page_, b, out));
+  const BlockNum members[] = {a, b};
+  SetGroup(members, 2);
+  ASSERT_TRUE(Run());
+  Copy();
+  const BlockNum container = Scrap();
+  ASSERT_EQ(GetBlockField(container, SEL_KIND), KIND_PAGE);
+  EXPECT_EQ(Children(PageStub(container, NODE_STUB)).size(), 2u);
+  EXPECT_EQ(Children(PageStub(container, CONNECTOR_STUB)).size(), 1u);
+
+  ASSERT_TRUE(user_.Move(300, 200).Play());
+  Paste();
+  const Blocks nodes = Children(PageStub(page_, NODE_STUB));
+  ASSERT_EQ(nodes.size(), 5u);
+  EXPECT_EQ(Blocks(GroupMembers(), GroupMembers() + GroupMemberCount()),
+            (Blocks{nodes[3], nodes[4]}));
+  EXPECT_TRUE(groupMode);
+  EXPECT_EQ(Centre(nodes[3]), (std::pair<int, int>{250, 200}));
+  EXPECT_EQ(Centre(nodes[4]), (std::pair<int, int>{350, 200}));
+  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
+  ASSERT_EQ(connectors.size(), 3u);
+  EXPECT_EQ(GetBlockField(connectors[2], SEL_SOURCE), nodes[3]);
+  EXPECT_EQ(GetBlockField(connectors[2], SEL_DEST), nodes[4]);
+
+  Undo();
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, b, out}));
+  EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)).size(), 2u);
+  EXPECT_EQ(Blocks(GroupMembers(), GroupMembers() + GroupMemberCount()), (Blocks{a, b}));
+}
+
+}  // namespace
