@@ -1,8 +1,9 @@
 // Groups on a page of 2,000 nodes in a page window of 1280 x 1024 client pixels (the
 // render benchmark's grid of 50 x 40 cells), with the editor running offscreen:
 // framing a block of 400 nodes (or 40) with the mouse on an empty place, from the
-// press through the release to the group marks shown, and spreading 400 members of
-// eight rows (or 40 of one) horizontally with the page repainted. The summary gives the times
+// press through the release to the group marks shown, spreading 400 members of
+// eight rows (or 40 of one) horizontally with the page repainted, and aligning the
+// framed block's 400 members (or 40) Left to Left to a picked node. The summary gives the times
 // against 50 ms and the 400 over ten times the 40 (linear growth keeps it near 1).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "platform/window.h"
 #include "platform/window_input.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "shell/shell.h"
 
 namespace {
@@ -168,6 +170,50 @@ void Spread(benchmark::State& state, int columns, int rows) {
   if (!moved) state.SkipWithError("the spread moved nothing");
 }
 
+// The block's members aligned Left to Left as the Align menu runs it in group mode,
+// against one of two nodes of the bottom row in turn, each picked by a press that
+// waits in the queue; the page is repainted and the group's marks drawn again.
+void Align(benchmark::State& state, int columns, int rows) {
+  if (!Ready(state)) return;
+  const Scene& s = TheScene();
+  const std::vector<BlockNum> block = Block(columns, rows);
+  std::vector<std::pair<Coord, Coord>> start;
+  for (BlockNum n : block)
+    start.emplace_back(GetBlockField(n, SEL_CENTER_X), GetBlockField(n, SEL_CENTER_Y));
+  const BlockNum references[2] = {s.nodes[(kRows - 1) * kColumns + kColumns - 1],
+                                  s.nodes[(kRows - 1) * kColumns + kColumns / 2]};
+  SetCurrentObject(0, 0);
+  SetGroup(block.data(), static_cast<int16_t>(block.size()));
+  RefreshGroupDisplay();
+  RunEditor();
+  int k = 0;
+  for (auto _ : state) {
+    const BlockNum reference = references[k];
+    const WinPoint at = InFrame(CoordToInt(GetBlockField(reference, SEL_CENTER_X)),
+                                CoordToInt(GetBlockField(reference, SEL_CENTER_Y)));
+    TestMouse(MOUSE_PRESS, at.x, at.y);
+    TestMouse(MOUSE_RELEASE, at.x, at.y);
+    std::vector<BlockNum> members;
+    for (int16_t i = 0; i < GroupMemberCount(); ++i)
+      members.push_back(GroupMember(i));
+    AlignCommand(CMD_ALIGN_LEFT_TO_LEFT, currentObject, members.data(),
+                 static_cast<int16_t>(members.size()));
+    RunEditor();
+    const Coord left =
+        GetBlockField(reference, SEL_CENTER_X) - (GetBlockField(reference, SEL_WIDTH) >> 1);
+    const BlockNum last = block.back();
+    if (GetBlockField(last, SEL_CENTER_X) - (GetBlockField(last, SEL_WIDTH) >> 1) != left) {
+      state.SkipWithError("the members were not aligned to the reference");
+      break;
+    }
+    k = 1 - k;
+  }
+  ClearGroup();
+  for (size_t i = 0; i < block.size(); ++i)
+    MoveObjectTo(block[i], start[i].first, start[i].second);
+  RunEditor();
+}
+
 void BM_Frame400(benchmark::State& state) {
   Frame(state, 20, 20);
 }
@@ -182,10 +228,19 @@ void BM_Spread40(benchmark::State& state) {
   Spread(state, 40, 1);
 }
 
+void BM_Align400(benchmark::State& state) {
+  Align(state, 20, 20);
+}
+void BM_Align40(benchmark::State& state) {
+  Align(state, 8, 5);
+}
+
 BENCHMARK(BM_Frame400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Frame40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Spread400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Spread40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Align400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Align40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 class SummaryReporter : public TimesReporter {
  public:
@@ -203,6 +258,7 @@ class SummaryReporter : public TimesReporter {
     std::printf("\nGroups on a page of 2,000 nodes (real time):\n");
     Line("Framing 400 nodes", "BM_Frame400", "BM_Frame40");
     Line("Spreading 400 nodes", "BM_Spread400", "BM_Spread40");
+    Line("Aligning 400 nodes", "BM_Align400", "BM_Align40");
     std::fflush(stdout);
   }
 };

@@ -94,7 +94,15 @@ void AdjustGroup();
 // and Get Info (208).
 void MakeUpCommand(int16_t command);
 void GroupCommand(int16_t command);
+// Align: the current node or region, or the given members (Shift or group mode).
 void AlignCommand(int16_t command, BlockNum object, const BlockNum* members, int16_t count);
+// The picking loop over the current page's border, nodes and regions (a message
+// number as the prompt): the reference pressed on, or 0.
+BlockNum PickReference(int16_t prompt);
+// Moves the objects against the references picked (the second one for Between and
+// Projection, else 0), recording their centres before and after for Undo.
+void AlignToReferences(int16_t command, BlockNum reference, BlockNum second,
+                       const BlockNum* objects, int16_t count);
 void GetInfoCommand(BlockNum object);
 // A press on the page with a MakeUp or Group tool; a Group tool's frame (702 to 704)
 // forms, adds to or subtracts from the group, and the tool ends.

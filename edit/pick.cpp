@@ -22,7 +22,10 @@ constexpr int32_t kCrossLinkFlags = 0x7;
 void DrawHighlight(BlockNum object) {
   if (!object) return;
   Rect r;
-  GetBlockRect(object, &r);
+  if (GetBlockField(object, SEL_KIND) == KIND_PAGE)
+    r = PageBorderRect(object);  // a page is picked by its border
+  else
+    GetBlockRect(object, &r);
   PenState pen;
   SavePen(&pen);
   SetPenMode(PEN_XOR);

@@ -49,11 +49,7 @@ bool IsLivePoly(Handle poly) {
 // height; every other object has its block Rect.
 Rect BlockRectOf(BlockNum object) {
   Rect r = {0, 0, 0, 0};
-  if (GetBlockField(object, SEL_KIND) == KIND_PAGE) {
-    int32_t w = CoordToInt(GetBlockField(object, SEL_WIDTH));
-    int32_t h = CoordToInt(GetBlockField(object, SEL_HEIGHT));
-    return {Clamp16(-(h / 2)), Clamp16(-(w / 2)), Clamp16(h / 2), Clamp16(w / 2)};
-  }
+  if (GetBlockField(object, SEL_KIND) == KIND_PAGE) return PageBorderRect(object);
   GetBlockRect(object, &r);
   return r;
 }

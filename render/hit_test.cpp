@@ -176,9 +176,17 @@ bool InShape(const NodeTemplate& shape, Point p, int32_t grow) {
   return ShapeContains(t, at);
 }
 
+// The area scored and tested: a page keeps no block Rect, and is found by its
+// border.
+Rect BoundsOf(BlockNum object, int32_t kind) {
+  if (kind == KIND_PAGE) return PageBorderRect(object);
+  Rect r;
+  ObjectBounds(object, &r);
+  return r;
+}
+
 bool Hits(BlockNum object, int32_t kind, Point p) {
-  Rect bounds;
-  ObjectBounds(object, &bounds);
+  const Rect bounds = BoundsOf(object, kind);
   const int32_t shape = GetBlockField(object, SEL_SHAPE);
   switch (shape) {
     case SHAPE_STRAIGHT:
@@ -195,7 +203,12 @@ bool Hits(BlockNum object, int32_t kind, Point p) {
   }
   NodeTemplate t;
   ReadBlockSlots(object, SLOTS_6_27, &t);
-  if (kind == KIND_PAGE) return InShape(t, p, 2) && !InShape(t, p, -kPageBand);
+  if (kind == KIND_PAGE) {
+    // A page's centre slots hold its window frame; its border is centred on 0, 0.
+    t.centerX = 0;
+    t.centerY = 0;
+    return InShape(t, p, 2) && !InShape(t, p, -kPageBand);
+  }
   return InShape(t, p, 0);
 }
 
@@ -242,8 +255,7 @@ int32_t HandleScore(BlockNum object, Point p) {
 }
 
 int32_t EdgeScore(BlockNum object, Point p) {
-  Rect r;
-  ObjectBounds(object, &r);
+  const Rect r = BoundsOf(object, GetBlockField(object, SEL_KIND));
   return std::min({std::abs(p.h - r.left), std::abs(p.h - r.right), std::abs(p.v - r.top),
                    std::abs(p.v - r.bottom)});
 }
@@ -293,8 +305,8 @@ std::vector<Candidate> CollectCandidates(BlockNum page, int16_t kindMask, Point 
     const int32_t kind = RecordKind(record);
     const bool wanted = kind != KIND_NONE && (kindMask <= 0 || (kind & kindMask) != 0);
     if (!wanted || (flags & FLAG_HIDDEN) || MissedByRecord(record, kind, p)) return true;
-    const bool hasGeometry =
-        GetBlockField(b, SEL_GEOMETRY) != 0 || GetBlockField(b, SEL_GEOMETRY2) != 0;
+    const bool hasGeometry = kind == KIND_PAGE || GetBlockField(b, SEL_GEOMETRY) != 0 ||
+                             GetBlockField(b, SEL_GEOMETRY2) != 0;
     if (hasGeometry && Hits(b, kind, p)) found.push_back({b, kind});
     return true;
   });

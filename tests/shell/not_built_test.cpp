@@ -55,20 +55,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_FIND, "Find"},
       {CMD_FIND_NEXT, "Find Next"},
       {CMD_FIND_BEGINNING, "Find Beginning"},
-      {CMD_ALIGN_HORIZONTAL, "Align Horizontal"},
-      {CMD_ALIGN_VERTICAL, "Align Vertical"},
-      {CMD_ALIGN_LEFT_TO_LEFT, "Align Left to Left"},
-      {CMD_ALIGN_LEFT_TO_RIGHT, "Align Left to Right"},
-      {CMD_ALIGN_RIGHT_TO_LEFT, "Align Right to Left"},
-      {CMD_ALIGN_RIGHT_TO_RIGHT, "Align Right to Right"},
-      {CMD_ALIGN_TOP_TO_TOP, "Align Top to Top"},
-      {CMD_ALIGN_TOP_TO_BOTTOM, "Align Top to Bottom"},
-      {CMD_ALIGN_BOTTOM_TO_TOP, "Align Bottom to Top"},
-      {CMD_ALIGN_BOTTOM_TO_BOTTOM, "Align Bottom to Bottom"},
-      {CMD_ALIGN_CENTER, "Align Center"},
-      {CMD_ALIGN_BETWEEN, "Align Between"},
-      {CMD_ALIGN_PROJECTION, "Align Projection"},
-      {CMD_ALIGN_RADIAL, "Align Radial"},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
