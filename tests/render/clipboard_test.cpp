@@ -18,6 +18,7 @@
 #include "shell/menus.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -250,6 +251,71 @@ TEST_F(ClipboardTest, AGroupIsCopiedWithItsInnerConnectorsAndPastedAsTheNewGroup
   EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, b, out}));
   EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)).size(), 2u);
   EXPECT_EQ(Blocks(GroupMembers(), GroupMembers() + GroupMemberCount()), (Blocks{a, b}));
+}
+
+// While a text is edited the commands work on it through the text clipboard; Undo
+// puts back the text and the text clipboard as they were, Redo does it again.
+TEST_F(ClipboardTest, TextCommandsAndTheirUndoAndRedo) {
+  const BlockNum node = AddBox(page_, 150, 150, 200, 60);
+  auto text = [node] {
+    const Handle h = TextForObject(node);
+    return std::string(reinterpret_cast<const char*>(TextBytes(h)), TextLength(h));
+  };
+  auto scrap = [] {
+    return std::string(reinterpret_cast<const char*>(TextScrapBytes()), TextScrapLength());
+  };
+  const struct {
+    const char* name;
+    int16_t start, end;
+    const char* item;  // the Edit menu's item, or nullptr for the key
+    int key;
+    uint32_t mods;
+    const char* text;
+    const char* scrap;
+  } cases[] = {
+      {"Cut", 6, 11, nullptr, HOST_KEY_DELETE, HOST_SHIFT, "hello  there", "world"},
+      {"Copy", 0, 5, nullptr, HOST_KEY_INSERT, HOST_CONTROL, "hello world there", "hello"},
+      {"Paste over a range", 6, 11, nullptr, HOST_KEY_INSERT, HOST_SHIFT, "hello old there", "old"},
+      {"Paste at the caret", 0, 0, nullptr, HOST_KEY_INSERT, HOST_SHIFT, "oldhello world there",
+       "old"},
+      {"Clear", 5, 11, "Clear", 0, 0, "hello there", "old"},
+  };
+  for (const auto& c : cases) {
+    SetCurrentObject(node, 0);
+    ASSERT_TRUE(Run());
+    SetTextMode(true);
+    SetTextEditing(TextForObject(node));
+    const uint8_t initial[] = "hello world there";
+    SetTextSelection(0, TextLength(textEditing), textEditing);
+    TextInsert(initial, 17, textEditing);
+    SetTextScrap(reinterpret_cast<const uint8_t*>("old"), 3);
+    scrapIsCurrent = true;  // nothing is taken from the system clipboard
+    SetTextSelection(c.start, c.end, textEditing);
+    ASSERT_TRUE(Run());
+    if (c.item) {
+      UpdateMenusIfChanged();
+      ASSERT_TRUE(ChooseMenuItem(kEditMenu, c.item)) << c.name;
+      ASSERT_TRUE(Run());
+    } else {
+      Press(c.key, c.mods);
+    }
+    EXPECT_EQ(text(), c.text) << c.name;
+    EXPECT_EQ(scrap(), c.scrap) << c.name;
+    Undo();
+    EXPECT_EQ(text(), "hello world there") << c.name;
+    EXPECT_EQ(scrap(), "old") << c.name;
+    Undo();
+    EXPECT_EQ(text(), c.text) << c.name;
+    EXPECT_EQ(scrap(), c.scrap) << c.name;
+  }
+  // Select All Text selects the whole text.
+  SetTextSelection(0, 0, textEditing);
+  UpdateMenusIfChanged();
+  ASSERT_TRUE(ChooseMenuItem(kEditMenu, "Select All Text"));
+  ASSERT_TRUE(Run());
+  const auto* r = static_cast<const TextRecord*>(HandleAddress(textEditing));
+  EXPECT_EQ(r->selStart, 0);
+  EXPECT_EQ(r->selEnd, TextLength(textEditing));
 }
 
 }  // namespace
