@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -199,3 +200,8 @@ int TestDialogTextX(uint16_t control, int index);
 // waited on, as inside a tracking loop that polls), until called with nullptr. The
 // action may inject input.
 void WhilePumping(void (*action)());
+
+// Another program's side of the desktop clipboard: putting data of a MIME type there
+// (replacing everything), and reading what a type holds now (empty when none).
+void TestPutOutsideClipboard(const std::vector<std::pair<std::string, std::string>>& data);
+std::string TestReadClipboard(const char* mime);

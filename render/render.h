@@ -115,6 +115,9 @@ void PublishScrap();
 // Takes text (into the text clipboard) or a picture (clipboardPicture) from the
 // system clipboard.
 void ImportClipboard();
+// Answers a request for the promised bitmap: the metafile on the clipboard played
+// into a bitmap of its extents, in full colour.
+void RenderClipboardBitmap();
 // Undo (301): performs the record's action and turns it into the other one.
 void UndoCommand();
 

@@ -9,6 +9,7 @@
 #include "editor/status.h"
 #include "files/files.h"
 #include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/instance.h"
@@ -179,6 +180,7 @@ void StartMessageWork() {
   MeasureFrame();
   if (!g_commandLine.empty()) OpenCommandLineFile(g_commandLine.c_str());
   DispatchFollowUpNull(frameWindow);
+  WatchClipboard(frameWindow);
   startDone = true;
 }
 

@@ -2,6 +2,9 @@
 // of objects and groups, their Undo and Redo, and the Undo item's text on the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +319,115 @@ TEST_F(ClipboardTest, TextCommandsAndTheirUndoAndRedo) {
   const auto* r = static_cast<const TextRecord*>(HandleAddress(textEditing));
   EXPECT_EQ(r->selStart, 0);
   EXPECT_EQ(r->selEnd, TextLength(textEditing));
+}
+
+// --- The system clipboard ----------------------------------------------------------------
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SystemClipboardTest : public ClipboardTest {
+ protected:
+  // Text editing on the node's text, holding `bytes`, all of it selected.
+  void EditText(BlockNum node, const std::string& bytes) {
+    SetCurrentObject(node, 0);
+    ASSERT_TRUE(Run());
+    SetTextMode(true);
+    SetTextEditing(TextForObject(node));
+    SetTextSelection(0, TextLength(textEditing), textEditing);
+    TextInsert(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int16_t>(bytes.size()),
+               textEditing);
+    SetTextSelection(0, TextLength(textEditing), textEditing);
+    ASSERT_TRUE(Run());
+  }
+  std::string Text() const {
+    return std::string(reinterpret_cast<const char*>(TextBytes(textEditing)),
+                       TextLength(textEditing));
+  }
+  std::filesystem::path Temp(const char* name) const { return drive_ / name; }
+};
+
+// Text leaves as UTF-8 with line feeds, "«»" for 171 and 187, and comes back in the
+// editor's bytes; another program's change makes Paste take its text; text too long
+// for a text leaves the text clipboard as it was.
+TEST_F(SystemClipboardTest, TextGoesOutAsUtf8AndComesBackInTheEditorsBytes) {
+  const BlockNum node = AddBox(page_, 150, 150, 300, 80);
+  EditText(node,
+           "a\xAB"
+           "b\xBB\rc");
+  Copy();
+  EXPECT_EQ(TestReadClipboard("text/plain"), "a\u00ABb\u00BB\nc");
+  EXPECT_TRUE(scrapIsCurrent);
+
+  TestPutOutsideClipboard({{"text/plain", "x\u00ABy\u00BB\r\nz\u20AC"}});
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(scrapIsCurrent);
+  SetTextSelection(0, TextLength(textEditing), textEditing);
+  Paste();
+  EXPECT_EQ(Text(), "x\xABy\xBB\rz\x80");
+
+  SetTextScrap(reinterpret_cast<const uint8_t*>("kept"), 4);
+  TestPutOutsideClipboard({{"text/plain", std::string(40000, 'q')}});
+  ASSERT_TRUE(Run());
+  SetTextSelection(0, TextLength(textEditing), textEditing);
+  Paste();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextScrapBytes()), TextScrapLength()),
+            "kept");
+  EXPECT_EQ(Text(), "kept");
+}
+
+// A box copied stays in the editor: the system clipboard keeps what it held. An image
+// from another program pastes as a picture node of its size that draws it; copied
+// again, the node goes out as a placeable metafile and, when asked for, as a PNG of
+// its size.
+TEST_F(SystemClipboardTest, PicturesGoBothWaysAndOtherObjectsStayInside) {
+  TestPutOutsideClipboard({{"text/plain", "keep"}});
+  ASSERT_TRUE(Run());
+  const BlockNum box = AddBox(page_, 100, 100);
+  Select(box);
+  Copy();
+  EXPECT_EQ(TestReadClipboard("text/plain"), "keep");
+
+  PixelBuffer image;
+  image.width = 40;
+  image.height = 30;
+  image.pixels.assign(40 * 30, 0xFFFF0000u);
+  ASSERT_TRUE(SavePng(image, Temp("red.png").c_str()));
+  TestPutOutsideClipboard({{"image/png", FileBytes(Temp("red.png"))}});
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(user_.Move(300, 200).Play());
+  Paste();
+  const Blocks nodes = Children(PageStub(page_, NODE_STUB));
+  ASSERT_EQ(nodes.size(), 2u);
+  const BlockNum picture = nodes[1];
+  EXPECT_EQ(GetBlockField(picture, SEL_SHAPE), SHAPE_PICTURE);
+  EXPECT_EQ(Width(picture), 40);
+  EXPECT_EQ(CoordToInt(GetBlockField(picture, SEL_HEIGHT)), 30);
+  EXPECT_EQ(Centre(picture), (std::pair<int, int>{300, 200}));
+  ASSERT_TRUE(Run());
+  const PixelBuffer screen = GrabWindowClient(record_->window);
+  const Rect& area = record_->port.portArea;
+  EXPECT_EQ(screen.At(300 - area.left, 200 - area.top) & 0xFFFFFF, 0xFF0000u);
+
+  Select(picture);
+  Copy();
+  const std::string wmf = TestReadClipboard("image/wmf");
+  ASSERT_GT(wmf.size(), 22u + 18u);
+  EXPECT_EQ(wmf.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+  EXPECT_EQ(TestReadClipboard("image/x-wmf"), wmf);
+  const std::string png = TestReadClipboard("image/png");
+  ASSERT_FALSE(png.empty());
+  {
+    std::ofstream out(Temp("out.png"), std::ios::binary);
+    out << png;
+  }
+  PixelBuffer back;
+  ASSERT_TRUE(LoadImageFile(Temp("out.png").c_str(), &back));
+  EXPECT_EQ(back.width, 40);
+  EXPECT_EQ(back.height, 30);
+  EXPECT_EQ(back.At(20, 15) & 0xFFFFFF, 0xFF0000u);
 }
 
 }  // namespace
