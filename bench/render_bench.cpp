@@ -2,10 +2,12 @@
 // pixels, with the editor running offscreen: the full repaint through the paint
 // request (and through the main loop, which also composes the frame), the same
 // primitives drawn with bare QPainter in the same run, the repaint after erasing one
-// node, and hit testing. A summary after the run gives the ratios.
+// node, and hit testing; then the same page with a two-word text in every node,
+// repainted and drawn with bare QPainter. A summary after the run gives the ratios.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include "platform/window.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "text/text.h"
+#include "text/text_internal.h"
 
 namespace {
 
@@ -357,11 +361,110 @@ void BM_RenderFindObjectAt(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }
 
+// --- The page with a two-word text in every node ---------------------------------------
+
+int64_t InkedPixels(const Scene& s) {
+  const PixelBuffer shown = GrabWindowClient(s.record->window);
+  return std::count_if(shown.pixels.begin(), shown.pixels.end(),
+                       [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+}
+
+// Gives every node its text once (after the benchmarks of the bare page have run);
+// false when they were not made or do not show.
+bool GiveTexts(const Scene& s) {
+  static bool given = false;
+  if (given) return true;
+  RepaintAll(s);
+  const int64_t bare = InkedPixels(s);
+  for (size_t i = 0; i < s.nodes.size(); ++i) {
+    const Handle record = TextForObject(s.nodes[i]);
+    if (!record) return false;
+    const std::string text = "Node " + std::to_string(i);
+    SetTextSelection(0, 0, record);
+    if (!TextInsert(reinterpret_cast<const uint8_t*>(text.data()),
+                    static_cast<int16_t>(text.size()), record))
+      return false;
+  }
+  RunEditor();
+  RepaintAll(s);
+  given = InkedPixels(s) > bare + kNodes * 10;  // a few dozen pixels a text at least
+  return given;
+}
+
+void BM_RenderFullRepaintTexts(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Scene& s = TheScene();
+  if (!GiveTexts(s)) {
+    state.SkipWithError("the nodes' texts were not made");
+    return;
+  }
+  RepaintAll(s);
+  for (auto _ : state)
+    RepaintAll(s);
+  state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
+// One line of a node's text: its bytes at the line's left edge and baseline.
+struct TextLine {
+  QPoint at;
+  QString text;
+};
+
+std::vector<TextLine> SceneTextLines(const Scene& s) {
+  const Rect& view = s.record->port.portArea;
+  std::vector<TextLine> lines;
+  for (BlockNum node : s.nodes) {
+    const Handle record = static_cast<Handle>(GetBlockField(node, SEL_TEXT));
+    if (!record) continue;
+    const TextRecord* r = text_internal::Record(record);
+    const uint16_t* starts = text_internal::Starts(record);
+    const char* bytes = reinterpret_cast<const char*>(TextBytes(record));
+    for (int32_t line = 0; line < r->lineCount; ++line) {
+      const int left = text_internal::LineLeft(record, line) - view.left;
+      const int baseline = r->destination.top + line * r->lineHeight + r->ascent - view.top;
+      lines.push_back({QPoint(left, baseline),
+                       QString::fromLatin1(bytes + starts[line], starts[line + 1] - starts[line])});
+    }
+  }
+  return lines;
+}
+
+void BM_RenderBareQtTexts(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Scene& s = TheScene();
+  if (!GiveTexts(s)) {
+    state.SkipWithError("the nodes' texts were not made");
+    return;
+  }
+  const std::vector<Primitive> primitives = ScenePrimitives(s);
+  const std::vector<TextLine> lines = SceneTextLines(s);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(std::max<int>(1, CurrentTextAttributes.size));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
+    p.fillRect(image.rect(), Qt::white);
+    for (const Primitive& d : primitives)
+      DrawPrimitive(p, d);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+    for (const TextLine& l : lines)
+      p.drawText(l.at, l.text);
+  }
+  state.SetItemsProcessed(state.iterations() * kNodes);
+}
+
 BENCHMARK(BM_RenderFullRepaint)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_RenderFullRepaintMainLoop)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_RenderBareQt)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(BM_RenderOneNodeRepaint)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 BENCHMARK(BM_RenderFindObjectAt)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(BM_RenderFullRepaintTexts)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+BENCHMARK(BM_RenderBareQtTexts)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
 // The console's report, then the ratios the targets are set in (from the medians when
 // the runs are repeated).
@@ -378,7 +481,8 @@ class SummaryReporter : public TimesReporter {
     const double full = Ratio("BM_RenderFullRepaint", "BM_RenderBareQt");
     const double loop = Ratio("BM_RenderFullRepaintMainLoop", "BM_RenderBareQt");
     const double one = Ratio("BM_RenderOneNodeRepaint", "BM_RenderFullRepaint");
-    if (full < 0 && loop < 0 && one < 0 && hitMicros_ < 0) return;
+    const double texts = Ratio("BM_RenderFullRepaintTexts", "BM_RenderBareQtTexts");
+    if (full < 0 && loop < 0 && one < 0 && hitMicros_ < 0 && texts < 0) return;
     std::printf("\nRendering 2,000 nodes in 1280 x 1024 (real time):\n");
     if (full >= 0)
       std::printf("  FullRepaint / BareQt:         %6.2fx  (target: 2x at most)\n", full);
@@ -386,6 +490,8 @@ class SummaryReporter : public TimesReporter {
     if (one >= 0)
       std::printf("  OneNodeRepaint / FullRepaint: %6.2f %%  (target: under 2 %%)\n", one * 100);
     if (hitMicros_ >= 0) std::printf("  FindObjectAt, median per hit: %6.1f us\n", hitMicros_);
+    if (texts >= 0)
+      std::printf("  With texts, FullRepaint / BareQt: %6.2fx  (target: 2x at most)\n", texts);
     std::fflush(stdout);
   }
 

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "render/render.h"
 #include "resources/commands.h"
+#include "text/text.h"
 
 namespace {
 
@@ -143,6 +144,10 @@ void ToolClick(int16_t tool) {
     GroupToolClick(tool);
     return;
   }
-  if (tool != kDragTool || textEditing) return;
+  if (tool != kDragTool) return;
+  if (textEditing) {
+    DragEditedText();  // the text moves, not its object
+    return;
+  }
   MoveSelection(MOVE_DRAG);
 }

@@ -38,6 +38,9 @@ void HighlightPaletteNode(BlockNum node, int16_t on);
 // Collects a node with what belongs to it and copies it into the object clipboard
 // as the picked object; gives the copy or 0.
 BlockNum PickUpPaletteNode(BlockNum node);
+// A press on `page` with the palette tool: a copy of the picked object centred on the
+// press (page coordinates), at the page's scale; 0 when nothing is picked.
+BlockNum DropPickedObject(BlockNum page, Point press);
 // Resizing by a handle of the current object (AdjustObject).
 void ResizeByHandle(BlockNum object, int16_t handle);
 // Hit testing for a click: the object under a local point of the current page.

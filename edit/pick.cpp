@@ -156,8 +156,9 @@ BlockNum PickObject(int16_t kinds, BlockNum page, int16_t prompt) {
   return result;
 }
 
+// With text display on, the next object's text opens as it becomes current.
 void NextObject() {
-  if (textEditing || groupMode || !currentObject) return;  // texts: the text engine
+  if (groupMode || !currentObject) return;
   BlockNum next = NextSibling(currentObject);
   while (next && IsHiddenCrossLink(next))
     next = NextSibling(next);
@@ -165,7 +166,7 @@ void NextObject() {
 }
 
 void PreviousObject() {
-  if (textEditing || groupMode || !currentObject) return;
+  if (groupMode || !currentObject) return;
   BlockNum previous = PreviousSibling(currentObject);
   while (previous && IsHiddenCrossLink(previous))
     previous = PreviousSibling(previous);

@@ -186,7 +186,7 @@ void FileCommand(int16_t command) {
     case CMD_PRINT_PREVIEW:
       PrintPreviewCommand();
       break;
-    // The preferences and the text files are not built yet.
+    // The text files are not built yet.
     case CMD_PAGE_SETUP:
       PageSetup();
       break;
@@ -194,7 +194,7 @@ void FileCommand(int16_t command) {
       PrintDiagram((GetKeyState(KEY_SHIFT) & KEY_STATE_DOWN) != 0 ? PRINT_CURRENT_PAGE : PRINT_ASK);
       break;
     case CMD_PREFERENCES:
-      NotBuilt("Preferences");
+      PreferencesCommand();
       break;
     case CMD_LOAD_TEXT:
       NotBuilt("Load Text");

@@ -319,7 +319,8 @@ std::vector<const DialogTemplate*> FileDialogTemplates() {
           &kSaveText,
           &kPrintToFile,
           &QuestionDialogTemplate(DLG_SAVE_CHANGES),
-          &QuestionDialogTemplate(DLG_REVERT)};
+          &QuestionDialogTemplate(DLG_REVERT),
+          &PreferencesTemplate()};
 }
 
 bool AskPrintFileName(std::string* name) {

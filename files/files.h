@@ -55,8 +55,13 @@ void AboutCommand();
 bool DiagramHasFileName();
 // Start-up: opens the diagram named on the command line.
 void OpenCommandLineFile(const char* name);
-// The File menu's dialog templates: the open and save dialogs and the questions.
+// The File menu's dialog templates: the open and save dialogs, the questions and
+// the preferences.
 std::vector<const DialogTemplate*> FileDialogTemplates();
+// File > Preferences (214): the preferences dialog; OK stores its values and applies
+// them to the open windows.
+void PreferencesCommand();
+const DialogTemplate& PreferencesTemplate();
 // The save dialog for the file a printer on the port FILE: writes; false when the
 // user cancelled. The name is a DOS name or a host path.
 bool AskPrintFileName(std::string* name);

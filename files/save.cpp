@@ -177,6 +177,8 @@ int16_t ReadFromFile(const char* name, int16_t mode, bool* opened) {
     FileClose(file);  // the reader has reported the failure
     return code;
   }
+  // Files keep no line breaks: every text is laid out again in its object's box.
+  LayOutAllTexts();
   DiagramChanged = mode == LOAD_PAGE_FILE;
   code = FileClose(file);
   if (code != FILE_OK) ShowAlert(70);

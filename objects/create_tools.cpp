@@ -37,7 +37,7 @@ bool ControlHeld() {
 }
 
 // Tools that make their object at once when Ctrl is held (the Connector joins the
-// last two nodes). Polygon and Picture need the mouse; Label waits for texts.
+// last two nodes). Polygon and Picture need the mouse.
 bool MakesWithoutMouse(int16_t tool) {
   switch (tool) {
     case TOOL_BOX:
@@ -46,10 +46,10 @@ bool MakesWithoutMouse(int16_t tool) {
     case TOOL_REGULAR_POLYGON:
     case TOOL_WEDGE:
     case TOOL_CONNECTOR:
+    case TOOL_LABEL:
       return true;
     case TOOL_POLYGON:
     case TOOL_PICTURE:
-    case TOOL_LABEL:
     default:
       return false;
   }
@@ -119,6 +119,11 @@ BlockNum CreateWithoutMouse(int16_t tool) {
     const BlockNum connector = ConnectLastTwo(page);
     if (connector) SetCurrentObject(connector, 0);
     return connector;
+  }
+  if (tool == TOOL_LABEL) {
+    const BlockNum label = CreateLabel(page, nullptr);
+    if (label) SetCurrentObject(label, 0);
+    return label;
   }
   NodeVertex vertices[kMaxSides + 1];
   int16_t count = 0;

@@ -7,7 +7,6 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
-#include "editor/not_built.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "objects/connector_internal.h"
@@ -413,11 +412,9 @@ BlockNum CreateWithMouse(int16_t tool) {
     case TOOL_CONNECTOR:
       return DrawConnector(page);
     case TOOL_LABEL:
-      NotBuilt("Label");  // it comes with the text engine
-      return 0;
+      return CreateLabel(page, &press);
     case TOOL_PALETTE_DROP:
-      NotBuilt("Palette drop");
-      return 0;
+      return DropPickedObject(page, press);
     default:
       return 0;
   }

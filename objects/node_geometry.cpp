@@ -54,31 +54,6 @@ void FreeSlot(BlockNum node, int16_t selector) {
   SetBlockField(node, selector, 0);
 }
 
-// Places the node's text in the box spanned by its centre and size.
-void PlaceText(BlockNum node) {
-  Handle text = static_cast<Handle>(GetBlockField(node, SEL_TEXT));
-  if (!IsLiveHandle(text) || HandleSize(text) < sizeof(TextRecord)) return;
-  Rect box = CentredRect(GetBlockField(node, SEL_CENTER_X), GetBlockField(node, SEL_CENTER_Y),
-                         GetBlockField(node, SEL_WIDTH), GetBlockField(node, SEL_HEIGHT));
-  auto* record = static_cast<TextRecord*>(HandleAddress(text));
-  int32_t t = CoordToInt(GetBlockField(node, SEL_LINE_THICKNESS));
-  const int32_t labelBits = int32_t{FLAG_LABEL} | int32_t{FLAG_NO_OUTLINE};
-  if ((GetBlockField(node, SEL_FLAGS) & labelBits) == labelBits &&
-      record->wrapMode == kWrapReturnsOnly)
-    t = 0;
-  int16_t inset = Clamp16(t == 0 ? 2 : t + 1);
-  box.top = Clamp16(box.top + inset);
-  box.left = Clamp16(box.left + inset);
-  box.bottom = Clamp16(box.bottom - inset);
-  box.right = Clamp16(box.right - inset);
-  record->view = box;
-  int16_t dh = Clamp16(CoordToInt(GetBlockField(node, SEL_TEXT_DX)));
-  int16_t dv = Clamp16(CoordToInt(GetBlockField(node, SEL_TEXT_DY)));
-  record->destination = {Clamp16(box.top + dv), Clamp16(box.left + dh), Clamp16(box.bottom + dv),
-                         Clamp16(box.right + dh)};
-  if (g_hooks.layoutText) g_hooks.layoutText(node);
-}
-
 // Fits a polygon's vertices to the node's new centre and size and rebuilds its
 // outline; the stored size and centre then follow the new vertices' bounds.
 int16_t RefitPolygon(BlockNum node) {
@@ -133,6 +108,31 @@ int16_t RefitPolygon(BlockNum node) {
 
 }  // namespace
 
+// Places the node's text in the box spanned by its centre and size.
+void PlaceNodeText(BlockNum node) {
+  Handle text = static_cast<Handle>(GetBlockField(node, SEL_TEXT));
+  if (!IsLiveHandle(text) || HandleSize(text) < sizeof(TextRecord)) return;
+  Rect box = CentredRect(GetBlockField(node, SEL_CENTER_X), GetBlockField(node, SEL_CENTER_Y),
+                         GetBlockField(node, SEL_WIDTH), GetBlockField(node, SEL_HEIGHT));
+  auto* record = static_cast<TextRecord*>(HandleAddress(text));
+  int32_t t = CoordToInt(GetBlockField(node, SEL_LINE_THICKNESS));
+  const int32_t labelBits = int32_t{FLAG_LABEL} | int32_t{FLAG_NO_OUTLINE};
+  if ((GetBlockField(node, SEL_FLAGS) & labelBits) == labelBits &&
+      record->wrapMode == kWrapReturnsOnly)
+    t = 0;
+  int16_t inset = Clamp16(t == 0 ? 2 : t + 1);
+  box.top = Clamp16(box.top + inset);
+  box.left = Clamp16(box.left + inset);
+  box.bottom = Clamp16(box.bottom - inset);
+  box.right = Clamp16(box.right - inset);
+  record->view = box;
+  int16_t dh = Clamp16(CoordToInt(GetBlockField(node, SEL_TEXT_DX)));
+  int16_t dv = Clamp16(CoordToInt(GetBlockField(node, SEL_TEXT_DY)));
+  record->destination = {Clamp16(box.top + dv), Clamp16(box.left + dh), Clamp16(box.bottom + dv),
+                         Clamp16(box.right + dh)};
+  if (g_hooks.layoutText) g_hooks.layoutText(node);
+}
+
 void SetNodeHooks(const NodeHooks& hooks) {
   g_hooks = hooks;
 }
@@ -180,7 +180,7 @@ int16_t BuildNodeGeometry(BlockNum node, const NodeTemplate& tmpl, int16_t count
       SetBlockRect(node, CentredRect(tmpl.centerX, tmpl.centerY, tmpl.width, tmpl.height));
       break;
   }
-  PlaceText(node);
+  PlaceNodeText(node);
   return 1;
 }
 
@@ -219,7 +219,7 @@ void RederiveGeometry(BlockNum object) {
           CentredRect(GetBlockField(object, SEL_CENTER_X), GetBlockField(object, SEL_CENTER_Y),
                       GetBlockField(object, SEL_WIDTH), GetBlockField(object, SEL_HEIGHT)));
     }
-    PlaceText(object);
+    PlaceNodeText(object);
   }
   if (g_hooks.invalidateArea) g_hooks.invalidateArea(object);
   if (kind != KIND_PAGE && g_hooks.rederiveRegions) g_hooks.rederiveRegions(object);

@@ -113,6 +113,9 @@ int16_t BuildNodeGeometry(BlockNum node, const NodeTemplate& tmpl, int16_t count
                           const NodeVertex* vertices);
 // After a node's or region's centre or size changed: slots 4-5, text, the areas.
 void RederiveGeometry(BlockNum object);
+// Places the text record of a node or region in the box spanned by its centre and
+// size (the view, and the destination moved by the text offset) and lays it out.
+void PlaceNodeText(BlockNum node);
 // The Rect a node covers in drawing coordinates (a polygon's is its outline's bounds).
 Rect NodeRect(BlockNum node);
 

@@ -16,6 +16,10 @@ void CreateCommand(int16_t command);
 void CreateWithTool(int16_t tool);
 // Leaving the Label tool puts text display back as it was before the tool.
 void RestoreTextModeAfterLabel();
+// A label on `page` with its top-left corner at *press (nullptr: placed
+// automatically), holding an empty text without word wrap; text display goes on.
+BlockNum CreateLabel(BlockNum page, const Point* press);
+void ResetLabelToolState();
 // Puts the creation settings back to their start values: the default attributes,
 // the connector settings, the wedge angles and the regular polygon's (tests).
 void ResetObjectsState();

@@ -9,6 +9,7 @@ void ResetObjectsState() {
   wedgeEndAngle = 270;
   regularPolygonSides = 3;
   regularPolygonVertexAbove = 1;
+  ResetLabelToolState();
 }
 
 void SetDefaultAttributes(const AttributeRecord& attributes) {

@@ -10,6 +10,7 @@
 #include "pages/pages_internal.h"
 #include "render/render.h"
 #include "render/scrollbars.h"
+#include "text/text.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ WindowRecord* MakePageWindow(BlockNum page, int16_t slot, Rect frame) {
   SelectPort(&record->port);
   SetPortOrigin(origin.h, origin.v);
   PlacePortBounds(record);
+  SetPageTextWindows(page, WindowRecordId(record));
   if (windowScrollBars) AddScrollBars(record);
   RaiseWindowRecord(record);
   return record;

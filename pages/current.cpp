@@ -76,6 +76,8 @@ void SetCurrentObject(BlockNum object, int16_t flags) {
     object = 0;
   currentObject = object;
   if (!(flags & 0x0001) && automaticScrolling) ScrollToObject(object);
+  // With text display on, the new object's text opens with its caret.
+  if (textMode) ShowTextCaret();
   UpdateStatus(false);
 }
 

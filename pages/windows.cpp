@@ -4,6 +4,7 @@
 
 #include "editor/windows.h"
 #include "pages/pages_internal.h"
+#include "text/text.h"
 
 WindowRecord* PageWindowOf(BlockNum page) {
   if (!IsPage(page)) return nullptr;
@@ -31,7 +32,10 @@ void StorePageWindowState(BlockNum page, int16_t mode, Rect* frame) {
     const Rect& area = record->port.portArea;
     SetBlockField(page, SEL_PAGE_SCROLL, PackPoint(area.top, area.left));
   }
-  if (mode == 0) SetBlockField(page, SEL_PAGE_WINDOW, 0);
+  if (mode == 0) {
+    SetBlockField(page, SEL_PAGE_WINDOW, 0);
+    SetPageTextWindows(page, 0);  // its texts draw nowhere until it is shown again
+  }
 }
 
 void ReleasePageWindowSlot(int16_t slot) {

@@ -176,6 +176,18 @@ bool TestClickDialogScrollArrow(uint16_t control, bool down) {
   return true;
 }
 
+bool TestClickDialogScrollPage(uint16_t control, bool down) {
+  auto* bar = qobject_cast<QScrollBar*>(ItemWidget(control));
+  if (!bar) return false;
+  QStyleOptionSlider opt = ScrollOption(bar);
+  QRect page = bar->style()->subControlRect(
+      QStyle::CC_ScrollBar, &opt, down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage,
+      bar);
+  if (page.isEmpty()) return false;
+  Click(bar, page.center());
+  return true;
+}
+
 bool TestDragDialogScrollThumb(uint16_t control, int pixels) {
   auto* bar = qobject_cast<QScrollBar*>(ItemWidget(control));
   if (!bar) return false;

@@ -155,6 +155,9 @@ bool TestChooseDialogListEntry(uint16_t control, int index, bool doubleClick);
 // A click on a scroll-bar control's arrow (`down`: right or down), or a drag of its
 // thumb by `pixels` along the bar.
 bool TestClickDialogScrollArrow(uint16_t control, bool down);
+// A click in the middle of the bar's area beside the thumb (`down`: right or below
+// it); false when that area is empty.
+bool TestClickDialogScrollPage(uint16_t control, bool down);
 bool TestDragDialogScrollThumb(uint16_t control, int pixels);
 
 // What the dialog at the front shows (UTF-8).

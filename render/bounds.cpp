@@ -9,6 +9,7 @@
 #include "platform/narrow.h"
 #include "render/render.h"
 #include "render/walk.h"
+#include "text/text.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
   int32_t size = FixedScale(FixedMul(factor, scale * 256), GetBlockField(object, SEL_TEXT_SIZE));
   if (!drawOffset.on) size = std::min<int32_t>(size, kTextSizeLimit);
   text->size = Clamp16(std::max<int32_t>(size, 1));
+  TakeFontMetrics(h, Clamp16(GetBlockField(object, SEL_TEXT_SIZE)));
 }
 
 void ScaleOne(BlockNum object, Fixed factor) {

@@ -12,6 +12,7 @@
 #include "platform/narrow.h"
 #include "platform/scoped_change.h"
 #include "render/render.h"
+#include "text/text.h"
 
 namespace {
 
@@ -285,7 +286,11 @@ void DrawOwnShape(BlockNum object) {
     SetPenSize(w, w);
     DrawShape(1, shape, r, a, b, object);
   }
-  const int32_t fill = GetBlockField(object, SEL_FILL_PATTERN);
+  int32_t fill = GetBlockField(object, SEL_FILL_PATTERN);
+  // The text being edited shows on white.
+  if (textMode && textEditing && GetBlockField(object, SEL_KIND) != KIND_CONNECTOR &&
+      static_cast<Handle>(GetBlockField(object, SEL_TEXT)) == textEditing)
+    fill = 0;
   if (!outlineOnly && fill != 0) {
     if (flags & FLAG_LABEL) {
       penInset = 1;
@@ -349,6 +354,29 @@ const Rect* TextRectOf(BlockNum object) {
   Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
   if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return nullptr;
   return &static_cast<const TextRecord*>(HandleAddress(h))->destination;
+}
+
+// Step 4 of drawing an object: its text, when its rectangle meets the update area,
+// in the object's text size and moved by the drawing offset.
+void DrawOwnText(BlockNum object) {
+  if (skipText) return;
+  const Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+  if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return;
+  auto* text = static_cast<TextRecord*>(HandleAddress(h));
+  Rect area = text->destination, common;
+  if (drawOffset.on) RectOffset(&area, drawOffset.dh, drawOffset.dv);
+  if (!RectIntersect(&area, &updateRect, &common)) return;
+  const ScopedChange size(objectTextSize, Clamp16(GetBlockField(object, SEL_TEXT_SIZE)));
+  if (drawOffset.on) {
+    RectOffset(&text->destination, drawOffset.dh, drawOffset.dv);
+    RectOffset(&text->view, drawOffset.dh, drawOffset.dv);
+  }
+  DrawTextRecord(updateRect, h);
+  if (drawOffset.on) {
+    text = static_cast<TextRecord*>(HandleAddress(h));
+    RectOffset(&text->destination, Clamp16(-drawOffset.dh), Clamp16(-drawOffset.dv));
+    RectOffset(&text->view, Clamp16(-drawOffset.dh), Clamp16(-drawOffset.dv));
+  }
 }
 
 void EraseOne(BlockNum object, WindowRecord* record) {
@@ -445,9 +473,10 @@ void DrawObject(BlockNum object) {
     const int32_t flags = static_cast<int32_t>(record.slots[SEL_FLAGS]);
     if (flags & FLAG_MARKED) continue;  // with its subtree
     const int32_t kind = RecordKind(record);
-    // Texts draw with the text engine; until then objects draw without them.
-    if (kind != KIND_NONE && !(flags & FLAG_HIDDEN) && !CulledByRecord(record, peeked))
+    if (kind != KIND_NONE && !(flags & FLAG_HIDDEN) && !CulledByRecord(record, peeked)) {
       DrawOwnShape(b);
+      if (kind != KIND_PAGE) DrawOwnText(b);
+    }
 
     // With connectors first, a page's node and connector stubs trade places.
     if (documentSettings.connectorsFirst && kind == KIND_PAGE && first != 0) {

@@ -1,5 +1,6 @@
 // Drawing a page, and answering a page window's paint request with the part of the
 // page that needs it.
+#include "editor/state.h"
 #include "editor/windows.h"
 #include "platform/scoped_change.h"
 #include "render/render.h"
@@ -9,6 +10,23 @@ void DrawPage(BlockNum page) {
   skipText = false;
   DrawObject(page);
 }
+
+namespace {
+
+// The palette node a pick-up came from stays inverted (its bounds grown by 1). Only
+// the part inside the update area is drawn afresh, so only that part is inverted.
+void InvertPickedSource(const WindowRecord* record) {
+  const BlockNum node = PickedSource;
+  if (!node || !record->page || ParentOf(ParentOf(node)) != record->page) return;
+  Rect r;
+  if (!ObjectBounds(node, &r)) return;
+  RectSet(&r, static_cast<int16_t>(r.left - 1), static_cast<int16_t>(r.top - 1),
+          static_cast<int16_t>(r.right + 1), static_cast<int16_t>(r.bottom + 1));
+  Rect shown;
+  if (RectIntersect(&r, &updateRect, &shown)) InvertRectShape(shown);
+}
+
+}  // namespace
 
 void PaintPageWindow(WindowRecord* record) {
   if (!record || !record->window) return;
@@ -34,6 +52,7 @@ void PaintPageWindow(WindowRecord* record) {
   EraseRectShape(updateRect);
   // The scroll bars are the window system's own and paint themselves.
   DrawPage(record->page);
+  InvertPickedSource(record);
   EndPaint(record->window, &info);
   record->port.dc = ownDc;
 }

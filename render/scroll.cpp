@@ -11,6 +11,7 @@
 #include "print/print.h"
 #include "render/render.h"
 #include "render/scrollbars.h"
+#include "text/text.h"
 
 namespace {
 
@@ -74,8 +75,10 @@ void ScrollPageWindow(WindowRecord* record, int16_t dh, int16_t dv) {
   // The window's own page sets the limit (the current page's, for the front window).
   LimitForPage(record->page, record->port.portArea, &dh, &dv);
   if (dh == 0 && dv == 0) return;
-  // Marks in the strips painted anew would be lost while counted as shown.
+  // Marks in the strips painted anew would be lost while counted as shown; the
+  // edited text's caret or highlight is shown again where its text went.
   ShowSelection(currentObject, 0);
+  HideTextSelection(textEditing);
   const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   const Rect& area = record->port.portArea;
@@ -86,6 +89,8 @@ void ScrollPageWindow(WindowRecord* record, int16_t dh, int16_t dv) {
   PlacePortBounds(record);
   PaintPageWindow(record);
   UpdateScrollPositions(record);
+  ShowTextSelection(textEditing);
+  UpdateTextScrollBar();
 }
 
 void JumpScroll(int16_t dh, int16_t dv) {
@@ -97,6 +102,7 @@ void JumpScroll(int16_t dh, int16_t dv) {
   LimitForPage(record->page, record->port.portArea, &sh, &sv);
   if (sh == 0 && sv == 0) return;
   ShowSelection(currentObject, 0);  // the whole window is painted anew
+  HideTextSelection(textEditing);
   const ScopedSetting port(CurrentPort(), SelectPort);
   SelectPort(&record->port);
   const Rect& area = record->port.portArea;
@@ -106,6 +112,8 @@ void JumpScroll(int16_t dh, int16_t dv) {
   PlacePortBounds(record);
   PaintPageWindow(record);
   UpdateScrollPositions(record);
+  ShowTextSelection(textEditing);
+  UpdateTextScrollBar();
 }
 
 void ScrollRectIntoView(WindowRecord* record, const Rect& area, bool centre) {

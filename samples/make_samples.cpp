@@ -1,20 +1,25 @@
-// Writes the sample diagrams of this folder: make_samples DIRECTORY. The editor runs
+// Writes the sample diagrams of this folder (shapes.dsd, texts.dsd): make_samples
+// DIRECTORY. The editor runs
 // offscreen over a temporary drive, the samples are made as the editor makes
 // objects and saved by its own writer, then copied out.
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "editor/state.h"
 #include "files/fileio.h"
+#include "files/files.h"
 #include "files/format.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
+#include "text/text.h"
 
 namespace {
 
@@ -85,6 +90,58 @@ void MakeShapes(BlockNum page) {
   if (wedge) SetBlockField(wedge, SEL_LINE_THICKNESS, CoordFromInt(4));
 }
 
+// The object's text, typed in as a whole.
+void GiveText(BlockNum object, const char* text) {
+  const Handle record = TextForObject(object);
+  if (!record) return;
+  SetTextSelection(0, 0, record);
+  TextInsert(reinterpret_cast<const uint8_t*>(text), static_cast<int16_t>(std::strlen(text)),
+             record);
+  SetTextSelection(0, 0, record);
+}
+
+// A connector from `from` to `to` with a text box `width` points wide fitted to its text.
+void AddTextConnector(BlockNum page, BlockNum from, BlockNum to, int width, const char* text) {
+  const BlockNum c = CreateConnector(&pageDefaults, page, from, to);
+  if (!c) return;
+  SetBlockField(c, SEL_SCALE_X,
+                ConnectorTextRatio(CoordFromInt(width), GetBlockField(c, SEL_WIDTH)));
+  GiveText(c, text);
+  FitBoxToText(c);
+}
+
+// Boxes with texts, connectors with texts and a label: a small order process.
+void MakeTexts(BlockNum page) {
+  const BlockNum order = AddNode(page, TEMPLATE_BOX, -170, -250, 130, 50, FILL_NONE);
+  const BlockNum check = AddNode(page, TEMPLATE_ROUNDED_BOX, 110, -250, 130, 50, FILL_NONE);
+  const BlockNum ship = AddNode(page, TEMPLATE_ELLIPSE, 110, -110, 130, 60, FILL_NONE);
+  const BlockNum bill = AddNode(page, TEMPLATE_BOX, -170, -110, 130, 50, FILL_NONE);
+  GiveText(order, "The customer places an order");
+  GiveText(check, "The order is checked\rand confirmed");
+  GiveText(ship, "Goods shipped");
+  GiveText(bill, "Invoice sent");
+  AddTextConnector(page, order, check, 50, "goes to");
+  AddTextConnector(page, check, ship, 40, "then");
+  AddTextConnector(page, ship, bill, 60, "and finally");
+  const Point corner = {-330, -230};
+  if (const BlockNum label = CreateLabel(page, &corner)) {
+    GiveText(label, "Order process");
+    GrowLabel(label);
+  }
+  SetTextMode(false);
+}
+
+// Writes the diagram to C:\<name>; true when it was written.
+bool SaveAs(const char* name) {
+  const std::string dos = std::string("C:\\") + name;
+  FileCreate(dos.c_str());
+  int16_t file = 0;
+  if (FileOpen(dos.c_str(), &file) != FILE_OK) return false;
+  const bool written = WriteDiagram(file) != 0;
+  FileClose(file);
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,18 +167,27 @@ int main(int argc, char** argv) {
     status = 1;
     if (page) {
       MakeShapes(page);
-      FileCreate("C:\\SHAPES.DSD");
-      int16_t file = 0;
-      if (FileOpen("C:\\SHAPES.DSD", &file) == FILE_OK) {
-        if (WriteDiagram(file)) status = 0;
-        FileClose(file);
-      }
+      if (SaveAs("SHAPES.DSD")) status = 0;
+    }
+    CloseDiagram();
+    RunEditorUntilIdle(&status);
+    page = NewPageCommand();
+    RunEditorUntilIdle(&status);
+    status = 1;
+    if (page) {
+      MakeTexts(page);
+      if (SaveAs("TEXTS.DSD")) status = 0;
     }
   }
   StopEditorForTests();
   if (status == 0) {
-    std::filesystem::copy_file(drive + "/SHAPES.DSD", out / "shapes.dsd",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : {"SHAPES", "TEXTS"}) {
+      std::string lower = name;
+      for (char& c : lower)
+        c = static_cast<char>(c - 'A' + 'a');
+      std::filesystem::copy_file(drive + "/" + name + ".DSD", out / (lower + ".dsd"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
   }
   std::filesystem::remove_all(drive);
   return status;

@@ -125,7 +125,8 @@ void DoCommand(int16_t command, int16_t group) {
 
 void DiscardPickedObject() {
   if (PickedObject) {
-    DestroyBlock(FirstChild(RootStub(CUT_COPY_STUB)));
+    // The picked copy lies in front of the clipboard's own content, which stays.
+    if (ParentOf(PickedObject) == RootStub(CUT_COPY_STUB)) DestroyBlock(PickedObject);
     PickedObject = 0;
     if (GroupMemberCount() > 0) RefreshGroupDisplay();
   }

@@ -3,6 +3,7 @@
 #include "editor/cursors.h"
 #include "editor/preferences.h"
 #include "editor/windows.h"
+#include "objects/objects.h"
 #include "render/render.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
@@ -144,6 +145,7 @@ void CancelMode() {
   if (mode == TOOL_LABEL) {
     EndTextEditing();
     textMode = false;
+    ResetLabelToolState();  // text display is off now, whatever it was before the tool
   }
   ClearMode();
   DiscardPickedObject();

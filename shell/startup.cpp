@@ -123,7 +123,9 @@ bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16
   // The file format links no display: its alerts, pictures and page windows are
   // the editor's through these.
   InstallFormatServices();
-  // Releasing a block keeps the text references of the others consistent.
+  // Node geometry lays texts out through these; releasing a block keeps the text
+  // references of the others consistent, and a copy's references become plain text.
+  InstallTextHooks();
   InstallTextLinkHooks();
   // The editor library sits below the dispatcher and the group list: it reaches
   // them only through these.

@@ -56,6 +56,8 @@ TextState& text_internal::State() {
 
 void ResetTextState() {
   g_state = TextState{};
+  CurrentTextAttributes = {};  // the start values once the font table is there
+  textScrollBars = false;
 }
 
 namespace {

@@ -22,6 +22,20 @@ constexpr uint8_t MARK_CLOSE_BYTE = 0xBB;
 constexpr char MARK_OPEN[] = "\xAB\xAB";
 constexpr char MARK_CLOSE[] = "\xBB\xBB";
 
+// What new text records receive (font, style, size at 100 %, justification).
+struct TextAttributes {
+  int16_t font;
+  uint8_t style;  // 1 bold, 2 italic, 4 underline
+  uint8_t styleCopy;
+  int16_t size;
+  int16_t justification;
+  int16_t constant;    // always 1
+  int16_t deviceSize;  // the size on the reference device
+};
+extern TextAttributes& CurrentTextAttributes;
+// The start values: the font table's default face, 12 points, plain, centred.
+void ResetTextAttributes();
+
 // --- Records ----------------------------------------------------------------------
 Handle NewTextRecord(Rect destination, Rect view);
 void DisposeTextRecord(Handle record);
@@ -33,6 +47,10 @@ void RecalcLines(Handle record);
 // The record's bytes (valid until the next call that may allocate) and length.
 const uint8_t* TextBytes(Handle record);
 int16_t TextLength(Handle record);
+
+// After the font table was built again: every text's font follows its face into the
+// new table. Texts keep their fonts until the text attributes and fonts are built.
+void RemapTextFonts();
 
 // Puts the engine's state back as at program start: no active record, empty
 // caches, an empty text clipboard, no repeat prefix.
@@ -83,10 +101,40 @@ void SetTextScrap(const uint8_t* bytes, int16_t count);
 void EndTextEditing();
 // Opens the current object's text for editing (text display on).
 void ShowTextCaret();
+// The Drag tool while a text is edited: the text moves inside its box with the
+// pointer until the button is released.
+void DragEditedText();
 // Resizes the object to its text (Fit Box to Text for one object).
 void FitBoxToText(BlockNum object);
 // A label's size follows its text: the top-left corner stays.
 void GrowLabel(BlockNum object);
+
+// --- Texts of objects -------------------------------------------------------------
+// Line height and ascent of the record's font realised at its size (`unscaledSize`
+// is the object's SEL_TEXT_SIZE).
+void TakeFontMetrics(Handle record, int16_t unscaledSize);
+// Lays the object's text out in its record's destination (the node hook).
+void LayOutObjectText(BlockNum object);
+// Every text of the page laid out again in the boxes its objects' geometry gives.
+void LayOutPageTexts(BlockNum page);
+// The same for every page of the diagram (after a file was read).
+void LayOutAllTexts();
+// The window id texts of the object's page draw into (0: none shown).
+uint32_t TextWindowOf(BlockNum object);
+// Points every text record below the page at the window (0: none).
+void SetPageTextWindows(BlockNum page, uint32_t window);
+// The node hook that lays texts out (start-up).
+void InstallTextHooks();
+
+// --- The text box scroll bar ----------------------------------------------------------
+// The "Scroll Bars" text attribute: the text being edited shows a scroll bar.
+extern bool& textScrollBars;
+// Shows, moves or hides the bar for the text being edited.
+void UpdateTextScrollBar();
+void HideTextScrollBar();
+bool TextScrollBarShown();
+// A press on the bar (its scroll messages do the scrolling).
+void TrackTextScrollBar(Point local);
 
 // --- Seams the shell calls ----------------------------------------------------------
 // Whether the text cursor stands on a text reference.

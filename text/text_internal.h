@@ -58,6 +58,7 @@ struct TextState {
   Handle deferredRecord = 0;
   Rect deferred = {};
   std::vector<uint16_t> scratch;  // line starts while lines are broken
+  uint16_t scrollBar = 0;         // the text box scroll bar's window, 0 before the first
 };
 
 TextState& State();

@@ -114,15 +114,15 @@ class FormatTest : public ShellTest {
   static TextRecord* TextRecordOf(BlockNum b) {
     return static_cast<TextRecord*>(HandleAddress(static_cast<Handle>(GetBlockField(b, SEL_TEXT))));
   }
+  // A whole text record (its line table too) holding `text`, not yet laid out.
   static Handle GiveText(BlockNum b, const std::string& text) {
-    Handle record = AllocHandle(TEXT_LINE_STARTS + 8);
-    Handle buffer = AllocHandle(static_cast<uint32_t>(text.size()));
+    Handle record = NewTextRecord({0, 0, 0, 0}, {0, 0, 0, 0});
     auto* r = static_cast<TextRecord*>(HandleAddress(record));
-    r->text = buffer;
-    r->length = static_cast<int16_t>(text.size());
     r->lineHeight = 14;
     r->size = 12;
-    std::memcpy(HandleAddress(buffer), text.data(), text.size());
+    TextInsert(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int16_t>(text.size()),
+               record);
+    SetTextSelection(0, 0, record);
     SetBlockField(b, SEL_TEXT, static_cast<int32_t>(record));
     return record;
   }

@@ -175,7 +175,7 @@ TEST_F(CreateToolsTest, WithoutCtrlOnlyTheToolIsChosen) {
       {"Rounded Box", false, TOOL_ROUNDED_BOX, "rounded_box_cur"},
       {"Regular Polygon", false, TOOL_REGULAR_POLYGON, "reg_polygon_cur"},
       {"Polygon", true, TOOL_POLYGON, "polygon_cur"},  // needs the mouse even with Ctrl
-      {"Label", true, TOOL_LABEL, "label_cur"},
+      {"Label", false, TOOL_LABEL, "label_cur"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);

@@ -2,6 +2,8 @@
 // diagram's pages are drawn into a small bitmap, each object's bounds, handles and
 // hit testing are taken, and every node's connectors are rebuilt, so that damaged
 // geometry, ends and links that the reader let through cannot crash the editor.
+// Every text is laid out in its object's box and drawn, also into a text box of
+// its own and as it is seen in Show Page (greeked).
 // The diagram fuzzer's seeds serve here too.
 #include <cstdint>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/gdi.h"
 #include "render/render.h"
 #include "tests/files/format_fuzz.h"
+#include "text/text.h"
 
 namespace {
 
@@ -44,9 +47,36 @@ std::vector<BlockNum> Objects(BlockNum page) {
   return objects;
 }
 
+// Each text laid out again and drawn into the canvas where it stands, then into a
+// box of the canvas's size and greeked.
+void UseTexts(const std::vector<BlockNum>& objects) {
+  for (BlockNum object : objects) {
+    const Handle record = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+    if (!record || !IsLiveHandle(record)) continue;
+    LayOutObjectText(object);
+    DrawTextRecord({-32000, -32000, 32000, 32000}, record);
+  }
+  for (BlockNum object : objects) {
+    const Handle record = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
+    if (!record || !IsLiveHandle(record) || HandleSize(record) < sizeof(TextRecord)) continue;
+    auto* r = static_cast<TextRecord*>(HandleAddress(record));
+    const Rect destination = r->destination, view = r->view;
+    r->destination = r->view = Port().portArea;
+    RecalcLines(record);
+    DrawTextRecord(Port().portArea, record);
+    pageViewDrawing = true;
+    DrawTextRecord(Port().portArea, record);
+    pageViewDrawing = false;
+    r = static_cast<TextRecord*>(HandleAddress(record));
+    r->destination = destination;
+    r->view = view;
+  }
+}
+
 void UsePage(BlockNum page) {
   SelectPort(&Port());
   updateRect = {-32000, -32000, 32000, 32000};
+  LayOutPageTexts(page);
   DrawPage(page);
   const std::vector<BlockNum> objects = Objects(page);
   for (BlockNum object : objects) {
@@ -61,6 +91,7 @@ void UsePage(BlockNum page) {
     FindObjectAt(page, 0, centre, &found, 0);
     if (GetBlockField(object, SEL_KIND) == KIND_CONNECTOR) ConnectorPathPoints(object);
   }
+  UseTexts(objects);
   for (BlockNum object : objects)
     if (GetBlockField(object, SEL_KIND) == KIND_NODE) UpdateConnectors(page, &object, 1);
   updateRect = {-32000, -32000, 32000, 32000};
@@ -71,6 +102,7 @@ void UsePage(BlockNum page) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   format_fuzz::Start(argc, argv, false);
+  InstallTextHooks();
   return 0;
 }
 

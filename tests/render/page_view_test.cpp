@@ -3,12 +3,16 @@
 // while it is up; and pictures of object subtrees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "editor/state.h"
 #include "editor/windows.h"
 #include "objects/nodes.h"
 #include "print/print.h"
 #include "render/render.h"
 #include "tests/shell/shell_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -123,6 +127,48 @@ TEST_F(PageViewTest, ShowPageShowsTheBorderAtThePageScale) {
   InvalidateRect(pageViewRecord.window, nullptr, true);
   ASSERT_TRUE(Run());
   EXPECT_EQ(View().pixels, b.pixels);
+}
+
+// Texts are greeked in the Show Page window: grey bars where the page window shows
+// black letters.
+TEST_F(PageViewTest, ShowPageDrawsTextsAsGreyBars) {
+  const BlockNum box = Box(0, 0, 300, 200);
+  ASSERT_NE(box, 0);
+  const Handle record = TextForObject(box);
+  ASSERT_NE(record, 0u);
+  const std::string text = "Greeked words\rin two lines";
+  SetTextSelection(0, 0, record);
+  ASSERT_TRUE(TextInsert(reinterpret_cast<const uint8_t*>(text.data()),
+                         static_cast<int16_t>(text.size()), record));
+  InvalidateRect(record_->window, nullptr, true);
+  ASSERT_TRUE(Run());
+  const auto count = [](const PixelBuffer& b, WinRect r, bool grey) {
+    int n = 0;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, b.height); ++y)
+      for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, b.width); ++x) {
+        const uint32_t p = b.At(x, y) & 0xFFFFFF;
+        n += grey ? (p != 0xFFFFFF && p != 0) : (p == 0);
+      }
+    return n;
+  };
+  const Rect& area = record_->port.portArea;
+  const PixelBuffer page = GrabWindowClient(record_->window);
+  const WinRect inPage = {
+      static_cast<int16_t>(-140 - area.left), static_cast<int16_t>(-90 - area.top),
+      static_cast<int16_t>(140 - area.left), static_cast<int16_t>(90 - area.top)};
+  EXPECT_GT(count(page, inPage, false), 50);
+  EXPECT_EQ(count(page, inPage, true), 0);
+
+  ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Show Page"));
+  ASSERT_TRUE(Run());
+  const Mapping m =
+      MappingOf({static_cast<int16_t>(-pageHeight_ / 2), static_cast<int16_t>(-pageWidth_ / 2),
+                 static_cast<int16_t>(pageHeight_ / 2), static_cast<int16_t>(pageWidth_ / 2)});
+  const WinRect inView = {static_cast<int16_t>(m.X(-140)), static_cast<int16_t>(m.Y(-90)),
+                          static_cast<int16_t>(m.X(140)), static_cast<int16_t>(m.Y(90))};
+  const PixelBuffer view = View();
+  EXPECT_GT(count(view, inView, true), 10);
+  EXPECT_EQ(count(view, inView, false), 0);
 }
 
 TEST_F(PageViewTest, ShownSmallFilledShapesKeepEveryOutlineSide) {

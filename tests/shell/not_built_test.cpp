@@ -34,7 +34,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     const char* name;
   } missing[] = {
       {CMD_GET_INFO, "Get Info"},
-      {CMD_PREFERENCES, "Preferences"},
       {CMD_LOAD_TEXT, "Load Text"},
       {CMD_SAVE_TEXT, "Save Text"},
       {CMD_MAKE_REGION, "Make Region"},
@@ -47,8 +46,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_ATTACH, "Attach"},
       {CMD_DETACH, "Detach"},
       {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
-      {CMD_TEXT_TURN_ON, "Turn On"},
-      {CMD_FIT_BOX_TO_TEXT, "Fit Box to Text"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -69,9 +66,6 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
     const char* name;
     void (*invoke)();
   } missing[] = {
-      {"Label", [] { CreateWithMouse(TOOL_LABEL); }},
-      {"Palette drop", [] { CreateWithMouse(TOOL_PALETTE_DROP); }},
-      {"PickUpPaletteNode", [] { PickUpPaletteNode(0); }},
       // While a text is edited: the group of its text tree.
       {"Form from a text tree",
        [] {
