@@ -172,6 +172,13 @@ int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16
 // False when a copy failed; nothing made is left then. No message.
 int16_t CopyObjectsToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target,
                           std::vector<BlockNum>* copies, std::vector<BlockNum>* connectorCopies);
+// Moves nodes and regions (with their regions) by (dx, dy), their geometry derived
+// anew and their areas invalidated; their connectors are left for the caller to
+// update once.
+void OffsetObjects(const BlockNum* objects, int16_t count, Coord dx, Coord dy);
+// Builds the connectors again from their ends, their bends moved by (dx, dy) first
+// (message 103 for each that fails).
+void RebuildConnectorsMoved(const BlockNum* connectors, int16_t count, Coord dx, Coord dy);
 // One object copied as the last child of `parent`: a node or region with its subtree,
 // or a connector (its ends still the source's, without its hidden cross link). 0 on
 // failure.

@@ -168,10 +168,10 @@ void CutObjects() {
   } else {
     return;
   }
-  const bool group = undoRecord.wasGroup;
+  // The group goes first: its marks are taken off once, not member by member.
+  if (undoRecord.wasGroup) ClearGroup();
   RemoveAll(taken);
   SetCurrentObject(0, -1);
-  if (group) ClearGroup();
   PublishScrap();
 }
 

@@ -106,9 +106,13 @@ void CentreOf(const std::vector<BlockNum>& nodes, Coord* x, Coord* y) {
   *y = top + (bottom - top) / 2;
 }
 
+// The copies lie one after another: only the first one's neighbour is looked up.
 void RecordPasted(const std::vector<BlockNum>& objects) {
-  for (BlockNum o : objects)
-    undoRecord.objects.push_back({o, ParentOf(o), PreviousSibling(o), 0});
+  BlockNum previous = objects.empty() ? 0 : PreviousSibling(objects[0]);
+  for (BlockNum o : objects) {
+    undoRecord.objects.push_back({o, ParentOf(o), previous, 0});
+    previous = o;
+  }
 }
 
 int16_t PasteGroup(BlockNum page, BlockNum container, bool keepPlace) {
@@ -132,12 +136,12 @@ int16_t PasteGroup(BlockNum page, BlockNum container, bool keepPlace) {
     x = cx;
     y = cy;
   }
-  for (BlockNum n : copies) {
-    MoveObjectTo(n, GetBlockField(n, SEL_CENTER_X) + (x - cx),
-                 GetBlockField(n, SEL_CENTER_Y) + (y - cy));
+  OffsetObjects(copies.data(), static_cast<int16_t>(copies.size()), x - cx, y - cy);
+  for (BlockNum n : copies)
     RecordInHistory(PageStub(page, NODE_STUB), n);
-  }
-  UpdateConnectors(page, copies.data(), static_cast<int16_t>(copies.size()));
+  // Only the copies' own connectors are attached to them.
+  RebuildConnectorsMoved(connectors.data(), static_cast<int16_t>(connectors.size()), x - cx,
+                         y - cy);
   RecordPasted(copies);
   RecordPasted(connectors);
   undoRecord.wasGroup = true;
