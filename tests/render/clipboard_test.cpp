@@ -19,6 +19,7 @@
 #include "render/render.h"
 #include "resources/commands.h"
 #include "shell/menus.h"
+#include "tests/objects/dialog_steps.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
@@ -319,6 +320,56 @@ TEST_F(ClipboardTest, TextCommandsAndTheirUndoAndRedo) {
   const auto* r = static_cast<const TextRecord*>(HandleAddress(textEditing));
   EXPECT_EQ(r->selStart, 0);
   EXPECT_EQ(r->selEnd, TextLength(textEditing));
+}
+
+// Clear in group mode asks for the kinds in the "Clear Domain" dialog: Nodes takes the
+// members with every connector attached to them and dissolves the group, Connectors
+// only those between members; Cancel clears nothing; Undo puts back what went.
+TEST_F(ClipboardTest, ClearOfAGroupRemovesTheKindsChosenAndUndoPutsThemBack) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 200, 100),
+                 out = AddBox(page_, 400, 300);
+  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
+  const BlockNum bo = CreateConnector(&pageDefaults, page_, b, out);
+  ASSERT_TRUE(ab && bo);
+  const struct {
+    const char* name;
+    std::vector<uint16_t> clicks;  // Nodes 4, Node Regions 5, Connectors 6, Connector Regions 7
+    uint16_t button;               // OK 1, Cancel 2
+    Blocks nodes, connectors;
+    bool group;
+  } cases[] = {
+      {"Nodes", {4}, 1, {out}, {}, false},
+      {"Connectors", {7, 6}, 1, {a, b, out}, {bo}, true},
+      {"Cancel", {4}, 2, {a, b, out}, {ab, bo}, true},
+  };
+  for (const auto& c : cases) {
+    const BlockNum members[] = {a, b};
+    SetGroup(members, 2);
+    ASSERT_TRUE(Run());
+    std::vector<DialogStep> steps;
+    for (uint16_t id : c.clicks)
+      steps.push_back(Click(id));
+    steps.push_back(Click(c.button));
+    AnswerNextDialog(steps);
+    Clear();
+    EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), c.nodes) << c.name;
+    EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), c.connectors) << c.name;
+    EXPECT_EQ(groupMode, c.group) << c.name;
+    if (c.button == 2) {
+      EXPECT_TRUE(IsMenuCommandGrayed(CMD_UNDO)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(UndoText(), "&Undo Clear\tAlt+Bksp") << c.name;
+    Undo();
+    EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (Blocks{a, b, out})) << c.name;
+    EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), (Blocks{ab, bo})) << c.name;
+    EXPECT_EQ(Blocks(GroupMembers(), GroupMembers() + GroupMemberCount()), (Blocks{a, b}))
+        << c.name;
+    EXPECT_EQ(UndoText(), "&Redo Clear\tAlt+Bksp") << c.name;
+    Undo();
+    EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), c.nodes) << c.name;
+    Undo();
+  }
 }
 
 // --- The system clipboard ----------------------------------------------------------------
