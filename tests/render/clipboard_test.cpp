@@ -15,10 +15,12 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
+#include "platform/memory.h"
 #include "platform/menu.h"
 #include "render/render.h"
 #include "resources/commands.h"
 #include "shell/menus.h"
+#include "store/records.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
@@ -479,6 +481,101 @@ TEST_F(SystemClipboardTest, PicturesGoBothWaysAndOtherObjectsStayInside) {
   EXPECT_EQ(back.width, 40);
   EXPECT_EQ(back.height, 30);
   EXPECT_EQ(back.At(20, 15) & 0xFFFFFF, 0xFF0000u);
+}
+
+// What another program's picture becomes: an image as the deepest bitmap that keeps
+// the picture within 32767 bytes, or scaled down as 8-bit grey when not even 1 bit
+// per pixel fits; a metafile whose box is empty gets a frame of at least one unit,
+// and one over the limit is nothing usable.
+TEST_F(SystemClipboardTest, OutsidePicturesAreWrappedWithinTheSizeLimit) {
+  auto placeable = [](int16_t w, int16_t h, size_t padding) {
+    // A placeable header, then a metafile of one rectangle and `padding` extra words
+    // of a record nobody plays.
+    std::string m;
+    auto w16 = [&m](uint32_t v) {
+      m += static_cast<char>(v & 0xFF);
+      m += static_cast<char>((v >> 8) & 0xFF);
+    };
+    w16(0xCDD7);
+    w16(0x9AC6);
+    w16(0);
+    for (int16_t v : {int16_t{0}, int16_t{0}, w, h})
+      w16(static_cast<uint16_t>(v));
+    w16(72);
+    w16(0);
+    w16(0);
+    uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i)
+      sum ^= static_cast<uint16_t>(static_cast<uint8_t>(m[2 * i]) |
+                                   (static_cast<uint8_t>(m[2 * i + 1]) << 8));
+    w16(sum);
+    const uint32_t words = 9 + 7 + static_cast<uint32_t>(3 + padding) + 3;
+    w16(1), w16(9), w16(0x0300), w16(words & 0xFFFF), w16(words >> 16), w16(0);
+    w16(static_cast<uint32_t>(3 + padding)), w16(0), w16(0);
+    w16(7), w16(0), w16(0x041B), w16(10), w16(10), w16(0), w16(0);  // RECTANGLE
+    w16(static_cast<uint32_t>(3 + padding) & 0xFFFF), w16(static_cast<uint32_t>(3 + padding) >> 16),
+        w16(0x0001);
+    for (size_t i = 0; i < padding; ++i)
+      w16(0);
+    w16(3), w16(0), w16(0);
+    return m;
+  };
+  const struct {
+    const char* name;
+    int width, height;  // of the image, or 0 for the metafile below
+    std::string wmf;
+    int bits;          // per pixel in the picture's bitmap (0: none)
+    int nodeW, nodeH;  // -1: scaled
+  } cases[] = {
+      {"small: 24 bits", 60, 50, "", 24, 60, 50},
+      {"8 bits fit", 150, 150, "", 8, 150, 150},
+      {"only 1 bit fits", 400, 300, "", 1, 400, 300},
+      {"scaled down to 8-bit grey", 1000, 800, "", 8, -1, -1},
+      {"metafile with an empty box", 0, 0, placeable(0, 0, 0), 0, 1, 1},
+      // Nothing usable: the object clipboard pastes what it held, the case before's.
+      {"metafile over the limit", 0, 0, placeable(50, 40, 17000), 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    for (BlockNum n : Children(PageStub(page_, NODE_STUB)))
+      DestroyBlock(n);
+    if (c.width) {
+      PixelBuffer image;
+      image.width = c.width;
+      image.height = c.height;
+      for (int i = 0; i < c.width * c.height; ++i)
+        image.pixels.push_back(0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+      ASSERT_TRUE(SavePng(image, Temp("in.png").c_str()));
+      TestPutOutsideClipboard({{"image/png", FileBytes(Temp("in.png"))}});
+    } else {
+      TestPutOutsideClipboard({{"image/wmf", c.wmf}});
+    }
+    ASSERT_TRUE(Run());
+    SetCurrentObject(0, 0);
+    ASSERT_TRUE(Run());
+    Paste();
+    const Blocks nodes = Children(PageStub(page_, NODE_STUB));
+    ASSERT_EQ(nodes.size(), 1u) << c.name;
+    const auto* p = static_cast<const PictureRecord*>(
+        HandleAddress(static_cast<Handle>(GetBlockField(nodes[0], SEL_GEOMETRY))));
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_LE(p->size, 32767) << c.name;
+    const int w = Width(nodes[0]), h = CoordToInt(GetBlockField(nodes[0], SEL_HEIGHT));
+    if (c.nodeW > 0) {
+      EXPECT_EQ(w, c.nodeW) << c.name;
+      EXPECT_EQ(h, c.nodeH) << c.name;
+    } else {
+      // The aspect ratio kept, and as large as fits.
+      EXPECT_NEAR(w * 800.0 / h, 1000.0, 12.0) << c.name;
+      EXPECT_GT(w * h, 25000) << c.name;
+    }
+    if (c.bits) {
+      const auto* bits = static_cast<const uint8_t*>(MemLock(p->metafile));
+      // The header (18), the record's size, function and parameters (28), then the
+      // bitmap's info header, whose bit count is at 14.
+      EXPECT_EQ(bits[18 + 28 + 14], c.bits) << c.name;
+      MemUnlock(p->metafile);
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "editor/windows.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
+#include "platform/clipboard.h"
 #include "render/render.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
@@ -50,6 +53,12 @@ class ClipboardX11Test : public ShellTest {
     if (page_) ShellTest::TearDown();
   }
 
+  // The type Qt reads a put type as.
+  static const char* ShownAs(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "image/png") != args.end() ? "image/png"
+                                                                          : "text/plain";
+  }
+
   // Runs xclip with the arguments, stdin from `in` and stdout to `out` (either may be
   // empty), the editor kept running until it ends (10 s at most). Its exit code.
   int Xclip(std::vector<std::string> args, const std::string& in = "",
@@ -73,9 +82,16 @@ class ClipboardX11Test : public ShellTest {
       }
       Run();
     }
-    // Its change of the clipboard reaches the editor.
-    for (int i = 0; i < 20; ++i)
+    // What it put there shows (it serves the clipboard from a process of its own,
+    // which takes it over some moments later), and its change reaches the editor.
+    const auto noticed = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!in.empty() && std::chrono::steady_clock::now() < noticed &&
+           (scrapIsCurrent || ClipboardOwnedHere() ||
+            TestReadClipboard(ShownAs(args)) != FileBytes(in))) {
       Run();
+      usleep(10000);
+    }
+    Run();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
