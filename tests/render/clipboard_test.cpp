@@ -374,6 +374,74 @@ TEST_F(ClipboardTest, ClearOfAGroupRemovesTheKindsChosenAndUndoPutsThemBack) {
   }
 }
 
+// Undo of an alignment or a spread moves the objects back to their centres before,
+// Redo to those after, as often as asked.
+TEST_F(ClipboardTest, UndoAndRedoOfAlignmentAndSpreadMoveTheObjectsBackAndForth) {
+  const BlockNum a = AddBox(page_, 100, 100, 20, 20), b = AddBox(page_, 130, 200, 20, 20),
+                 c = AddBox(page_, 300, 300, 20, 20);
+  const struct {
+    const char* name;
+    int16_t menu;
+    const char* item;
+    int16_t command;
+    Blocks members;
+    const char* undo;
+    const char* redo;
+  } cases[] = {
+      {"Spread",
+       5,
+       "Spread...",
+       CMD_SPREAD,
+       {a, b, c},
+       "&Undo Spread\tAlt+Bksp",
+       "&Redo Spread\tAlt+Bksp"},
+      {"Align",
+       7,
+       "Left to Left",
+       CMD_ALIGN_LEFT_TO_LEFT,
+       {a, b},
+       "&Undo Alignment\tAlt+Bksp",
+       "&Redo Alignment\tAlt+Bksp"},
+  };
+  for (const auto& row : cases) {
+    MoveObjectTo(a, CoordFromInt(100), CoordFromInt(100));
+    MoveObjectTo(b, CoordFromInt(130), CoordFromInt(200));
+    MoveObjectTo(c, CoordFromInt(300), CoordFromInt(300));
+    SetGroup(row.members.data(), static_cast<int16_t>(row.members.size()));
+    ASSERT_TRUE(Run());
+    std::vector<std::pair<int, int>> before, after;
+    for (BlockNum n : {a, b, c})
+      before.push_back(Centre(n));
+    const char* item = row.item;
+    const int16_t menu = row.menu, command = row.command;
+    if (command == CMD_SPREAD) AnswerNextDialog({Click(5), Click(1)});
+    user_.Move(0, 0).Do(std::string("choose ") + item,
+                        [menu, item] { EXPECT_TRUE(ChooseMenuItem(menu, item)); });
+    if (command != CMD_SPREAD) {
+      // The reference: the third box, pressed on while the command runs.
+      user_.During(item, [command] { return runningCommand == command; });
+      user_.Move(300, 300).Press(300, 300).AnyMoment().Release(300, 300);
+    }
+    user_.AnyMoment();
+    ASSERT_TRUE(user_.Play()) << row.name;
+    ASSERT_TRUE(Run());
+    for (BlockNum n : {a, b, c})
+      after.push_back(Centre(n));
+    ASSERT_NE(after, before) << row.name;
+    EXPECT_EQ(UndoText(), row.undo) << row.name;
+    for (int round = 0; round < 2; ++round) {
+      Undo();
+      for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Centre(Blocks{a, b, c}[i]), before[i]) << row.name << " " << i;
+      EXPECT_EQ(UndoText(), row.redo) << row.name;
+      Undo();
+      for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Centre(Blocks{a, b, c}[i]), after[i]) << row.name << " " << i;
+      EXPECT_EQ(UndoText(), row.undo) << row.name;
+    }
+  }
+}
+
 // --- The system clipboard ----------------------------------------------------------------
 
 std::string FileBytes(const std::filesystem::path& path) {
