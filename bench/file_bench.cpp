@@ -167,6 +167,21 @@ void CopyFile(benchmark::State& state, const char* name, const std::string& sett
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(from));
 }
 
+// One recovery copy of the changed diagram, as the idle timer writes it, into the
+// drive's own state folder.
+void WriteCopy(benchmark::State& state, const char* name, const std::string& settings,
+               int32_t blocks, int pages) {
+  Prepare(settings, blocks, pages);
+  setenv("XDG_STATE_HOME", (TheDrive().root() + "/state").c_str(), 1);
+  Timed(state, name, [&state] {
+    if (WriteRecoveryCopy()) return true;
+    state.SkipWithError("the recovery copy failed");
+    return false;
+  });
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(RecoveryCopyPath()));
+  DiscardRecoveryCopy();
+}
+
 const char kPaged[] = "CacheSize=140\n";
 const char kMemory[] = "CacheSize=0\nStrMax=585\n";
 
@@ -189,7 +204,12 @@ void BM_CopyMemory580(benchmark::State& s) {
   CopyFile(s, __func__, kMemory, 580, 3);
 }
 
+void BM_RecoveryCopyPaged30000(benchmark::State& s) {
+  WriteCopy(s, __func__, kPaged, 30000, 10);
+}
+
 BENCHMARK(BM_SavePaged30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopyPaged30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPaged30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPaged30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMemory580)->Unit(benchmark::kMillisecond);
@@ -212,6 +232,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ratio("Open, 30,000 blocks paged", "BM_OpenPaged30000", "BM_CopyPaged30000");
     ratio("Save, 580 blocks in memory", "BM_SaveMemory580", "BM_CopyMemory580");
     ratio("Open, 580 blocks in memory", "BM_OpenMemory580", "BM_CopyMemory580");
+    if (gMillis.count("BM_RecoveryCopyPaged30000"))
+      std::printf("  %-26s %8.2f ms  (target: under 100 ms)\n", "Recovery copy, 30,000 paged",
+                  gMillis["BM_RecoveryCopyPaged30000"]);
     std::fflush(stdout);
   }
 };

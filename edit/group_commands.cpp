@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "render/render.h"
 #include "resources/commands.h"
+#include "text/text.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ constexpr Coord kDuplicateOffset = 12 << 15;  // 12 points right and down
 constexpr int16_t kPickModel = KIND_NODE | KIND_REGION;
 constexpr int16_t kModelPrompt = 189;
 constexpr int16_t kNoExtendedGroup = 55;
-
-constexpr NotBuiltCommand kHierarchyCommands[] = {
-    {CMD_COARSEN, "Coarsen"},
-    {CMD_REFINE, "Refine"},
-    {CMD_ATTACH, "Attach"},
-    {CMD_DETACH, "Detach"},
-    {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
-};
+constexpr int16_t kGroupOnManyPages = 77;
 
 bool IsKind(BlockNum object, int32_t kind) {
   return object > BLOCK_ROOT && IsValidBlock(object) && GetBlockField(object, SEL_KIND) == kind;
@@ -129,10 +123,31 @@ void RegroupCommand() {
   RefreshGroupDisplay();
 }
 
+// Form while a text is edited: the current object and every object whose text is a
+// text child of its text, at any depth, become the group (only nodes join a group).
+// A tree that reaches beyond the current page forms no group.
+void FormFromTextTree() {
+  BlockList* tree = TakeBlockList();
+  if (!tree) {
+    ShowAlert(kNoExtendedGroup);
+    return;
+  }
+  CollectTextTree(currentObject, tree);
+  bool onePage = std::all_of(tree->items, tree->items + tree->count,
+                             [](BlockNum b) { return PageOf(b) == currentPage; });
+  if (onePage) {
+    SetGroup(tree->items, tree->count);
+  } else {
+    ShowAlert(kGroupOnManyPages);
+    ClearGroup();
+  }
+  GiveBackBlockList(tree);
+  RefreshGroupDisplay();
+}
+
 void FormCommand() {
   if (textEditing && !ShiftHeld()) {
-    // The group of a text tree needs the hypertext's walk of text children.
-    NotBuilt("Form from a text tree");
+    FormFromTextTree();
     return;
   }
   SetMode(TOOL_GROUP_FORM);
@@ -309,8 +324,14 @@ void GroupCommand(int16_t command) {
     case CMD_GROUP_BAND_ADD:
       FrameGroup(command);
       break;
+    case CMD_COARSEN:
+    case CMD_REFINE:
+    case CMD_ATTACH:
+    case CMD_DETACH:
+    case CMD_SUBPAGE_OPTIONS:
+      HierarchyCommand(command);
+      break;
     default:
-      NotBuiltIn(kHierarchyCommands, command);
       break;
   }
 }

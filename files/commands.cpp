@@ -13,6 +13,7 @@
 #include "editor/windows.h"
 #include "files/file_internal.h"
 #include "files/format_settings.h"
+#include "files/recovery.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/keyboard.h"
@@ -26,10 +27,11 @@
 namespace {
 
 // The files library's global state: the names of the diagram's file and of the
-// page text file last chosen.
+// page text file last chosen, and whether reading shows the diagram's pages.
 struct FilesState {
   FileSpec DiagramFile = {};
   FileSpec PageTextFile = {};
+  bool readShowsPages = true;
 };
 
 FilesState g_files;
@@ -38,9 +40,11 @@ FilesState g_files;
 
 FileSpec& DiagramFile = g_files.DiagramFile;
 FileSpec& PageTextFile = g_files.PageTextFile;
+bool& readShowsPages = g_files.readShowsPages;
 
 void ResetFilesState() {
   g_files = {};
+  ResetRecoveryState();
   ResetDocumentSettings(&documentSettings);
   std::memset(readPatternNames, 0, sizeof readPatternNames);
 }
@@ -91,6 +95,7 @@ void NewCommand() {
     if (AskSaveChanges() == 2) return;
     CloseDiagram();
   }
+  DiscardRecoveryCopy();
   SetSpecName(&DiagramFile, "");
   DiagramChanged = false;
 
@@ -113,7 +118,11 @@ void OpenCommand() {
   if (!RunOpenDialog(kDiagramPattern, &DiagramFile)) return;
   std::string name = SpecName(DiagramFile);
   bool opened = false;
-  if (ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened) == FILE_OK) {
+  int16_t code = ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened);
+  // The diagram is given up once another one is read over it (a cancelled dialog
+  // or a file that cannot be opened leaves it, and its copy, as they were).
+  if (opened) DiscardRecoveryCopy();
+  if (code == FILE_OK) {
     SetCloseItemName(name.c_str());
   } else if (opened) {
     SetCloseItemName("");  // the reader has left an empty diagram
@@ -128,6 +137,7 @@ void CloseCommand() {
   if (!DiagramHasPages()) return;
   if (AskSaveChanges() == 2) return;
   CloseDiagram();
+  DiscardRecoveryCopy();
   DiagramChanged = false;
   SetCloseItemName("");
 }
@@ -138,8 +148,9 @@ void RevertCommand() {
   if (!DiagramHasFileName()) return;
   std::string name = SpecName(DiagramFile);
   bool opened = false;
-  if (ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened) != FILE_OK && opened)
-    SetCloseItemName("");
+  int16_t code = ReadFromFile(name.c_str(), LOAD_OPEN_DIAGRAM, &opened);
+  if (opened) DiscardRecoveryCopy();
+  if (code != FILE_OK && opened) SetCloseItemName("");
 }
 
 void LoadPageCommand() {
@@ -217,6 +228,7 @@ int16_t SaveCommand(int16_t command) {
   if (!saved) return 2;
   SetCloseItemName(SpecName(DiagramFile).c_str());
   DiagramChanged = false;
+  DiscardRecoveryCopy();
   return 1;
 }
 
@@ -231,6 +243,7 @@ void SetCloseItemName(const char* name) {
 
 void ExitCommand() {
   if (DiagramHasPages() && AskSaveChanges() == 2) return;
+  DiscardRecoveryCopy();
   PostMessage(frameWindow, MSG_DESTROY, 0, 0);
 }
 
@@ -249,5 +262,8 @@ bool DiagramHasFileName() {
 void OpenCommandLineFile(const char* name) {
   // The diagram keeps no file name: its first Save asks for one.
   SetSpecName(&DiagramFile, "");
-  if (name && *name && LoadFromFile(name, LOAD_OPEN_DIAGRAM) == FILE_OK) SetCloseItemName(name);
+  if (name && *name && LoadFromFile(name, LOAD_OPEN_DIAGRAM) == FILE_OK) {
+    SetCloseItemName(name);
+    SetRecoveryName(name);  // what a copy of it is called
+  }
 }

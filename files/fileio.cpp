@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,9 @@ constexpr int kMaxOpenFiles = 16;
 int g_fds[kMaxOpenFiles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int64_t g_writeBudget = -1;  // test support: bytes until the disk is "full"
 std::function<void()> g_atWriteFailure;
+// The temporary files TempFileName made, by host path, each still open so that its
+// lock tells other editors it is ours; FileDelete lets go of it.
+std::map<std::string, int> g_heldTempNames;
 
 int Fd(int16_t handle) {
   return handle >= 1 && handle <= kMaxOpenFiles ? g_fds[handle - 1] : -1;
@@ -170,19 +174,24 @@ int16_t FileRename(const char* oldName, const char* newName) {
 int16_t FileDelete(const char* name) {
   std::string host;
   if (!HostName(name, &host)) return ERR_IO;
-  return unlink(host.c_str()) == 0 ? FILE_OK : ERR_IO;
+  int16_t code = unlink(host.c_str()) == 0 ? FILE_OK : ERR_IO;
+  if (auto held = g_heldTempNames.find(host); held != g_heldTempNames.end()) {
+    close(held->second);
+    g_heldTempNames.erase(held);
+  }
+  return code;
 }
 
 bool TempFileName(char* name, int16_t size) {
   TempFile file;
   if (!CreateTempFile("DES", &file)) return false;
-  close(file.fd);
   std::string dos = HostToDosName(file.path);
   const std::string& chosen = dos.empty() ? file.path : dos;
   if (static_cast<int16_t>(chosen.size()) >= size) {
-    unlink(file.path.c_str());
+    DeleteTempFile(&file);
     return false;
   }
+  g_heldTempNames[file.path] = file.fd;
   snprintf(name, static_cast<size_t>(size), "%s", chosen.c_str());
   return true;
 }

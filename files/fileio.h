@@ -60,8 +60,9 @@ int16_t FileExists(const char* name);
 int16_t FileRename(const char* oldName, const char* newName);
 int16_t FileDelete(const char* name);
 // A new, unique temporary file name (prefix "DES") on the temporary drive; the
-// file is created empty and exclusively, readable by its owner only. False when
-// none could be made. `size` is the buffer's size.
+// file is created empty and exclusively, readable by its owner only, and stays
+// locked as this editor's until FileDelete removes it (so no other editor's clean-up
+// of leftovers takes it). False when none could be made. `size` is the buffer's size.
 bool TempFileName(char* name, int16_t size);
 
 // One alert for a code (nothing for 0 when writing).

@@ -7,6 +7,7 @@
 
 #include "files/fileio.h"
 #include "files/format.h"
+#include "files/recovery.h"
 #include "platform/dialog.h"
 
 // What a file dialog fills in.
@@ -16,6 +17,9 @@ struct FileSpec {
 };
 extern FileSpec& DiagramFile;
 extern FileSpec& PageTextFile;
+// Whether reading a diagram opens the windows of the pages it shows (true); the
+// command-line tools read without any.
+extern bool& readShowsPages;
 // Forgets both names and the document settings and pattern names of the last
 // diagram read (tests).
 void ResetFilesState();

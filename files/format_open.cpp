@@ -40,7 +40,7 @@ int16_t ReadDiagram(int16_t file) {
   int16_t version = 0;
   int16_t result = ReadDiagramContents(file, &version);
   CheckSettings();
-  if (result == 0)
+  if (result == 0 && readShowsPages)
     for (BlockNum page : PagesToShow(version))
       SetCurrentPage(page, 0);
   SetCursorShape(CURSOR_ARROW);

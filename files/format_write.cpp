@@ -293,7 +293,8 @@ std::vector<BlockNum> WriteOrder(const TreeLinks& links, BlockNum top, int32_t l
   return order;
 }
 
-// The entries of `top` and everything below it. The walk has read every record once;
+// The entries of `top` and everything below it; false, before any entry, when the
+// tree goes round in a loop or leads back to no block. The walk has read every record once;
 // the blocks' entries and objects are asked of the memory some blocks ahead, so that
 // their reads overlap instead of waiting one after another.
 bool WriteSubtree(WriteState* s, BlockNum top) {
@@ -304,6 +305,7 @@ bool WriteSubtree(WriteState* s, BlockNum top) {
   }
   bool whole = true;
   const std::vector<BlockNum> order = WriteOrder(TreeLinks{s->links}, top, limit, &whole);
+  if (!whole || order.size() > static_cast<size_t>(limit)) return false;
   for (BlockNum b : order)
     s->highest = std::max(s->highest, b);
   constexpr size_t kAhead = 8;
@@ -311,13 +313,12 @@ bool WriteSubtree(WriteState* s, BlockNum top) {
   for (size_t i = 0; i < std::min(n, kAhead); ++i)
     PrefetchBlock(order[i], PREFETCH_RECORD);
   for (size_t i = 0; i < n; ++i) {
-    if (i >= static_cast<size_t>(limit)) return false;
     if (i + 2 * kAhead < n) PrefetchBlock(order[i + 2 * kAhead], PREFETCH_RECORD);
     if (i + kAhead < n) PrefetchBlock(order[i + kAhead], PREFETCH_OBJECTS);
     ReadEntryBlock(&s->entry, order[i]);
     if (!WriteEntry(s, &s->entry)) return false;
   }
-  return whole;
+  return true;
 }
 
 // Drops what the page structure window left in the scratch holder.
@@ -332,6 +333,19 @@ void StartWriter(FormatWriter* w, int16_t file) {
   w->used = 0;
 }
 
+// The writer's answer: a file is saved only when every block reachable was written
+// as the store holds it. A tree that goes round in a loop or leads back to no block,
+// or a block the store could not read back whole, fails the save like a failed
+// write (the old file stays), with the write error's message.
+int16_t FinishWriter(FormatWriter* w, bool written, uint32_t readFailuresBefore) {
+  if (w->failed) return 0;  // reported where it failed
+  if (!written || StoreReadFailures() != readFailuresBefore) {
+    ReportWriteError(ERR_IO);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int16_t WriteDiagramContents(int16_t file, const std::vector<BlockNum>& open) {
@@ -344,12 +358,13 @@ int16_t WriteDiagramContents(int16_t file, const std::vector<BlockNum>& open) {
   WritePrinterRecord(w);
   WritePageDefaultsRecord(w);
 
+  const uint32_t readFailures = StoreReadFailures();
   WriteState s{w, &open, 1, {}, false, {}};
   HideHeldObjects(1);
-  WriteSubtree(&s, BLOCK_ROOT);
+  const bool written = WriteSubtree(&s, BLOCK_ROOT);
   HideHeldObjects(0);
   if (FlushWriter(w)) Patch32(w, SETTINGS_OFFSET, s.highest);
-  return !w->failed;
+  return FinishWriter(w, written, readFailures);
 }
 
 int16_t WritePageFileContents(int16_t file, BlockNum page) {
@@ -361,10 +376,15 @@ int16_t WritePageFileContents(int16_t file, BlockNum page) {
 
   // The page and, again and again, the subpages of the pages' nodes that
   // are not attached pages.
+  // A list that goes round in a loop is left after as many nodes as there are
+  // numbers: its page's walk below fails the save.
   std::vector<BlockNum> set;
   if (GetBlockField(page, SEL_KIND) == KIND_PAGE) set.push_back(page);
+  const int32_t limit = BlockMaximum();
   for (size_t i = 0; i < set.size(); ++i) {
-    for (BlockNum node = FirstChild(PageStub(set[i], NODE_STUB)); node; node = NextSibling(node)) {
+    int32_t seen = 0;
+    for (BlockNum node = FirstChild(PageStub(set[i], NODE_STUB)); node && seen++ < limit;
+         node = NextSibling(node)) {
       BlockNum sub = GetBlockField(node, SEL_SUBPAGE);
       if (sub == 0 || GetBlockField(node, SEL_ATTACHMENT) != 0) continue;
       if (GetBlockField(sub, SEL_KIND) != KIND_PAGE) continue;
@@ -374,9 +394,11 @@ int16_t WritePageFileContents(int16_t file, BlockNum page) {
 
   std::vector<BlockNum> open;
   if (!set.empty() && GetBlockField(page, SEL_PAGE_WINDOW) > 0) open.push_back(page);
+  const uint32_t readFailures = StoreReadFailures();
   WriteState s{w, &open, 1, {}, false, {}};
+  bool written = true;
   for (BlockNum each : set)
-    if (!WriteSubtree(&s, each)) break;
+    if (!(written = WriteSubtree(&s, each))) break;
   if (FlushWriter(w)) Patch32(w, 2, s.highest);
-  return !w->failed;
+  return FinishWriter(w, written, readFailures);
 }

@@ -79,6 +79,10 @@ struct PagesState {
   PageTemplate newPageAttributes = StartAttributes();
   Coord printerPageWidth = kDefaultPageWidth;
   Coord printerPageHeight = kDefaultPageHeight;
+  PageStructure structureTable = {};
+  int16_t structureMark = -1;
+  bool structureInUse = false;
+  bool useAttachGrammar = false;
 };
 
 PagesState g_pages;
@@ -88,6 +92,10 @@ PagesState g_pages;
 PageTemplate& newPageAttributes = g_pages.newPageAttributes;
 Coord& printerPageWidth = g_pages.printerPageWidth;
 Coord& printerPageHeight = g_pages.printerPageHeight;
+PageStructure& structureTable = g_pages.structureTable;
+int16_t& structureMark = g_pages.structureMark;
+bool& structureInUse = g_pages.structureInUse;
+bool& useAttachGrammar = g_pages.useAttachGrammar;
 
 void ResetPagesState() {
   g_pages = {};

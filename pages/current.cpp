@@ -104,9 +104,3 @@ BlockNum RefinedNodeOf(BlockNum page) {
   BlockNum parent = PageOf(node);
   return parent != 0 && parent != page ? node : 0;
 }
-
-// The page structure window comes with the page hierarchy; until then nobody picks.
-BlockNum ChoosePage(int16_t, int16_t) {
-  NotBuilt("ChoosePage");
-  return 0;
-}

@@ -193,7 +193,7 @@ int16_t PageDefaultsProc(DialogHandle dialog, uint16_t message, uint16_t wParam,
 }  // namespace
 
 std::vector<const DialogTemplate*> PageDialogTemplates() {
-  return {&PageAttributesTemplate(), &PageDefaultsTemplate()};
+  return {&PageAttributesTemplate(), &PageDefaultsTemplate(), &SubpageDialogTemplate()};
 }
 
 // pageDefaults travels with the diagram: it and ResetPageDefaults are defined with

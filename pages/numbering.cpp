@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/status.h"
@@ -134,14 +135,17 @@ void SetPageNameAndNumber(BlockNum page, const char* name, int16_t number) {
 void SortPagesByNumber(BlockNum root) {
   BlockNum list = ChildAtPath(root, PAGE_LIST, 1, 4);
   if (list == 0) return;
-  std::vector<BlockNum> pages;
+  // Each number read once, and nothing moved when the list is in order already: over
+  // the paged store every read of a page not in the cache costs a swap.
+  std::vector<std::pair<int32_t, BlockNum>> pages;
   for (BlockNum p = FirstChild(list); p != 0 && pages.size() < static_cast<size_t>(BLOCK_LIMIT);
        p = NextSibling(p))
-    pages.push_back(p);
-  std::stable_sort(pages.begin(), pages.end(),
-                   [](BlockNum a, BlockNum b) { return NumberOf(a) < NumberOf(b); });
-  for (BlockNum p : pages)
-    MoveBlock(p, list, POS_LAST);
+    pages.emplace_back(NumberOf(p), p);
+  auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (std::is_sorted(pages.begin(), pages.end(), byNumber)) return;
+  std::stable_sort(pages.begin(), pages.end(), byNumber);
+  for (const auto& p : pages)
+    MoveBlock(p.second, list, POS_LAST);
 }
 
 bool RenumberingFits(BlockNum page, int16_t oldNumber, int16_t newNumber) {

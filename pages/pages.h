@@ -59,8 +59,44 @@ BlockNum PageOf(BlockNum object);
 BlockNum SubpageOf(BlockNum node);
 BlockNum RefinedNodeOf(BlockNum page);
 
-// The page structure window: with `showAndPick`, the user picks a page (0: none).
+// The page structure window: with `showAndPick`, the user picks a page (0: none)
+// after the prompt (a message number) and the window goes again; without, it is
+// only shown.
 BlockNum ChoosePage(int16_t showAndPick, int16_t prompt);
+// Whether ChoosePage is running (the dispatcher then asks for no page of its own).
+bool ChoosingPage();
+// Repaints the page structure window from the structure it last showed.
+void PaintPageStructure();
+// Draws the page structure, centred on the origin, into the current port (the
+// printed structure page); false when it could not be built (its message shown).
+bool DrawPageStructurePage();
+
+// --- The hierarchy ---------------------------------------------------------------
+// Coarsens the group's members (members non-null) or one node with the nodes inside
+// it: the new subpage, or 0 (its message shown, everything as it was).
+BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum node);
+// The subpage of a coarse node, named "subpage" and numbered, without a window.
+BlockNum CreateSubpage(BlockNum parent, int32_t options, BlockNum coarse);
+// Refines the coarse node back into its page; false after its message.
+bool Refine(BlockNum page, BlockNum node);
+// Destroys the subpage with what is left on it and clears the node's link.
+bool RemoveSubpage(BlockNum subpage, BlockNum node);
+// Cuts the link between a coarse or attached node and its page (the page stays,
+// a coarse node's without its port nodes), removing the connectors between them.
+void DetachPage(BlockNum node);
+// Attach (711): the page picked in the structure window becomes the node's, with
+// the attach grammar's port picks when it is on; 1 when attached.
+int16_t AttachNode(BlockNum page, BlockNum node);
+// A black copy of the port node, 4 points larger, in the same list (0: none made).
+BlockNum MakePortMarker(BlockNum port);
+// Links the node with the attached page, carrying over the page's port connectors
+// whose port nodes are among `ports` (`named` the objects they stand for) as hidden
+// cross connectors with coarse connectors from those objects to the node.
+int16_t LinkAttachment(BlockNum node, BlockNum page, int16_t count, const BlockNum* named,
+                       const BlockNum* ports);
+// The Group menu's Coarsen, Refine, Attach, Detach and Subpage Options (709 to 714)
+// without text editing.
+void HierarchyCommand(int16_t command);
 
 // Blowup (factor 2.0) and Reduce (0.5): the page's stored geometry and scale, the
 // view kept on the same content. Scales stay within 64 to 1024.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pages/pages.h"
+#include "pages/structure.h"
 
 // The image of slots 6 to 17 of a page (kind, attribute slots, saved frame,
 // border height and width): the template of a new page and the working record of
@@ -20,6 +21,11 @@ struct PageTemplate {
 extern PageTemplate& newPageAttributes;
 extern Coord& printerPageWidth;
 extern Coord& printerPageHeight;
+// What the page structure window shows, and the entry boxed as the current page
+// while a page is chosen (-1: none).
+extern PageStructure& structureTable;
+extern int16_t& structureMark;
+extern bool& structureInUse;  // while ChoosePage runs
 
 // A new page appended to PAGE_LIST with its four stubs, made from the template;
 // 0 after its message.
@@ -53,6 +59,11 @@ bool RenumberingFits(BlockNum page, int16_t oldNumber, int16_t newNumber);
 
 // The page's window title "name  P. number", bounded by `size`.
 void FormatPageTitle(BlockNum page, char* title, int16_t size);
+
+// Whether Attach asks for the objects the attached page's port nodes stand for.
+extern bool& useAttachGrammar;
+const DialogTemplate& SubpageDialogTemplate();
+void SubpageOptionsCommand();
 
 // The Page menu's dialogs.
 void PageAttributesCommand(BlockNum page);

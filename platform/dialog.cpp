@@ -521,6 +521,10 @@ bool IsDialog(DialogHandle dialog) {
   return Find(dialog) != nullptr;
 }
 
+bool AnyDialogOpen() {
+  return !Reg().open.empty();
+}
+
 DialogHandle CreateModelessDialog(const DialogTemplate& t, WindowHandle owner, DialogProc proc,
                                   int32_t param) {
   Registry& reg = Reg();

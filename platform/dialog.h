@@ -111,6 +111,8 @@ int16_t DialogBox(const DialogTemplate& dialogTemplate, WindowHandle owner, Dial
 // Ends the dialog once the procedure returns.
 void EndDialog(DialogHandle dialog, int16_t result);
 bool IsDialog(DialogHandle dialog);
+// Whether any dialog, modal or modeless, is open.
+bool AnyDialogOpen();
 
 // --- Items -----------------------------------------------------------------------------
 bool SetDialogItemText(DialogHandle dialog, uint16_t control, const char* bytes);

@@ -1,4 +1,5 @@
-// Image, PDF and SVG files from bitmap contexts, through Qt's writers.
+// PNG files of bitmap contexts, and PDF and SVG sheets drawn as vectors, through
+// Qt's writers.
 #include "platform/export_image.h"
 
 #include <QtCore/QFile>
@@ -9,10 +10,12 @@
 #include <QtGui/QPdfWriter>
 #include <QtSvg/QSvgGenerator>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "platform/app.h"
 #include "platform/gdi_internal.h"
+#include "platform/gdi_vector.h"
 
 struct PdfDocument {
   QString path;
@@ -78,24 +81,6 @@ bool WriteDcPng(DcHandle dc, const char* path) {
   return writer.write(CompactImage(image));
 }
 
-bool WriteDcSvg(DcHandle dc, const char* path, double widthPt, double heightPt) {
-  if (!FindDc(dc) || !path) return false;
-  QImage image = DcPicture(dc);
-  if (image.isNull()) return false;
-  EnsurePlatformStarted();
-  QSvgGenerator svg;
-  svg.setFileName(QString::fromLocal8Bit(path));
-  svg.setResolution(72);  // one unit of the picture is one point
-  svg.setSize(QSize(static_cast<int>(widthPt + 0.5), static_cast<int>(heightPt + 0.5)));
-  svg.setViewBox(QRectF(0, 0, widthPt, heightPt));
-  QPainter painter;
-  if (!painter.begin(&svg)) return false;
-  PlaceImage(painter, image, QRectF(0, 0, widthPt, heightPt));
-  if (!painter.end()) return false;
-  QFileInfo info(QString::fromLocal8Bit(path));
-  return info.exists() && info.size() > 0;
-}
-
 PdfDocument* OpenPdfDocument(const char* path, const char* title) {
   if (!path) return nullptr;
   EnsurePlatformStarted();
@@ -109,23 +94,118 @@ PdfDocument* OpenPdfDocument(const char* path, const char* title) {
   return pdf.release();
 }
 
-bool AddPdfSheet(PdfDocument* pdf, DcHandle dc, double widthPt, double heightPt) {
-  if (!pdf || pdf->failed || !FindDc(dc)) return false;
-  QImage image = DcPicture(dc);
-  if (image.isNull()) return false;
+namespace {
+
+struct Sheet {
+  PdfDocument* pdf = nullptr;  // or an SVG file:
+  std::unique_ptr<QSvgGenerator> svg;
+  QString svgPath;
+  QPainter svgPainter;
+  VectorTarget vector;
+};
+
+std::map<DcHandle, std::unique_ptr<Sheet>>& Sheets() {
+  static std::map<DcHandle, std::unique_ptr<Sheet>> sheets;
+  return sheets;
+}
+
+Sheet* FindSheet(DcHandle dc) {
+  auto it = Sheets().find(dc);
+  return it == Sheets().end() ? nullptr : it->second.get();
+}
+
+// The context of a sheet whose painter is begun: device pixels scaled to points.
+DcHandle NewSheetDc(std::unique_ptr<Sheet> sheet, QPainter& painter, double widthPt,
+                    double heightPt, int pixelsWide, int pixelsHigh) {
+  const DcHandle dc =
+      CreateBitmapDc(static_cast<int16_t>(pixelsWide), static_cast<int16_t>(pixelsHigh));
+  if (!dc) return 0;
+  painter.resetTransform();
+  painter.setClipping(false);
+  painter.scale(widthPt / pixelsWide, heightPt / pixelsHigh);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setRenderHint(QPainter::LosslessImageRendering, true);
+  sheet->vector.painter = &painter;
+  sheet->vector.shadow = false;
+  FindDc(dc)->vector = &sheet->vector;
+  Sheets()[dc] = std::move(sheet);
+  return dc;
+}
+
+bool SheetFits(int pixelsWide, int pixelsHigh) {
+  return pixelsWide > 0 && pixelsHigh > 0 && pixelsWide <= INT16_MAX && pixelsHigh <= INT16_MAX;
+}
+
+}  // namespace
+
+DcHandle BeginPdfSheet(PdfDocument* pdf, double widthPt, double heightPt, int pixelsWide,
+                       int pixelsHigh) {
+  if (!pdf || pdf->failed || !SheetFits(pixelsWide, pixelsHigh)) return 0;
   QPageSize size(QSizeF(widthPt, heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
   bool ok = pdf->writer->setPageSize(size);
   if (ok && pdf->sheets == 0)
     ok = pdf->painter.begin(pdf->writer.get());
   else if (ok)
     ok = pdf->writer->newPage();
-  if (ok) {
-    // The page's device units are points at 72 per inch.
-    PlaceImage(pdf->painter, image, QRectF(0, 0, widthPt, heightPt));
-    ++pdf->sheets;
-  }
   pdf->failed = !ok;
-  return ok;
+  if (!ok) return 0;
+  ++pdf->sheets;
+  auto sheet = std::make_unique<Sheet>();
+  sheet->pdf = pdf;
+  // The page's device units are points at 72 per inch.
+  return NewSheetDc(std::move(sheet), pdf->painter, widthPt, heightPt, pixelsWide, pixelsHigh);
+}
+
+DcHandle BeginSvgSheet(const char* path, double widthPt, double heightPt, int pixelsWide,
+                       int pixelsHigh) {
+  if (!path || !SheetFits(pixelsWide, pixelsHigh)) return 0;
+  EnsurePlatformStarted();
+  auto sheet = std::make_unique<Sheet>();
+  sheet->svgPath = QString::fromLocal8Bit(path);
+  sheet->svg = std::make_unique<QSvgGenerator>();
+  sheet->svg->setFileName(sheet->svgPath);
+  sheet->svg->setResolution(72);  // one unit of the picture is one point
+  sheet->svg->setSize(QSize(static_cast<int>(widthPt + 0.5), static_cast<int>(heightPt + 0.5)));
+  sheet->svg->setViewBox(QRectF(0, 0, widthPt, heightPt));
+  if (!sheet->svgPainter.begin(sheet->svg.get())) return 0;
+  QPainter& painter = sheet->svgPainter;
+  return NewSheetDc(std::move(sheet), painter, widthPt, heightPt, pixelsWide, pixelsHigh);
+}
+
+std::vector<SheetArea> SheetRasterAreas(DcHandle sheet) {
+  std::vector<SheetArea> out;
+  Sheet* s = FindSheet(sheet);
+  if (!s) return out;
+  for (raster::IRect a : MergedRasterAreas(s->vector.rasterAreas)) {
+    a.l -= ((a.l % 8) + 8) % 8;
+    a.t -= ((a.t % 8) + 8) % 8;
+    out.push_back(SheetArea{a.l, a.t, a.r, a.b});
+  }
+  return out;
+}
+
+void PlaceSheetImage(DcHandle sheet, DcHandle image, int left, int top) {
+  Sheet* s = FindSheet(sheet);
+  if (!s || !FindDc(image)) return;
+  QImage pixels = DcPicture(image);
+  if (pixels.isNull()) return;
+  QPainter& painter = *s->vector.painter;
+  painter.setClipping(false);
+  s->vector.clipSet = false;
+  PlaceImage(painter, CompactImage(pixels), QRectF(left, top, pixels.width(), pixels.height()));
+}
+
+bool EndSheet(DcHandle sheet) {
+  auto it = Sheets().find(sheet);
+  if (it == Sheets().end()) return false;
+  std::unique_ptr<Sheet> s = std::move(it->second);
+  Sheets().erase(it);
+  if (Dc* d = FindDc(sheet)) d->vector = nullptr;
+  DeleteDc(sheet);
+  if (s->pdf) return !s->pdf->failed;
+  if (!s->svgPainter.end()) return false;
+  QFileInfo info(s->svgPath);
+  return info.exists() && info.size() > 0;
 }
 
 bool ClosePdfDocument(PdfDocument* pdf) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/gdi_internal.h"
+#include "platform/gdi_vector.h"
 #include "platform/metafile_internal.h"
 
 using raster::IRect;
@@ -322,6 +323,36 @@ void FillDeviceRect(Dc& d, IRect box, const raster::Paint& paint, bool allPixels
     fill->Ink(y, area.l, area.r);
 }
 
+// A context with vector output gets copy-mode drawing through `vector`, which
+// gives whether it drew and sets the device area it covers; drawing it cannot show
+// is noted by that area. Gives the context to rasterise into, or nullptr when there
+// is nothing more to do.
+template <class F>
+Dc* Route(DcHandle dc, F&& vector) {
+  Dc* d = FindDc(dc);
+  if (d == nullptr) return nullptr;
+  if (VectorTarget* v = VectorOf(*d)) {
+    IRect area{0, 0, 0, 0};
+    if (!vector(*d, &area)) NoteRasterArea(*d, area);
+    if (!v->shadow) return nullptr;
+  }
+  return Drawable(dc);
+}
+
+int PenReach(const Dc& d) {
+  return PenOf(d).pen.width + 1;
+}
+
+// Ray directions from the centre of `box` in doubled device units.
+void Rays(const Dc& d, IRect box, int x1, int y1, int x2, int y2, int* r) {
+  IPoint s = MapPoint(d, x1, y1), e = MapPoint(d, x2, y2);
+  const int cx2 = box.l + box.r - 1, cy2 = box.t + box.b - 1;
+  r[0] = 2 * s.x - cx2;
+  r[1] = 2 * s.y - cy2;
+  r[2] = 2 * e.x - cx2;
+  r[3] = 2 * e.y - cy2;
+}
+
 }  // namespace
 
 DevPoint MoveTo(DcHandle dc, int16_t x, int16_t y) {
@@ -348,7 +379,13 @@ void LineTo(DcHandle dc, int16_t x, int16_t y) {
     r->Add(META_LINETO, {y, x});
     return;
   }
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    std::vector<std::pair<int, int>> ends = DevicePoints(v, &from, 1);
+    IPoint to = MapPoint(v, x, y);
+    ends.emplace_back(to.x, to.y);
+    *area = raster::Inflate(PointsBox(ends), PenReach(v));
+    return PenOf(v).none || VectorPoly(v, ends, false);
+  });
   if (d == nullptr) return;
   PenInfo pen = PenOf(*d);
   if (pen.none) return;
@@ -373,13 +410,22 @@ void LineTo(DcHandle dc, int16_t x, int16_t y) {
 
 void DrawRectangle(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bottom) {
   if (MetaRecorder* r = RecorderOf(dc)) return r->Add(META_RECTANGLE, {bottom, right, top, left});
-  if (Dc* d = Drawable(dc))
+  if (Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+        IRect box = DeviceBox(v, left, top, right, bottom);
+        *area = raster::Inflate(box, PenReach(v));
+        return VectorSpanFigure(v, VectorFigure::Rectangle, box, 0, 0);
+      }))
     DrawSpanFigure(*d, DeviceBox(*d, left, top, right, bottom), 0, 0, false);
 }
 
 void DrawEllipse(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bottom) {
   if (MetaRecorder* r = RecorderOf(dc)) return r->Add(META_ELLIPSE, {bottom, right, top, left});
-  if (Dc* d = Drawable(dc)) DrawSpanFigure(*d, DeviceBox(*d, left, top, right, bottom), 0, 0, true);
+  if (Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+        IRect box = DeviceBox(v, left, top, right, bottom);
+        *area = raster::Inflate(box, PenReach(v));
+        return VectorSpanFigure(v, VectorFigure::Ellipse, box, 0, 0);
+      }))
+    DrawSpanFigure(*d, DeviceBox(*d, left, top, right, bottom), 0, 0, true);
 }
 
 void DrawRoundRect(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bottom,
@@ -387,7 +433,12 @@ void DrawRoundRect(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_
   if (MetaRecorder* r = RecorderOf(dc)) {
     return r->Add(META_ROUNDRECT, {cornerHeight, cornerWidth, bottom, right, top, left});
   }
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    IRect box = DeviceBox(v, left, top, right, bottom);
+    *area = raster::Inflate(box, PenReach(v));
+    return VectorSpanFigure(v, VectorFigure::RoundRect, box, MapWidth(v, cornerWidth),
+                            std::abs(MapHeight(v, cornerHeight)));
+  });
   if (d == nullptr) return;
   DrawSpanFigure(*d, DeviceBox(*d, left, top, right, bottom), MapWidth(*d, cornerWidth),
                  std::abs(MapHeight(*d, cornerHeight)), false);
@@ -398,7 +449,14 @@ void DrawArc(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bott
   if (MetaRecorder* r = RecorderOf(dc)) {
     return r->Add(META_ARC, {y2, x2, y1, x1, bottom, right, top, left});
   }
-  if (Dc* d = Drawable(dc))
+  auto vector = [&](Dc& v, IRect* area) {
+    IRect box = DeviceBox(v, left, top, right, bottom);
+    *area = raster::Inflate(box, PenReach(v));
+    int r[4];
+    Rays(v, box, x1, y1, x2, y2, r);
+    return VectorArcFigure(v, VectorArc::Arc, box, r[0], r[1], r[2], r[3]);
+  };
+  if (Dc* d = Route(dc, vector))
     DrawArcFigure(*d, ArcKind::Arc, left, top, right, bottom, x1, y1, x2, y2);
 }
 
@@ -407,7 +465,14 @@ void DrawPie(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bott
   if (MetaRecorder* r = RecorderOf(dc)) {
     return r->Add(META_PIE, {y2, x2, y1, x1, bottom, right, top, left});
   }
-  if (Dc* d = Drawable(dc))
+  auto vector = [&](Dc& v, IRect* area) {
+    IRect box = DeviceBox(v, left, top, right, bottom);
+    *area = raster::Inflate(box, PenReach(v));
+    int r[4];
+    Rays(v, box, x1, y1, x2, y2, r);
+    return VectorArcFigure(v, VectorArc::Pie, box, r[0], r[1], r[2], r[3]);
+  };
+  if (Dc* d = Route(dc, vector))
     DrawArcFigure(*d, ArcKind::Pie, left, top, right, bottom, x1, y1, x2, y2);
 }
 
@@ -416,7 +481,14 @@ void DrawChord(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bo
   if (MetaRecorder* r = RecorderOf(dc)) {
     return r->Add(META_CHORD, {y2, x2, y1, x1, bottom, right, top, left});
   }
-  if (Dc* d = Drawable(dc)) {
+  auto vector = [&](Dc& v, IRect* area) {
+    IRect box = DeviceBox(v, left, top, right, bottom);
+    *area = raster::Inflate(box, PenReach(v));
+    int r[4];
+    Rays(v, box, x1, y1, x2, y2, r);
+    return VectorArcFigure(v, VectorArc::Chord, box, r[0], r[1], r[2], r[3]);
+  };
+  if (Dc* d = Route(dc, vector)) {
     DrawArcFigure(*d, ArcKind::Chord, left, top, right, bottom, x1, y1, x2, y2);
   }
 }
@@ -424,7 +496,11 @@ void DrawChord(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t bo
 void DrawPolygon(DcHandle dc, const DevPoint* points, int16_t count) {
   if (points == nullptr || count < 2) return;
   if (MetaRecorder* r = RecorderOf(dc)) return r->Add(META_POLYGON, PointParams(points, count));
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    auto pts = DevicePoints(v, points, count);
+    *area = raster::Inflate(PointsBox(pts), PenReach(v));
+    return VectorPoly(v, pts, true);
+  });
   if (d == nullptr) return;
   auto pts = DevicePoints(*d, points, count);
   PenInfo pen = PenOf(*d);
@@ -447,7 +523,11 @@ void DrawPolygon(DcHandle dc, const DevPoint* points, int16_t count) {
 void DrawPolyline(DcHandle dc, const DevPoint* points, int16_t count) {
   if (points == nullptr || count < 2) return;
   if (MetaRecorder* r = RecorderOf(dc)) return r->Add(META_POLYLINE, PointParams(points, count));
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    auto pts = DevicePoints(v, points, count);
+    *area = raster::Inflate(PointsBox(pts), PenReach(v));
+    return PenOf(v).none || VectorPoly(v, pts, false);
+  });
   if (d == nullptr) return;
   PenInfo pen = PenOf(*d);
   if (pen.none) return;
@@ -479,7 +559,14 @@ void PatBlt(DcHandle dc, int16_t left, int16_t top, int16_t width, int16_t heigh
     return r->Add(META_PATBLT, {static_cast<int>(rop3 & 0xFFFF), static_cast<int>(rop3 >> 16),
                                 height, width, top, left});
   }
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    *area = DeviceBox(v, left, top, left + width, top + height);
+    if (rop3 == ROP3_BLACKNESS || rop3 == ROP3_WHITENESS)
+      return VectorFillRect(v, *area, false, rop3 == ROP3_BLACKNESS ? 0 : 0xFFFFFF, 0, 0, 0);
+    if (rop3 != ROP3_PATCOPY) return false;
+    const BrushObject* b = BrushOf(v);
+    return b == nullptr || VectorFillRect(v, *area, true, 0, b->style, b->color, b->hatch);
+  });
   if (d == nullptr) return;
   unsigned t = (rop3 >> 16) & 0xFF;
   // The equivalent binary operation with the source taken as 0 (no source here).
@@ -501,7 +588,10 @@ void InvertRect(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t b
                   {static_cast<int>(ROP3_DSTINVERT & 0xFFFF),
                    static_cast<int>(ROP3_DSTINVERT >> 16), bottom - top, right - left, top, left});
   }
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    *area = DeviceBox(v, left, top, right, bottom);
+    return false;
+  });
   if (d == nullptr) return;
   raster::Paint paint;
   paint.rop2 = ROP2_NOT;
@@ -519,7 +609,10 @@ void FillRectWith(DcHandle dc, int16_t left, int16_t top, int16_t right, int16_t
     SelectObject(dc, old);
     return;
   }
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    *area = DeviceBox(v, left, top, right, bottom);
+    return VectorFillRect(v, *area, true, 0, e->brush.style, e->brush.color, e->brush.hatch);
+  });
   if (d == nullptr || e->brush.style == BRUSH_STYLE_NULL) return;
   FillDeviceRect(*d, DeviceBox(*d, left, top, right, bottom),
                  BrushPaint(*d, e->brush, ROP2_COPYPEN), false);
@@ -530,7 +623,11 @@ void SetPixel(DcHandle dc, int16_t x, int16_t y, Color color) {
     return r->Add(META_SETPIXEL,
                   {static_cast<int>(color & 0xFFFF), static_cast<int>(color >> 16), y, x});
   }
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    IPoint p = MapPoint(v, x, y);
+    *area = IRect{p.x, p.y, p.x + 1, p.y + 1};
+    return VectorFillRect(v, *area, false, ToRgb(color), 0, 0, 0);
+  });
   if (d == nullptr) return;
   IPoint p = MapPoint(*d, x, y);
   raster::Paint paint;
@@ -540,7 +637,12 @@ void SetPixel(DcHandle dc, int16_t x, int16_t y, Color color) {
 
 void BlitImage(DcHandle dc, const QImage* source, int sx, int sy, int sw, int sh, int dx, int dy,
                int dw, int dh, uint32_t rop3) {
-  Dc* d = Drawable(dc);
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    *area = DeviceBox(v, dx, dy, dx + dw, dy + dh);
+    constexpr uint32_t kSourceCopy = 0x00CC0020;
+    return source != nullptr && rop3 == kSourceCopy && sw != 0 && sh != 0 &&
+           VectorImage(v, *source, sx, sy, sw, sh, *area);
+  });
   if (d == nullptr || dw == 0 || dh == 0) return;
   IRect box = DeviceBox(*d, dx, dy, dx + dw, dy + dh);
   IRect area = raster::Intersect(box, Visible(*d));
@@ -574,7 +676,11 @@ void BlitImage(DcHandle dc, const QImage* source, int sx, int sy, int sw, int sh
 }
 
 void FloodFillDc(DcHandle dc, int x, int y, Color border) {
-  Dc* d = Drawable(dc);
+  // A flood fill reads what is drawn: it is always rasterised.
+  Dc* d = Route(dc, [&](Dc& v, IRect* area) {
+    *area = DcArea(v);
+    return false;
+  });
   if (d == nullptr || BrushOf(*d) == nullptr) return;
   IPoint start = MapPoint(*d, x, y);
   IRect area = Visible(*d);

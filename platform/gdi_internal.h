@@ -12,6 +12,7 @@
 
 struct MetaRecorder;  // metafile_internal.h
 struct RealFont;      // text.h
+struct VectorTarget;  // gdi_vector.h
 
 enum class DcKind { Bitmap, Info, Metafile };
 
@@ -44,6 +45,8 @@ struct Dc {
   DcState s;
   std::vector<DcState> saved;
   std::unique_ptr<MetaRecorder> recorder;  // Metafile only
+  // Bitmap only: where copy-mode drawing goes as vectors (owned elsewhere), or nullptr.
+  VectorTarget* vector = nullptr;
   ~Dc();
 };
 

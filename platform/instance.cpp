@@ -64,9 +64,11 @@ std::string RuntimeDirectory() {
   return dir;
 }
 
+}  // namespace
+
 // $XDG_STATE_HOME/zozadi (a relative XDG_STATE_HOME is ignored, as the base
 // directory rules ask; the default is ~/.local/state). Empty without a home.
-std::string StateDirectory() {
+std::string UserStateDirectory() {
   std::string state = Env("XDG_STATE_HOME");
   if (state.empty() || state[0] != '/') {
     std::string home = Env("HOME");
@@ -84,6 +86,8 @@ std::string StateDirectory() {
   }
   return state + "/zozadi";
 }
+
+namespace {
 
 // Makes every missing directory of `dir`, owner only.
 bool MakeDirectories(const std::string& dir) {
@@ -134,8 +138,12 @@ std::string SingleInstanceLockPath() {
   snprintf(name, sizeof name, "zozadi-%016llx.lock",
            static_cast<unsigned long long>(Hash(std::to_string(uid) + '\n' + EffectiveDriveMap())));
   std::string dir = RuntimeDirectory();
-  if (dir.empty()) dir = StateDirectory();
+  if (dir.empty()) dir = UserStateDirectory();
   return dir.empty() ? "" : dir + "/" + name;
+}
+
+bool MakePrivateDirectory(const std::string& dir) {
+  return !dir.empty() && dir[0] == '/' && MakeDirectories(dir) && IsPrivateDirectory(dir);
 }
 
 // A lock that cannot be taken at all (no private directory, a file that is not

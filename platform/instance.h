@@ -17,3 +17,10 @@ bool TakeSingleInstanceLock();
 // (default ~/.local/state/zozadi), never in a shared directory. Empty when neither
 // can be named.
 std::string SingleInstanceLockPath();
+
+// $XDG_STATE_HOME/zozadi (a relative XDG_STATE_HOME is ignored; the default is
+// ~/.local/state/zozadi). Empty when there is no home directory.
+std::string UserStateDirectory();
+// Makes `dir` and its missing parents, owner only (0700); true when it is then a
+// directory of this user that nobody else may write to.
+bool MakePrivateDirectory(const std::string& dir);

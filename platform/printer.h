@@ -37,11 +37,12 @@ void ClearTestPrinters();
 void SetTestLocalePaper(int widthMm, int heightMm);
 
 // --- Printer device contexts ------------------------------------------------------
-// A printer context draws exactly as a bitmap context does, into the image of one
-// page at the printer's resolution; each page ended goes out as that image, so the
-// printed page is the screen's drawing, raster operations included (PDF engines
-// ignore them). Driver "PDF" writes a PDF file to `outputPath` (a host path);
-// any other driver prints to the CUPS queue `name`.
+// A printer context draws its copy-mode figures and text straight to the device as
+// vectors and text. It also draws every page, as a bitmap context does, into an
+// image at the printer's resolution; the areas drawn with another raster operation
+// go out as that image's pixels over the vectors (PDF engines ignore raster
+// operations). Driver "PDF" writes a PDF file to `outputPath` (a host path); any
+// other driver prints to the CUPS queue `name`.
 //
 // The escapes answer as the spooler's did: a positive result on success, else one
 // of these.

@@ -1,6 +1,7 @@
-// Printer device contexts: a bitmap context holding one page at the printer's
-// resolution, and the Qt device each finished page is sent to (a PDF writer or a
-// CUPS queue).
+// Printer device contexts: copy-mode drawing goes straight to the Qt device (a PDF
+// writer or a CUPS queue) as vectors and text; the context also draws every page
+// into an image at the printer's resolution, from which the areas drawn with other
+// raster operations are placed over the vectors when the page ends.
 #include <strings.h>
 
 #include <QtCore/QFile>
@@ -15,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/app.h"
 #include "platform/gdi_internal.h"
+#include "platform/gdi_vector.h"
 #include "platform/printer.h"
 
 namespace {
@@ -36,7 +39,9 @@ struct PrinterJob {
   std::unique_ptr<QPdfWriter> writer;
   std::unique_ptr<QPrinter> printer;
   QPainter painter;
+  VectorTarget vector;
   bool started = false;
+  bool sheetFailed = false;  // the device refused a new sheet
   int pages = 0;
 };
 
@@ -79,7 +84,28 @@ void WhitePage(DcHandle dc) {
   if (d && !d->image.isNull()) d->image.fill(0xFFFFFFFFu);
 }
 
-void Discard(PrinterJob& job) {
+// Draws the context's vectors on `job`'s painter, or stops that.
+void AttachVectors(DcHandle dc, PrinterJob& job, bool on) {
+  job.vector = VectorTarget{};
+  job.vector.painter = on ? &job.painter : nullptr;
+  job.vector.shadow = true;
+  if (Dc* d = FindDc(dc)) d->vector = on ? &job.vector : nullptr;
+}
+
+// The page's pixels where other raster operations drew, over the vectors.
+void PlaceRasterAreas(DcHandle dc, PrinterJob& job) {
+  Dc* d = FindDc(dc);
+  if (!d || d->image.isNull()) return;
+  job.painter.setClipping(false);
+  job.vector.clipSet = false;
+  for (const raster::IRect& a : MergedRasterAreas(job.vector.rasterAreas))
+    job.painter.drawImage(QRectF(a.l, a.t, a.r - a.l, a.b - a.t),
+                          d->image.copy(a.l, a.t, a.r - a.l, a.b - a.t));
+  job.vector.rasterAreas.clear();
+}
+
+void Discard(DcHandle dc, PrinterJob& job) {
+  AttachVectors(dc, job, false);
   if (job.painter.isActive()) {
     if (job.printer) job.printer->abort();
     job.painter.end();
@@ -178,7 +204,15 @@ int16_t StartPrinterDoc(DcHandle dc, const char* documentName) {
   // The page image is placed dot for dot, never smoothed nor compressed with loss.
   job->painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   job->painter.setRenderHint(QPainter::LosslessImageRendering, true);
+  // The context's pixels map onto the device's whole page.
+  const QRect target = job->writer
+                           ? QRect(0, 0, job->caps.pageWidth, job->caps.pageHeight)
+                           : job->printer->pageLayout().fullRectPixels(job->printer->resolution());
+  job->painter.scale(double(target.width()) / job->caps.pageWidth,
+                     double(target.height()) / job->caps.pageHeight);
+  AttachVectors(dc, *job, true);
   job->started = true;
+  job->sheetFailed = false;
   job->pages = 0;
   WhitePage(dc);
   return 1;
@@ -194,25 +228,23 @@ int16_t PrinterNewFrame(DcHandle dc) {
     CallAbortProc(dc, *job, gFailError);
     return gFailError;
   }
-  if (job->pages > 0) {
-    bool next = job->writer ? job->writer->newPage() : job->printer->newPage();
-    if (!next) return SP_ERROR;
-  }
-  Dc* d = FindDc(dc);
-  QImage blank;
-  const QImage& page = d && !d->image.isNull() ? d->image : blank;
-  const QRect target = job->writer
-                           ? QRect(0, 0, job->caps.pageWidth, job->caps.pageHeight)
-                           : job->printer->pageLayout().fullRectPixels(job->printer->resolution());
-  if (!page.isNull()) job->painter.drawImage(target, page);
+  // A page that drew nothing still takes its sheet.
+  if (job->vector.beforeDrawing) std::exchange(job->vector.beforeDrawing, nullptr)();
+  if (job->sheetFailed) return SP_ERROR;
+  PlaceRasterAreas(dc, *job);
   ++job->pages;
   WhitePage(dc);
+  // The next page's drawing starts a new sheet (none follows the last page).
+  job->vector.beforeDrawing = [job] {
+    if (!(job->writer ? job->writer->newPage() : job->printer->newPage())) job->sheetFailed = true;
+  };
   return CallAbortProc(dc, *job, 0) ? 1 : SP_APPABORT;
 }
 
 int16_t EndPrinterDoc(DcHandle dc) {
   PrinterJob* job = FindJob(dc);
   if (!job || !job->started) return SP_ERROR;
+  AttachVectors(dc, *job, false);
   bool ok = job->painter.end();
   job->writer.reset();
   job->printer.reset();
@@ -227,14 +259,14 @@ int16_t EndPrinterDoc(DcHandle dc) {
 int16_t AbortPrinterDoc(DcHandle dc) {
   PrinterJob* job = FindJob(dc);
   if (!job) return SP_ERROR;
-  Discard(*job);
+  Discard(dc, *job);
   return 1;
 }
 
 void DeletePrinterDc(DcHandle dc) {
   auto it = Jobs().find(dc);
   if (it != Jobs().end()) {
-    Discard(*it->second);
+    Discard(dc, *it->second);
     Jobs().erase(it);
   }
   DeleteDc(dc);

@@ -218,6 +218,11 @@ int QueuedMessageCount() {
   return static_cast<int>(gQueue.size());
 }
 
+int QueuedMessageCountWithoutTimers() {
+  return static_cast<int>(std::count_if(
+      gQueue.begin(), gQueue.end(), [](const QueuedMessage& m) { return m.message != MSG_TIMER; }));
+}
+
 void SetQueuePump(QueuePump pump) {
   gPump = pump;
 }

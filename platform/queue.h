@@ -56,6 +56,9 @@ bool PeekMessage(QueuedMessage* out, WindowHandle window, uint16_t first, uint16
 int32_t DispatchMessage(const QueuedMessage& message);
 // The number of messages waiting (without paint messages).
 int QueuedMessageCount();
+// The same without timer messages: what waits besides the timers that fall due by
+// themselves (a loop that takes only input leaves those for the main loop).
+int QueuedMessageCountWithoutTimers();
 
 // The pump hook: `wait` asks it to block until the host has something.
 using QueuePump = void (*)(bool wait);

@@ -5,7 +5,10 @@
 // transfer). The test hooks cost one comparison while they are off.
 #include "platform/tempfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cctype>
 #include <cerrno>
 #include <string_view>
 
@@ -34,6 +39,7 @@ struct FailureHook {
   int count = 0;  // -1: every call
 };
 FailureHook g_failWrites;
+bool g_reserveSpace = true;
 FailureHook g_failReads;
 uint64_t g_freeSpaceOverride = UINT64_MAX;
 
@@ -68,6 +74,25 @@ bool HookFires(FailureHook* hook, const TempFile& file) {
   return true;
 }
 
+// Whether `path` still names the file open as `fd`.
+bool StillNamed(const std::string& path, int fd) {
+  struct stat byName, byFd;
+  return lstat(path.c_str(), &byName) == 0 && fstat(fd, &byFd) == 0 &&
+         byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+}
+
+// Whether a directory entry is ~PPPxxxx.TMP with one of the prefixes.
+bool IsTempName(std::string_view name, std::initializer_list<const char*> prefixes) {
+  if (name.size() != 1 + kPrefixLength + 8 || name[0] != '~' || !name.ends_with(".TMP")) {
+    return false;
+  }
+  for (size_t i = 1 + kPrefixLength; i < 1 + kPrefixLength + 4; ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return std::any_of(prefixes.begin(), prefixes.end(),
+                     [&](const char* p) { return name.substr(1, kPrefixLength) == p; });
+}
+
 }  // namespace
 
 bool CreateTempFile(const char* prefix, TempFile* file) {
@@ -96,6 +121,13 @@ bool CreateTempFile(const char* prefix, TempFile* file) {
       fd = open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_RDWR, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
+      // The lock says the file is ours while we run: another editor's clean-up of
+      // leftovers never takes a file it cannot lock. One that locked and removed the
+      // file before we did leaves us a name that is no longer ours: try another.
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(path, fd)) {
+        close(fd);
+        continue;
+      }
       file->fd = fd;
       file->path = std::move(path);
       return true;
@@ -194,8 +226,27 @@ bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from) {
   if (g_failWrites.count != 0 && HookFires(&g_failWrites, file)) return false;
   if (file.fd < 0 || length > kMaxOffset) return false;
   if (length <= from) return true;
+  if (!g_reserveSpace) {
+    struct stat st;
+    if (fstat(file.fd, &st) != 0) return false;
+    return static_cast<uint64_t>(st.st_size) >= length ||
+           ftruncate(file.fd, static_cast<off_t>(length)) == 0;
+  }
   int r = posix_fallocate(file.fd, static_cast<off_t>(from), static_cast<off_t>(length - from));
-  return r == 0 || r == EOPNOTSUPP || r == EINVAL;
+  if (r != 0) return r == EOPNOTSUPP || r == EINVAL;
+  // Files grow step by step; the blocks up to the next power of two are taken
+  // beyond the end too (best effort, the size kept), so that a file holds a few
+  // large extents: freeing hundreds of small ones takes a file system that
+  // discards freed blocks a tenth of a second.
+  const uint64_t ahead = std::bit_ceil(length);
+  if (ahead > length)
+    fallocate(file.fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(length),
+              static_cast<off_t>(ahead - length));
+  return true;
+}
+
+void SetTempFilesReserveSpace(bool reserve) {
+  g_reserveSpace = reserve;
 }
 
 uint64_t TempFileFreeSpace(const TempFile& file) {
@@ -206,6 +257,31 @@ uint64_t TempFileFreeSpace(const TempFile& file) {
   uint64_t bytes;
   if (__builtin_mul_overflow(static_cast<uint64_t>(st.f_bavail), unit, &bytes)) return UINT64_MAX;
   return bytes;
+}
+
+int RemoveTempLeftovers(std::initializer_list<const char*> prefixes) {
+  std::string dir = TempDirectory();
+  if (dir.empty()) return 0;
+  if (dir.back() != '/') dir += '/';
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return 0;
+  int removed = 0;
+  while (dirent* entry = readdir(listing)) {
+    if (!IsTempName(entry->d_name, prefixes)) continue;
+    std::string path = dir + entry->d_name;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    // Only this user's regular files that no running program holds locked; the
+    // name must still be that file when it goes.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(path, fd) && unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+    close(fd);
+  }
+  closedir(listing);
+  return removed;
 }
 
 void FailTempFileWrites(const char* prefix, int count) {

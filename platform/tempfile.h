@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct TempFile {
@@ -13,6 +14,9 @@ struct TempFile {
   std::string path;  // host path; empty when no file is open
 };
 
+// Each file is locked (flock) for as long as it is open, so that a file another
+// running program made is never taken for a leftover.
+//
 // Creates a new empty file named ~PPPxxxx.TMP (PPP the prefix). False on failure.
 bool CreateTempFile(const char* prefix, TempFile* file);
 // Closes and deletes the file; safe on a file that is not open.
@@ -29,6 +33,15 @@ bool TempFileSetLength(const TempFile& file, uint64_t length);
 // later writes inside them cannot fail for lack of space (a file system that cannot
 // reserve space is taken at its word). A file that grows reserves only what it adds.
 bool TempFileReserve(const TempFile& file, uint64_t length, uint64_t from = 0);
+// Whether reserving takes the disk's blocks (the default). A process whose files
+// are thrown away unsaved (the command-line tools) only lengthens them: blocks
+// taken cost a file system that discards freed blocks tens of milliseconds when
+// the file is deleted, and such a file never reaches the disk.
+void SetTempFilesReserveSpace(bool reserve);
+// Removes the files ~PPPxxxx.TMP (PPP one of `prefixes`) in TempDirectory() that a
+// program which ended without deleting them left: only this user's regular files
+// that no running program holds. Gives how many went.
+int RemoveTempLeftovers(std::initializer_list<const char*> prefixes);
 // Free bytes on the file system holding the file, in 64 bits.
 uint64_t TempFileFreeSpace(const TempFile& file);
 

@@ -17,6 +17,7 @@
 #include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/gdi_internal.h"
+#include "platform/gdi_vector.h"
 #include "platform/metafile_internal.h"
 
 namespace {
@@ -351,10 +352,15 @@ void DrawText(DcHandle dc, int16_t x, int16_t y, const char* bytes, int16_t coun
     if (h == ALIGN_RIGHT) d->s.pos.x = static_cast<int16_t>(lx - logicalTotal);
     if (h == ALIGN_LEFT) d->s.pos.x = static_cast<int16_t>(lx + logicalTotal);
   }
-  if (d->kind != DcKind::Bitmap || count <= 0 || !MakePixels(*d)) return;
-
   int pad = font->font.pixelSize() + font->maxWidth + 4;  // glyphs reaching out of their cells
   raster::IRect cell{startX, top, startX + total, top + font->Height()};
+  if (VectorTarget* v = count > 0 ? VectorOf(*d) : nullptr) {
+    if (!VectorText(*d, *font, bytes, count, left.data(), startX, top, cell))
+      NoteRasterArea(*d, raster::Inflate(cell, pad));
+    if (!v->shadow) return;
+  }
+  if (d->kind != DcKind::Bitmap || count <= 0 || !MakePixels(*d)) return;
+
   raster::IRect limit = raster::Intersect(raster::Inflate(cell, pad),
                                           raster::IRect{0, 0, d->image.width(), d->image.height()});
   if (limit.Empty()) return;

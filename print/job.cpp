@@ -198,12 +198,10 @@ bool BeginPrintPage(int16_t pageNumber, int16_t index, int16_t count, bool struc
   const int32_t vpWidth = caps.pageWidth - 2 * caps.offsetX;
   const int32_t vpHeight = caps.pageHeight - 2 * caps.offsetY;
   SetViewportExt(dc, static_cast<int16_t>(vpWidth), static_cast<int16_t>(vpHeight));
-  // The image holds the whole sheet: its printable area starts at the offset.
-  int32_t x = caps.offsetX, y = caps.offsetY;
-  if (structure) {
-    x += vpWidth / 2;
-    y += vpHeight / 2;
-  }
+  // The image holds the whole sheet: its printable area starts at the offset. The
+  // port's origin set above already puts (0, 0) at the printable area's centre, for
+  // the structure page as for every other.
+  const int32_t x = caps.offsetX, y = caps.offsetY;
   SetViewportOrg(dc, static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;
 }

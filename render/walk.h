@@ -41,7 +41,9 @@ void WalkBlocks(BlockNum object, Step step) {
 }
 
 // `visit(block)` answers whether the walk goes into the block's children; the links
-// are read after the visit.
+// are read after the visit. This walks the object's whole subtree, the object first;
+// the store's WalkSubtree(object, includeFirst, visitor, context) walks only the
+// regions below a node (see store/store.h).
 template <typename Visit>
 void WalkSubtree(BlockNum object, Visit visit) {
   WalkBlocks(object, [&](BlockNum b) {

@@ -228,6 +228,11 @@ constexpr StringEntry kStrings[] = {
     {263, "Object is a Region."},
     {264, "Object is a Node."},
     {265, "Object is a Connector."},
+    // The start-up question about a recovery copy: the diagram's name and the date.
+    {280,
+     "A diagram was not saved when the editor last stopped: %s, changed %s. Open the recovered "
+     "copy?"},
+    {281, "(untitled)"},
     // Regions, text files, text links, connectors.
     {773, "Port Node cannot be made into a Region."},
     {1054, "There is not enough available memory to load this text file."},

@@ -20,6 +20,7 @@
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/narrow.h"
+#include "platform/tempfile.h"
 #include "render/render.h"
 #include "shell/startup.h"
 #include "store/store.h"
@@ -167,6 +168,8 @@ std::vector<BlockNum> PagesByNumber() {
 // The page's border, or the bounds of its objects where they reach beyond it,
 // with room for the outlines.
 Rect ExportArea(BlockNum page) {
+  // A page read from a file and never shown gets its geometry first.
+  if (GetBlockField(page, SEL_PAGE_CLEANED) == 0) CleanupPage(page);
   // The border as the page draws it: its size centred on the origin.
   const int32_t w = CoordToInt(GetBlockField(page, SEL_WIDTH));
   const int32_t h = CoordToInt(GetBlockField(page, SEL_HEIGHT));
@@ -184,18 +187,30 @@ Rect ExportArea(BlockNum page) {
 
 }  // namespace
 
-DcHandle DrawPageForExport(BlockNum page, int dpi, Rect* area) {
-  *area = ExportArea(page);
-  const int32_t width = int32_t{area->right} - area->left;
-  const int32_t height = int32_t{area->bottom} - area->top;
+namespace {
+
+// The export's size in device pixels; false when it does not fit a context.
+bool ExportPixels(const Rect& area, int dpi, int* wide, int* high) {
+  const int32_t width = int32_t{area.right} - area.left;
+  const int32_t height = int32_t{area.bottom} - area.top;
   const int64_t pixelsWide = int64_t{width} * dpi / kDefaultDpi;
   const int64_t pixelsHigh = int64_t{height} * dpi / kDefaultDpi;
   if (width <= 0 || height <= 0 || pixelsWide < 1 || pixelsHigh < 1 || pixelsWide > INT16_MAX ||
       pixelsHigh > INT16_MAX)
-    return 0;
-  const DcHandle dc =
-      CreateBitmapDc(static_cast<int16_t>(pixelsWide), static_cast<int16_t>(pixelsHigh));
-  if (!dc) return 0;
+    return false;
+  *wide = static_cast<int>(pixelsWide);
+  *high = static_cast<int>(pixelsHigh);
+  return true;
+}
+
+// Draws the objects of `page` meeting `update` (page coordinates) into `dc`, whose
+// device pixel (0, 0) is pixel (left, top) of the whole export of `area`.
+void DrawExportPart(DcHandle dc, BlockNum page, int dpi, const Rect& area, int left, int top,
+                    const Rect& update) {
+  const int32_t width = int32_t{area.right} - area.left;
+  const int32_t height = int32_t{area.bottom} - area.top;
+  int wide = 0, high = 0;
+  ExportPixels(area, dpi, &wide, &high);
   DrawPort* previous = CurrentPort();
   DrawPort port = {};
   port.dc = dc;
@@ -205,12 +220,24 @@ DcHandle DrawPageForExport(BlockNum page, int dpi, Rect* area) {
   if (dpi != kDefaultDpi) {
     SetMapMode(dc, MAP_ANISOTROPIC);
     SetWindowExt(dc, static_cast<int16_t>(width), static_cast<int16_t>(height));
-    SetViewportExt(dc, static_cast<int16_t>(pixelsWide), static_cast<int16_t>(pixelsHigh));
+    SetViewportExt(dc, static_cast<int16_t>(wide), static_cast<int16_t>(high));
   }
-  SetPortOrigin(area->left, area->top);
-  updateRect = *area;
+  SetViewportOrg(dc, static_cast<int16_t>(-left), static_cast<int16_t>(-top));
+  SetPortOrigin(area.left, area.top);
+  updateRect = update;
   DrawPage(page);
   SelectPort(previous);
+}
+
+}  // namespace
+
+DcHandle DrawPageForExport(BlockNum page, int dpi, Rect* area) {
+  *area = ExportArea(page);
+  int wide = 0, high = 0;
+  if (!ExportPixels(*area, dpi, &wide, &high)) return 0;
+  const DcHandle dc = CreateBitmapDc(static_cast<int16_t>(wide), static_cast<int16_t>(high));
+  if (!dc) return 0;
+  DrawExportPart(dc, page, dpi, *area, 0, 0, *area);
   return dc;
 }
 
@@ -219,6 +246,49 @@ namespace {
 std::string NumberedName(const std::string& name, int32_t number) {
   const size_t dot = name.rfind('.');
   return name.substr(0, dot) + "-" + std::to_string(number) + name.substr(dot);
+}
+
+enum : int16_t { kWritten, kTooLarge, kNotWritten };
+
+int16_t ExportPng(BlockNum page, int dpi, const std::string& name) {
+  Rect area;
+  const DcHandle dc = DrawPageForExport(page, dpi, &area);
+  if (!dc) return kTooLarge;
+  const bool ok = WriteDcPng(dc, name.c_str());
+  DeleteDc(dc);
+  return ok ? kWritten : kNotWritten;
+}
+
+// A PDF page (of `pdf`) or an SVG file drawn as vectors; the parts drawn with other
+// raster operations are drawn again into images of their own and placed over them.
+int16_t ExportSheet(BlockNum page, int dpi, PdfDocument* pdf, const std::string& name) {
+  const Rect area = ExportArea(page);
+  int wide = 0, high = 0;
+  if (!ExportPixels(area, dpi, &wide, &high)) return kTooLarge;
+  const double widthPt = int32_t{area.right} - area.left;
+  const double heightPt = int32_t{area.bottom} - area.top;
+  const DcHandle sheet = pdf ? BeginPdfSheet(pdf, widthPt, heightPt, wide, high)
+                             : BeginSvgSheet(name.c_str(), widthPt, heightPt, wide, high);
+  if (!sheet) return kNotWritten;
+  DrawExportPart(sheet, page, dpi, area, 0, 0, area);
+  for (const SheetArea& a : SheetRasterAreas(sheet)) {
+    const DcHandle image = CreateBitmapDc(static_cast<int16_t>(a.right - a.left),
+                                          static_cast<int16_t>(a.bottom - a.top));
+    if (!image) continue;
+    // Only the objects meeting the part (in page units, rounded outwards) are drawn.
+    auto unit = [&](int pixel, int pixels, int32_t units, int16_t origin, int round) {
+      return Clamp16(origin + (int64_t{pixel} * units + round * (pixels - 1)) / pixels + round);
+    };
+    const int32_t width = int32_t{area.right} - area.left;
+    const int32_t height = int32_t{area.bottom} - area.top;
+    const Rect update = {
+        unit(a.top, high, height, area.top, -1), unit(a.left, wide, width, area.left, -1),
+        unit(a.bottom, high, height, area.top, 1), unit(a.right, wide, width, area.left, 1)};
+    DrawExportPart(image, page, dpi, area, a.left, a.top, update);
+    PlaceSheetImage(sheet, image, a.left, a.top);
+    DeleteDc(image);
+  }
+  return EndSheet(sheet) ? kWritten : kNotWritten;
 }
 
 int Export(const Request& r) {
@@ -244,26 +314,18 @@ int Export(const Request& r) {
   bool ok = r.format != Format::kPdf || pdf != nullptr;
   for (BlockNum page : chosen) {
     if (!ok) break;
-    Rect area;
-    const DcHandle dc = DrawPageForExport(page, r.dpi, &area);
-    if (!dc) {
+    const std::string name = r.all && r.format != Format::kPdf
+                                 ? NumberedName(r.output, GetBlockField(page, SEL_PAGE_NUMBER))
+                                 : r.output;
+    const int16_t status = r.format == Format::kPng ? ExportPng(page, r.dpi, name)
+                                                    : ExportSheet(page, r.dpi, pdf, name);
+    if (status == kTooLarge) {
       fprintf(stderr, "Page %d is too large to export at %d dpi.\n",
               GetBlockField(page, SEL_PAGE_NUMBER), r.dpi);
       ok = false;
       break;
     }
-    const double widthPt = int32_t{area.right} - area.left;
-    const double heightPt = int32_t{area.bottom} - area.top;
-    const std::string name = r.all && r.format != Format::kPdf
-                                 ? NumberedName(r.output, GetBlockField(page, SEL_PAGE_NUMBER))
-                                 : r.output;
-    if (r.format == Format::kPdf)
-      ok = AddPdfSheet(pdf, dc, widthPt, heightPt);
-    else if (r.format == Format::kPng)
-      ok = WriteDcPng(dc, name.c_str());
-    else
-      ok = WriteDcSvg(dc, name.c_str(), widthPt, heightPt);
-    DeleteDc(dc);
+    ok = status == kWritten;
     if (!ok && r.format != Format::kPdf) fprintf(stderr, "Cannot write %s.\n", name.c_str());
   }
   if (pdf && !ClosePdfDocument(pdf)) ok = false;
@@ -290,6 +352,8 @@ int RunCommandLineTool(int argc, char** argv, bool* handled) {
   // Nobody sees these windows: Qt draws them offscreen, with or without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QuietHostDiagnostics();
+  // The object store's files are thrown away unsaved: no disk blocks are taken.
+  SetTempFilesReserveSpace(false);
   if (!StartEditorForTools()) {
     fputs("vezeze: the editor could not be started.\n", stderr);
     return kExitFile;
@@ -304,9 +368,13 @@ int RunCommandLineTool(int argc, char** argv, bool* handled) {
   std::error_code error;
   const std::string input = std::filesystem::absolute(r.input, error).lexically_normal().string();
   g_messages = 0;
+  // Nobody sees the pages: they are drawn without windows.
+  readShowsPages = false;
   const int16_t read = LoadFromFile(input.c_str(), LOAD_OPEN_DIAGRAM);
+  readShowsPages = true;
   int code = read == FILE_OK && g_messages == 0 ? kExitOk : kExitFile;
   if (code == kExitOk && !r.check) code = Export(r);
+
   SetMessageBoxBackend(Silent);
   StopEditorForTests();
   return code;

@@ -29,7 +29,7 @@ bool AnyPageWindowVisible() {
 // With no current page and no page shown, the user picks one (the first page of the
 // diagram when none is picked).
 void EnsureCurrentPage() {
-  if (currentPage || !DiagramHasPages() || AnyPageWindowVisible()) return;
+  if (currentPage || ChoosingPage() || !DiagramHasPages() || AnyPageWindowVisible()) return;
   BlockNum chosen = ChoosePage(1, 191);
   SetCurrentPage(chosen ? chosen : FirstChild(RootStub(PAGE_LIST)), 0);
 }

@@ -29,8 +29,11 @@ int32_t SystemShuttingDown() {
     char caption[MESSAGE_BUFFER_SIZE];
     snprintf(text, sizeof text, "%s", MessageText(7));
     snprintf(caption, sizeof caption, "%s", MessageText(6));
-    if (ShowMessageBox(text, caption, BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES)
+    if (ShowMessageBox(text, caption, BOX_YESNO | BOX_ICONQUESTION) == ANSWER_YES) {
       DoCommand(DiagramHasFileName() ? CMD_SAVE : CMD_SAVE_AS, 2);
+    } else {
+      DiscardRecoveryCopy();  // the user gave the changes up
+    }
   }
   CloseObjectStore();
   PostMessage(frameWindow, MSG_DESTROY, 0, 0);
@@ -49,6 +52,7 @@ int32_t SettingsChanged(bool printer) {
 
 void FrameDestroyed() {
   g_nextViewer = 0;
+  KillTimer(frameWindow, RECOVERY_TIMER);
   FreeBlockListPool();
   // The store goes before the handles: its records still name handles as it closes.
   CloseObjectStore();
@@ -109,6 +113,10 @@ int32_t VEZEZEWNDPROC(WindowHandle window, uint16_t message, uint16_t wParam, in
       return SettingsChanged(false);
     case MSG_COMMAND:
       MenuCommandMessage(window, wParam, lParam);
+      return 0;
+    case MSG_TIMER:
+      if (wParam != RECOVERY_TIMER) break;
+      RecoveryTimer();
       return 0;
     case MSG_RENDER_FORMAT:
       RenderClipboardFormat(wParam);

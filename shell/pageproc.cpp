@@ -3,6 +3,7 @@
 #include "editor/events.h"
 #include "editor/preferences.h"
 #include "editor/windows.h"
+#include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/scrollbars.h"
 #include "shell/dispatch.h"
@@ -103,6 +104,7 @@ bool AuxiliaryMessage(WindowHandle window, int16_t kind, uint16_t message, uint1
   switch (message) {
     case MSG_PAINT:
       if (kind == WK_SPARE) return false;
+      if (kind == WK_STRUCTURE) PaintPageStructure();
       ValidateRect(window, nullptr);
       return true;
     case MSG_NC_LBUTTON_DOWN:

@@ -8,6 +8,7 @@
 #include "editor/menu_table.h"
 #include "editor/status.h"
 #include "files/files.h"
+#include "pages/pages.h"
 #include "platform/app.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
@@ -131,6 +132,8 @@ bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16
   // them only through these.
   eventDispatcher = DispatchEvent;
   groupMemberCounter = GroupMemberCount;
+  // Printing draws the structure page with the structure window's own drawing.
+  drawStructurePageHook = DrawPageStructurePage;
   if (!RegisterEditorClasses()) return false;
   LoadCursors();
 
@@ -157,6 +160,7 @@ bool StartUnlocked(const char* commandLine, bool fixedSize, int16_t width, int16
 }  // namespace
 
 void StartMessageWork() {
+  RemoveLeftoverTempFiles();  // before this editor's own, which it holds locked anyway
   InitHandles();
   uint32_t freeBytes = MemCompact(UINT32_MAX);
   MakePrintPort();
@@ -180,7 +184,10 @@ void StartMessageWork() {
   MakeEmptyDiagram();
   UpdateMenus();
   MeasureFrame();
-  if (!g_commandLine.empty()) OpenCommandLineFile(g_commandLine.c_str());
+  // A recovered diagram comes first: after Yes, the command line's file is not opened.
+  bool recovered = OfferRecoveredCopies();
+  if (!recovered && !g_commandLine.empty()) OpenCommandLineFile(g_commandLine.c_str());
+  SetTimer(frameWindow, RECOVERY_TIMER, RECOVERY_TIMER_MILLISECONDS);
   DispatchFollowUpNull(frameWindow);
   WatchClipboard(frameWindow);
   startDone = true;
@@ -193,6 +200,10 @@ bool MainLoopStep(int* exitCode) {
     return false;
   }
   lastLoopMessage = m;
+  if ((m.message >= MSG_KEY_FIRST && m.message <= MSG_KEY_LAST) ||
+      (m.message >= MSG_MOUSE_FIRST && m.message <= MSG_MOUSE_LAST)) {
+    lastInputTime = CurrentTime();
+  }
   if (IsDialogMessage(m)) return true;
   std::span<const AcceleratorEntry> accelerators = VezezeAccelerators();
   if (TranslateAccelerator(frameWindow, accelerators.data(), static_cast<int>(accelerators.size()),
@@ -201,6 +212,14 @@ bool MainLoopStep(int* exitCode) {
   if (m.message == MSG_KEY_DOWN || m.message == MSG_SYS_KEY_DOWN) TranslateKeyMessage(m);
   DispatchMessage(m);
   return true;
+}
+
+void RecoveryTimer() {
+  uint32_t now = CurrentTime();
+  // A dialog, a held button (a drag), a command running or keys just typed: later.
+  if (!startDone || AnyDialogOpen() || ButtonHeld() || runningCommand) return;
+  if (now - lastInputTime < RECOVERY_QUIET_MILLISECONDS) return;
+  RecoveryIdle(now);
 }
 
 int RunMainLoop() {
@@ -218,6 +237,7 @@ bool RunEditorUntilIdle(int* exitCode) {
 }
 
 void StopEditorForTests() {
+  DiscardRecoveryCopy();
   ForgetSelectionMarks();
   CloseFrame();
   ResetWindowSystem();

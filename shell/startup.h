@@ -31,6 +31,15 @@ int RunMainLoop();
 bool MainLoopStep(int* exitCode);
 // Whether the frame's start message has done its work.
 extern bool& startDone;
+// CurrentTime() when the main loop last took a key or mouse message.
+extern uint32_t& lastInputTime;
+// The frame's timer for recovery copies, and what it does: a copy when one is due,
+// unless the user is typing, dragging or in a dialog.
+constexpr uint16_t RECOVERY_TIMER = 0x5243;
+constexpr uint32_t RECOVERY_TIMER_MILLISECONDS = 1000;
+// How long the keys and the mouse must have been still.
+constexpr uint32_t RECOVERY_QUIET_MILLISECONDS = 1000;
+void RecoveryTimer();
 // Puts the shell's state back to its start values: the observers, the event's
 // window, the menus' last state and the start flag (tests).
 void ResetShellState();

@@ -12,6 +12,7 @@ struct ShellState {
   WindowRecord* eventWindow = nullptr;
   MenuState lastMenuState = {};
   bool startDone = false;
+  uint32_t lastInputTime = 0;
 };
 
 ShellState g_shell;
@@ -23,6 +24,7 @@ void (*&commandObserver)(int16_t command, int16_t group) = g_shell.commandObserv
 WindowRecord*& eventWindow = g_shell.eventWindow;
 MenuState& lastMenuState = g_shell.lastMenuState;
 bool& startDone = g_shell.startDone;
+uint32_t& lastInputTime = g_shell.lastInputTime;
 
 void ResetShellState() {
   g_shell = {};

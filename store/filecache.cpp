@@ -310,6 +310,23 @@ bool CachedWrite(CachedFile* f, uint64_t offset, const void* data, uint32_t coun
   return true;
 }
 
+bool CachedZeroAll(CachedFile* f) {
+  if (!f->open || f->onDisk > 0xFFFFFFFFu) return false;
+  if (!TempFileWrite(f->file, 0, nullptr, 0, static_cast<uint32_t>(f->onDisk))) {
+    RefreshOnDisk(f);
+    return false;
+  }
+  // The windows agree with the file now, so none of them is dirty; bytes that were
+  // waiting beyond the file's end read as zeros from them.
+  for (size_t w = 0; w < f->windows.size(); ++w) {
+    FileWindow& win = f->windows[w];
+    if (win.start == kNotLoaded) continue;
+    std::memset(Bytes(f, w), 0, FILE_WINDOW_BYTES);
+    win.dirtyLo = win.dirtyHi = 0;
+  }
+  return true;
+}
+
 bool CachedSetLength(CachedFile* f, uint64_t length) {
   if (length < f->length) {
     // Nothing waiting may land beyond the new end.

@@ -225,18 +225,30 @@ StructureBlock* PagedLookup(BlockNum block) {
     }
   }
   CacheSlot& slot = Slot(i);
+  if (!CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record,
+                  BLOCK_SIZE)) {
+    // The block does not come in: a record of zeros in the cache would be written
+    // over the good one on file when it left. The slot stays empty, to be taken
+    // first; the caller gets zeros that belong to no block, and every later look
+    // at the block tries the file again.
+    ++s.readFailures;
+    ReportRecordFileError();
+    s.storedKnown[i] = 0;
+    slot.block = 0;
+    s.lastUse[static_cast<size_t>(i)] = 0;
+    Order(i);
+    s.lastBlock = -1;
+    s.lastRecord = nullptr;
+    s.unreadRecord = StructureBlock{};
+    --s.lookupDepth;
+    return &s.unreadRecord;
+  }
   PushChain(i, block);
   MarkUsed(i);
   Order(i);
   RecentSlot(block) = i;
-  s.storedKnown[i] = 0;
-  if (CachedRead(&s.records, static_cast<uint64_t>(block) * BLOCK_SIZE, &slot.record, BLOCK_SIZE)) {
-    s.asStored[i] = slot.record;
-    s.storedKnown[i] = 1;
-  } else {
-    std::memset(&slot.record, 0, sizeof slot.record);
-    ReportRecordFileError();
-  }
+  s.asStored[i] = slot.record;
+  s.storedKnown[i] = 1;
   slot.block = block;
   s.restoreFailed[i] = 0;
   s.lastBlock = block;
@@ -280,13 +292,35 @@ int16_t OpenObjectStore() {
   return 1;
 }
 
+namespace {
+
+// Empties the files for a new diagram, keeping them: every record and table entry
+// reads as zeros again and the handle data starts anew. Deleting and making them
+// anew had the file system free and allocate all their room again, and closing a
+// deleted file of some megabytes stalled for many milliseconds on a busy disk.
+bool ReuseFiles() {
+  ObjectStore& s = S();
+  if (!s.records.open || !s.handleData.open || !s.handleTable.open) return false;
+  if (!CachedZeroAll(&s.records) || !CachedZeroAll(&s.handleTable)) return false;
+  s.handleDataEnd = 1;  // what lies beyond is never read: no entry names it
+  s.spaceCheckedAtEnd = 0;
+  return true;
+}
+
+}  // namespace
+
 int16_t ResetPagedStore(int32_t maximum) {
   ObjectStore& s = S();
   if (!s.paged) return 1;
   EmptyCache();
-  DeleteFiles();
-  bool made = CreateFiles(PAGED_START_MAXIMUM);
-  int16_t ok = made && GrowPagedStore(maximum, 1);
+  const bool reused = ReuseFiles();
+  bool made = reused;
+  if (!reused) {
+    DeleteFiles();
+    made = CreateFiles(PAGED_START_MAXIMUM);
+  }
+  // Kept files hold zeros in every entry of the table already.
+  int16_t ok = made && GrowPagedStore(maximum, reused ? 0 : 1);
   FlushStoreAlerts();
   return ok;
 }
@@ -311,7 +345,9 @@ int16_t GrowPagedStore(int32_t maximum, int16_t rewriteTable) {
                               static_cast<uint32_t>(n) * 72);
     }
   } else {
-    ok = CachedSetLength(&s.handleTable, static_cast<uint64_t>(maximum) * 72);
+    // A kept file may be longer already; beyond its end, new entries read as zeros.
+    const uint64_t tableBytes = static_cast<uint64_t>(maximum) * 72;
+    ok = s.handleTable.length >= tableBytes || CachedSetLength(&s.handleTable, tableBytes);
   }
   ok = ok && CachedReserve(&s.handleTable, static_cast<uint64_t>(maximum) * 72);
   if (!ok) {
@@ -405,6 +441,10 @@ void SetPinnedBlock(BlockNum block) {
 
 int16_t CacheSlotCount() {
   return S().paged ? S().slotCount : 0;
+}
+
+uint32_t StoreReadFailures() {
+  return S().readFailures;
 }
 
 int16_t IsPagedStore() {

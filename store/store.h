@@ -155,6 +155,11 @@ struct BlockLinks {
   uint32_t slot0, slot1;
 };
 int16_t ReadAllLinks(std::vector<BlockLinks>* links);
+// How many times so far a block could not be given whole: its record, or the memory
+// objects it had out, could not be read back from the paging files (or had no memory
+// to come back into). A walk that compares the count before and after knows whether
+// every block it read was the block itself.
+uint32_t StoreReadFailures();
 enum PrefetchPart : int16_t { PREFETCH_RECORD, PREFETCH_OBJECTS };
 void PrefetchBlock(BlockNum block, PrefetchPart part);
 // The kind a record holds, as GetBlockField(SEL_KIND) reads it (KIND_NONE for any
@@ -198,6 +203,14 @@ BlockNum PageStub(BlockNum page, int16_t index);
 // Fills a new fixed array (freed by the caller with FreeFixed) with the children.
 int16_t CollectChildren(BlockNum block, int16_t* count, BlockNum** children);
 using BlockVisitor = void (*)(BlockNum block, void* context);
+// The regions below a node or connector (or a region), depth first: the walk starts
+// at the object's first child, which is its region list, and visits the children of
+// that list, each followed by the regions below it. It is not a walk of the whole
+// subtree: the object itself, its other children and their subtrees are not visited
+// (for a page, only what hangs from its stub 0, which holds neither its nodes nor
+// its connectors). With `includeFirst` the lists are visited too, each before its
+// regions; an empty list is not. CountPageObjects counts each node's and
+// connector's regions with it.
 void WalkSubtree(BlockNum object, int16_t includeFirst, BlockVisitor visit, void* context);
 int32_t CountPageObjects(BlockNum page);
 int16_t RecordInHistory(BlockNum stub, BlockNum object);

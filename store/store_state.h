@@ -79,6 +79,9 @@ void CachedPrefetch(CachedFile* f, uint64_t offset, uint32_t count);
 bool CachedWriteThrough(CachedFile* f, uint64_t offset, const void* data, uint32_t count,
                         uint32_t zeros = 0);
 bool CachedSetLength(CachedFile* f, uint64_t length);
+// Makes every byte of the file read as zeros, keeping its length and the room it has
+// on the disk (no byte is released, so the file system has nothing to free).
+bool CachedZeroAll(CachedFile* f);
 bool CachedReserve(CachedFile* f, uint64_t length);
 // Test support: the most windows a file gets (FILE_WINDOWS unless a test sets fewer).
 void SetFileWindowLimit(size_t windows);
@@ -153,6 +156,11 @@ struct ObjectStore {
   bool spaceWarned = false;
   bool recordErrorReported = false;
   bool handleWriteFailed = false;  // reported; reported again only after a good write
+  // Times a block could not be given whole: its record, or objects it had out, could
+  // not be read back (StoreReadFailures). A record that could not be read is handed
+  // out as this record of zeros, which belongs to no block.
+  uint32_t readFailures = 0;
+  StructureBlock unreadRecord{};
   // Slots whose objects could not be brought back in: their stored copies are kept.
   std::vector<uint8_t> restoreFailed;
   // Each slot's record as its file holds it (when known: storedKnown), so that a

@@ -282,6 +282,7 @@ void SwapIn(int16_t slotIndex) {
   if (!CachedRead(&s.handleTable, static_cast<uint64_t>(slot.block) * 72, &slot.entry,
                   sizeof slot.entry)) {
     std::memset(&slot.entry, 0, sizeof slot.entry);
+    ++s.readFailures;
     ReportRecordFileError();
     return;
   }
@@ -303,6 +304,7 @@ void SwapIn(int16_t slotIndex) {
   if (!ok) {
     n.FreeAll();
     s.restoreFailed[slotIndex] = 1;
+    ++s.readFailures;
     QueueStoreAlert(
         "Critical Error: Unable to allocate handles.\nReduce CacheSize setting in WIN.INI");
     return;
@@ -317,6 +319,7 @@ void SwapIn(int16_t slotIndex) {
   if (!ok) {
     n.FreeAll();
     s.restoreFailed[slotIndex] = 1;
+    ++s.readFailures;
     ReportRecordFileError();
     return;
   }

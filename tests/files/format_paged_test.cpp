@@ -151,25 +151,80 @@ TEST_F(FormatPagedTest, ADiagramLargerThanTheCacheSavesAsInMemory) {
   EXPECT_EQ(Shown(), "");
 }
 
-// A paging file that cannot be read while saving: the store says so, the save ends,
-// and where the records themselves were read nothing of the diagram is lost for the
-// next save once the file reads again.
-TEST_F(FormatPagedTest, AnUnreadablePagingFileEndsTheSaveAndLosesNoObject) {
+// Opening a diagram larger than the cache writes nearly every block out to the paging
+// files while it reads; saving it then gives what the memory store saves, and so does
+// opening it again over the first (into the paging files kept and emptied).
+TEST_F(FormatPagedTest, ADiagramLargerThanTheCacheOpensAndSavesToTheSameBytes) {
+  // A sound diagram of 500 blocks: boxes and ellipses with texts and data, polygons.
+  Open("CacheSize=0\nStrMax=585\n");
+  std::vector<BlockNum> stubs;
+  for (int p = 0; p < 3; ++p) {
+    BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+    SetBlockField(page, SEL_KIND, KIND_PAGE);
+    SetBlockField(page, SEL_PAGE_NUMBER, p + 1);
+    SetBlockField(page, SEL_SCALE_X, 256);
+    SetBlockField(page, SEL_SCALE_Y, 256);
+    for (int k = 0; k < 4; ++k)
+      NewBlock(page, POS_LAST);
+    stubs.push_back(PageStub(page, NODE_STUB));
+  }
+  for (int i = 0; BlockMaximum() - CountFreeBlocks() - 1 < 500; ++i) {
+    BlockNum b = NewBlock(stubs[static_cast<size_t>(i % 3)], POS_FIRST);
+    SetBlockField(b, SEL_KIND, KIND_NODE);
+    SetBlockField(b, 7, 1);
+    SetBlockField(b, SEL_HEIGHT, 100 + i);
+    if (i % 9 == 4) {
+      SetBlockField(b, SEL_SHAPE, SHAPE_POLYGON);
+      SetBlockField(b, SEL_GEOMETRY2, static_cast<int32_t>(Bytes(8 * (4 + i % 5), 5)));
+    } else {
+      SetBlockField(b, SEL_SHAPE, i % 2 ? SHAPE_BOX : SHAPE_ELLIPSE);
+    }
+    if (i % 4 != 3) GiveText(b, std::string(static_cast<size_t>(1 + i % 40), char('a' + i % 26)));
+    if (i % 6 == 2) {
+      AttachBlockData(b, static_cast<uint32_t>(1 + i % 13));
+      std::memset(LockBlockData(b), i, static_cast<size_t>(1 + i % 13));
+      UnlockBlockData(b);
+    }
+  }
+  Save("MEMORY.DSD");
+  CloseObjectStore();
+  FreeAllHandles();
+  // What the memory store saves once it has opened the file (opening lays texts out
+  // anew) is what every other opening must save.
+  std::string opened;
+  for (const char* settings : {"CacheSize=0\nStrMax=585\n", "CacheSize=20\n"}) {
+    Open(settings);
+    for (int round = 0; round < 2; ++round) {
+      int16_t file = 0;
+      ASSERT_EQ(FileOpenRead("C:\\MEMORY.DSD", &file), FILE_OK);
+      int16_t version = 0;
+      EXPECT_EQ(ReadDiagramContents(file, &version), 0) << settings;
+      FileClose(file);
+      const std::string saved = Save("OPENED.DSD");
+      if (opened.empty()) opened = saved;
+      EXPECT_TRUE(saved == opened) << settings << " round " << round;
+    }
+    EXPECT_EQ(Shown(), "") << settings;
+    CloseObjectStore();
+    FreeAllHandles();
+  }
+}
+
+// A paging file that cannot be read while saving: the store says so, the save fails
+// (a file with blocks missing or written as zeros is no save), and nothing of the
+// diagram is lost for the next save once the file reads again.
+TEST_F(FormatPagedTest, AnUnreadablePagingFileFailsTheSaveAndLosesNoObject) {
   const std::string inMemory = BuildAndSave("CacheSize=0\nStrMax=585\n", "MEMORY.DSD");
   Open("CacheSize=20\n");
   Build();
-  int16_t ignored = 0;
-  for (const char* prefix : {"HAN", "TAB"}) {
+  for (const char* prefix : {"HAN", "TAB", "SEB"}) {
+    int16_t result = 1;
     FailTempFileReads(prefix, -1);
-    Save("FAILED.DSD", &ignored);
+    Save("FAILED.DSD", &result);
     FailTempFileReads(prefix, 0);
+    EXPECT_EQ(result, 0) << prefix;
     EXPECT_TRUE(Save("AFTER.DSD") == inMemory) << prefix;
   }
-  // Unreadable records read as zeros: the walk climbs to no block and must stop
-  // there (it went round for ever).
-  FailTempFileReads("SEB", -1);
-  Save("FAILED.DSD", &ignored);
-  FailTempFileReads("SEB", 0);
   EXPECT_NE(Shown().find("Critical Error"), std::string::npos);
 }
 

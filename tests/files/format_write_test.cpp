@@ -162,4 +162,33 @@ TEST_F(FormatWriteTest, FullDiskReportsOneErrorAndFails) {
   EXPECT_EQ(Alerts(), "");
 }
 
+// A tree the save cannot walk whole (a node whose next sibling is itself, or one
+// whose parent link leads nowhere) fails the save of the diagram and of the page
+// with the write error's message; it was written partly and reported as saved (and
+// the page's node list went round for ever).
+TEST_F(FormatWriteTest, ATreeThatCannotBeWalkedWholeFailsTheSave) {
+  BlockNum page = MakeOnePage();
+  BlockNum stub = PageStub(page, NODE_STUB);
+  BlockNum node = NewBlock(stub, POS_LAST);
+  SetBlockField(node, SEL_KIND, KIND_NODE);
+  ASSERT_EQ(Save("GOOD.DSD"), 1);
+  struct Case {
+    const char* what;
+    int16_t selector;
+    BlockNum damaged, sound;
+  } cases[] = {{"a loop of siblings", SEL_NEXT_SIBLING, node, 0},
+               {"a climb to no block", SEL_PARENT, 0, stub}};
+  for (const Case& c : cases) {
+    Alerts();
+    SetBlockField(node, c.selector, c.damaged);
+    EXPECT_EQ(Save("BAD.DSD"), 0) << c.what;
+    EXPECT_EQ(Alerts(), Alert(59)) << c.what;       // "I/O Error"
+    EXPECT_EQ(Save("BAD.PAG", true), 0) << c.what;  // the current page alone
+    EXPECT_EQ(Alerts(), Alert(59)) << c.what;
+    SetBlockField(node, c.selector, c.sound);
+    EXPECT_EQ(Save("BAD.DSD"), 1) << c.what;
+    EXPECT_EQ(FileBytes("BAD.DSD"), FileBytes("GOOD.DSD")) << c.what;
+  }
+}
+
 }  // namespace

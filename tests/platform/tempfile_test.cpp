@@ -116,6 +116,31 @@ TEST_F(TempFileTest, CreationFollowsTmp) {
   EXPECT_FALSE(fs::exists(tmp / "~A"));
 }
 
+// What a killed program left goes; what a running one holds (its files stay open
+// and locked), other prefixes, other names and directories stay.
+TEST_F(TempFileTest, RemovesOnlyLeftoversThatNoProgramHolds) {
+  ASSERT_TRUE(CreateTempFile("SEB", &a));
+  ASSERT_TRUE(CreateTempFile("DES", &b));
+  for (const char* name : {"~SEB0001.TMP", "~HAN00A2.TMP", "~TAB0003.TMP", "~DES0004.TMP",
+                           "~XYZ0005.TMP", "~SEB00G6.TMP", "~SEB0007.TXT", "SEB0008.TMP"})
+    WriteFile(tmp / name, "x");
+  fs::create_directories(tmp / "~TAB0009.TMP");
+  EXPECT_EQ(RemoveTempLeftovers({"SEB", "HAN", "TAB", "DES"}), 4);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp.path()))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {"SEB0008.TMP",
+                                       "~SEB0007.TXT",
+                                       "~SEB00G6.TMP",
+                                       "~TAB0009.TMP",
+                                       "~XYZ0005.TMP",
+                                       fs::path(a.path).filename().string(),
+                                       fs::path(b.path).filename().string()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
 TEST_F(TempFileTest, ReadsWritesZerosAndLength) {
   ASSERT_TRUE(CreateTempFile("HAN", &a));
   char buf[16] = {};

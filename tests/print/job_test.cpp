@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/window.h"
 #include "print/print.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/print/vector_match.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
 
@@ -32,8 +34,10 @@ enum : uint16_t {
   kTile = 33,
 };
 
-BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill) {
+BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill,
+                uint8_t penMode = PEN_COPY) {
   NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX, 0, nullptr);
+  t->attributes.penMode[0] = penMode;
   t->centerX = CoordFromInt(x);
   t->centerY = CoordFromInt(y);
   t->width = CoordFromInt(w);
@@ -195,18 +199,52 @@ TEST_F(PrintJobTest, TheTemplatePageIsDrawnOnEverySheetAndNeverAlone) {
   }
 }
 
+// The images of a PDF as pdfimages lists them: "page width height" each.
+std::vector<std::string> PdfImages(const fs::path& pdf) {
+  std::vector<std::string> images;
+  std::string list = RunCommand("pdfimages -list '" + pdf.string() + "' 2>/dev/null");
+  std::istringstream lines(list);
+  std::string line;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (n < 2) continue;  // the heading and its rule
+    std::istringstream fields(line);
+    std::string page, num, type, width, height;
+    fields >> page >> num >> type >> width >> height;
+    images.push_back(page + " " + width + " " + height);
+  }
+  return images;
+}
+
+// The sheet is vectors but for the box drawn in not-xor, which goes out as one
+// image of about its own size; rendered by poppler it matches the screen's
+// drawing of the page within the stated tolerance (tests/print/vector_match.h).
 TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
-  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  if (!HaveProgram("pdftoppm") || !HaveProgram("pdfimages"))
+    GTEST_SKIP() << "pdftoppm or pdfimages (poppler-utils) is not installed";
   BlockNum page = NewPage(1);
   AddBox(page, -100, -100, 120, 80, FILL_GREY);
   AddBox(page, 60, 40, 90, 140, FILL_FORWARD);
   AddBox(page, 0, 250, 200, 30, FILL_BLACK);
+  // Over the grey box: black on grey in not-xor leaves grey's complement.
+  AddBox(page, -60, -80, 60, 60, FILL_BLACK, PEN_XOR);
   PrintWith({Click(kAll)});
+  const std::vector<std::string> images = PdfImages(Output());
+  ASSERT_EQ(images.size(), 1u);
+  std::istringstream image(images[0]);
+  int sheet = 0, width = 0, height = 0;
+  image >> sheet >> width >> height;
+  EXPECT_EQ(sheet, 1);
+  // The box's 60 x 60 with the pen's reach and the 8-dot grid, far from the sheet.
+  EXPECT_GE(width, 60);
+  EXPECT_LE(width, 100);
+  EXPECT_GE(height, 60);
+  EXPECT_LE(height, 100);
+
   TempDir dir;
-  // Rendered at four times the sheet's resolution, where poppler no longer smooths
-  // images, then read at the middle of each 4 x 4 block.
-  PixelBuffer sheet = RenderPdfPage(Output(), 1, 288, dir.path());
-  ASSERT_EQ(sheet.width, 4 * 612);
+  // Rendered at four times the sheet's resolution, then read at the middle of
+  // each 4 x 4 block.
+  PixelBuffer rendered = RenderPdfPage(Output(), 1, 288, dir.path());
+  ASSERT_EQ(rendered.width, 4 * 612);
 
   // The same page drawn at 100 % into an image, as a page window draws it.
   DcHandle dc = CreateBitmapDc(576, 792);
@@ -223,19 +261,14 @@ TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
   int w = 0, h = 0, stride = 0;
   const uint32_t* screen = DcPixels(dc, &w, &h, &stride);
   ASSERT_NE(screen, nullptr);
-  // Pixels whose channels differ by more than 8 are counted.
-  int differing = 0;
-  for (int y = 0; y < 792; ++y)
-    for (int x = 0; x < 576; ++x) {
-      uint32_t a = sheet.At(4 * x + 2, 4 * y + 2), b = screen[y * stride + x];
-      for (int shift = 0; shift <= 16; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                     static_cast<int>((b >> shift) & 0xFF)) > 8) {
-          ++differing;
-          break;
-        }
-    }
-  EXPECT_EQ(differing, 0);
+  const VectorMatch m = MatchVectorPage(
+      576, 792, [&](int x, int y) { return rendered.At(4 * x + 2, 4 * y + 2) & 0xFFFFFF; },
+      [&](int x, int y) { return screen[y * stride + x] & 0xFFFFFF; });
+  EXPECT_EQ(m.outside, 0);
+  EXPECT_LT(m.differing, m.compared / 200);
+  // The not-xor box shows on the sheet as on the screen: grey's complement.
+  EXPECT_EQ(rendered.At(4 * (288 - 60) + 2, 4 * (396 - 80) + 2) & 0xFFFFFF,
+            screen[(396 - 80) * stride + 288 - 60] & 0xFFFFFF);
   DeleteDc(dc);
 }
 
@@ -447,6 +480,27 @@ TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(PdfPages(Output()), 1);
   EXPECT_FALSE(DiagramChanged);
+}
+
+}  // namespace
+
+namespace {
+
+// With "Print Page Structure Window" the structure comes last, on a sheet of its own.
+TEST_F(PrintJobTest, TheStructurePageComesLast) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  NewPage(1);
+  NewPage(2);
+  printStructure = 1;
+  PrintWith({Click(kAll)});
+  ASSERT_EQ(PdfPages(Output()), 3);
+  TempDir dir;
+  PixelBuffer sheet = RenderPdfPage(Output(), 3, 72, dir.path());
+  int dark = 0;
+  for (int y = 0; y < sheet.height; ++y)
+    for (int x = 0; x < sheet.width; ++x)
+      dark += IsDark(sheet.At(x, y)) ? 1 : 0;
+  EXPECT_GT(dark, 20);  // the labels "P 1" and "P 2" and their ticks
 }
 
 }  // namespace

@@ -40,12 +40,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
-      {CMD_PAGE_STRUCTURE, "ChoosePage"},  // the page structure window
-      {CMD_COARSEN, "Coarsen"},
-      {CMD_REFINE, "Refine"},
-      {CMD_ATTACH, "Attach"},
-      {CMD_DETACH, "Detach"},
-      {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
@@ -57,27 +51,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     ResetNotBuiltNames();
     DoCommand(m.command, static_cast<int16_t>(m.command / 100));
     EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.command;
-  }
-}
-
-// The entry points that are not commands: the tools and picks a click reaches.
-TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
-  const struct {
-    const char* name;
-    void (*invoke)();
-  } missing[] = {
-      // While a text is edited: the group of its text tree.
-      {"Form from a text tree",
-       [] {
-         const ScopedChange editing(textEditing, static_cast<Handle>(1));
-         GroupCommand(CMD_FORM);
-       }},
-      {"ChoosePage", [] { ChoosePage(1, 191); }},
-  };
-  for (const auto& m : missing) {
-    ResetNotBuiltNames();
-    m.invoke();
-    EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.name;
   }
 }
 

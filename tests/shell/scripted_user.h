@@ -244,7 +244,8 @@ class ScriptedUser {
     if (!u) return 0;
     const uint32_t now = ++u->now_;
     if (!u->playing_ || u->acting_) return now;
-    if (QueuedMessageCount() != 0) {
+    // The editor's idle timer, waiting for the main loop, does not make it busy.
+    if (QueuedMessageCountWithoutTimers() != 0) {
       u->idleLooks_ = 0;
       return now;
     }

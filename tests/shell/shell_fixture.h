@@ -116,4 +116,7 @@ class ShellTest : public ::testing::Test {
   ScopedEnv drives_{"ZOZADI_DRIVES", "C=" + drive_.path()};
   ScopedEnv windir_{"ZOZADI_WINDIR", nullptr};
   ScopedEnv tmp_{"TMP", nullptr};
+  // Recovery copies of this test's editor, and only its, are found here.
+  TempDir recoveryState_;
+  ScopedEnv recoveryStateEnv_{"XDG_STATE_HOME", recoveryState_.path()};
 };

@@ -349,17 +349,30 @@ TEST_F(PagedTest, AFailedWriteKeepsTheObjectInMemory) {
   EXPECT_EQ(TextOf(b), "Precious") << "written out properly once the disk has room";
 }
 
-TEST_F(PagedTest, RecordFileErrorsAreReportedOnceAndGiveZeroedRecords) {
+// A record that cannot be read reads as zeros, and those zeros never reach the file:
+// once the file reads again, the block is as it was (it was lost before, written over
+// by the zeros when its slot was taken).
+TEST_F(PagedTest, AnUnreadableRecordReadsAsZerosAndIsKeptOnFile) {
   Open("CacheSize=20\n");
   BlockNum b = NewNode(RootStub(PAGE_LIST));
   SetBlockField(b, 20, 55);
+  GiveText(b, "kept");
   Flood(20);
+  const uint32_t failures = StoreReadFailures();
   FailTempFileReads("SEB", -1);
   EXPECT_EQ(GetBlockField(b, 20), 0) << "an unreadable record reads as zeros";
-  Flood(5);
+  EXPECT_EQ(GetBlockField(b, SEL_TEXT), 0);
+  SetBlockField(b, 20, 77);  // goes nowhere: the block is not in the cache
+  EXPECT_EQ(GetBlockField(b, 20), 0);
+  EXPECT_GT(StoreReadFailures(), failures) << "every failed read is counted";
+  Flood(45);
   FailTempFileReads("SEB", 0);
+  Flood(25);
+  EXPECT_EQ(GetBlockField(b, 20), 55) << "the record on file is intact";
+  EXPECT_EQ(TextOf(b), "kept");
   EXPECT_EQ(Shown(),
-            "Alert: Critical Error: Out of temporary disk space.\nIncrease space on temp drive.|");
+            "Alert: Critical Error: Out of temporary disk space.\nIncrease space on temp drive.|")
+      << "reported once";
 }
 
 TEST_F(PagedTest, ObjectsThatCouldNotBeBroughtInReturnLater) {
@@ -435,7 +448,9 @@ TEST_F(PagedTest, ReqdTempSpaceNeitherWrapsNorTurnsNegativeIntoHuge) {
   }
 }
 
-TEST_F(PagedTest, TempFilesLiveInTmpAndAreDeletedOnResetAndClose) {
+// A reset keeps the files (making them anew stalled on a busy disk) but empties
+// them: every record, table entry and object of the old diagram is gone.
+TEST_F(PagedTest, TempFilesLiveInTmpAreEmptiedOnResetAndDeletedOnClose) {
   TempDir tmp;
   tmp_.Set(tmp.path());
   Open("CacheSize=20\n");
@@ -453,9 +468,24 @@ TEST_F(PagedTest, TempFilesLiveInTmpAndAreDeletedOnResetAndClose) {
   EXPECT_EQ(files[2].substr(0, 4), "~TAB");
   EXPECT_EQ(fs::file_size(tmp / files[1]), 1024u * 112 + 1);
   EXPECT_EQ(fs::file_size(tmp / files[2]), 1024u * 72);
+  std::vector<BlockNum> old;
+  for (int i = 0; i < 1100; ++i) {  // beyond the first maximum: the files grow
+    BlockNum b = NewNode(RootStub(PAGE_LIST));
+    SetBlockField(b, 20, 7);
+    if (i % 50 == 0) GiveText(b, "old");
+    old.push_back(b);
+  }
   ASSERT_TRUE(InitObjectStore());
-  EXPECT_EQ(names().size(), 3u) << "made anew";
-  EXPECT_NE(names(), files);
+  EXPECT_EQ(names(), files) << "kept";
+  EXPECT_EQ(fs::file_size(tmp / files[2]), 1280u * 72) << "not cut back to the first maximum";
+  ASSERT_TRUE(MakeRootStubs());
+  for (int i = 0; i < 1100; ++i)
+    AllocBlock();
+  for (BlockNum b : old) {
+    ASSERT_EQ(GetBlockField(b, 20), 0) << b;
+    ASSERT_EQ(GetBlockField(b, SEL_TEXT), 0) << b;
+  }
+  EXPECT_EQ(Shown(), "");
   CloseObjectStore();
   EXPECT_TRUE(names().empty());
   CloseObjectStore();  // a second close does nothing

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "edit/edit.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "tests/shell/scripted_user.h"
@@ -371,3 +372,35 @@ TEST_F(TextChildrenTest, PasteGoesIntoTheReferencedTextOrIsRefusedOverAReference
 }
 
 }  // namespace
+
+// Form while a text is edited groups the text tree: the object and its text
+// descendants at every depth, or nothing when the tree leaves the page.
+TEST_F(TextChildrenTest, FormGroupsTheTextTreeOnOnePage) {
+  const BlockNum node = AddBox(-150, -100), inner = AddBox(150, 100), deeper = AddBox(150, -100);
+  const BlockNum other = AddBox(-150, 100);
+  PutText(node, "see " + Ref(inner));
+  PutText(inner, "and " + Ref(deeper));
+  Link(node, inner);
+  Link(inner, deeper);
+  EditText(node, 0);
+  Choose(kGroupMenu, "Form", CMD_FORM);
+  EXPECT_TRUE(groupMode);
+  EXPECT_EQ(GroupMemberCount(), 3);
+  for (BlockNum b : {node, inner, deeper})
+    EXPECT_TRUE(IsGroupMember(b)) << b;
+  EXPECT_FALSE(IsGroupMember(other));
+  EXPECT_EQ(Alerts(), "");
+
+  WindowRecord* second = nullptr;
+  const BlockNum elsewhere = ::AddBox(NewShownPage(&second), 0, 0);
+  ASSERT_TRUE(Run());
+  SetCurrentPage(page_, 0);
+  PutText(deeper, "far " + Ref(elsewhere));
+  Link(deeper, elsewhere);
+  SetGroupMode(false);
+  EditText(node, 0);
+  Choose(kGroupMenu, "Form", CMD_FORM);
+  EXPECT_EQ(Alerts(), "Group on more than one page.|");
+  EXPECT_EQ(GroupMemberCount(), 0);
+  EXPECT_FALSE(groupMode);
+}

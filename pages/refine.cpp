@@ -1,0 +1,244 @@
+// Refine: a coarse node's subpage goes back into the parent page, the hidden
+// crossing connectors are shown again and the coarse connectors, port nodes and the
+// subpage go. Detach: a node loses its page, which stays as a page of its own. And
+// the Group menu's hierarchy commands.
+#include <algorithm>
+
+#include "edit/edit.h"
+#include "editor/cursors.h"
+#include "editor/state.h"
+#include "editor/status.h"
+#include "editor/windows.h"
+#include "files/settings_records.h"
+#include "objects/connectors.h"
+#include "pages/hierarchy.h"
+#include "pages/pages_internal.h"
+#include "render/render.h"
+#include "resources/commands.h"
+
+namespace {
+
+bool IsPortNode(BlockNum b) {
+  return IsKind(b, KIND_NODE) && GetBlockField(b, SEL_PORT_OF) != 0;
+}
+
+struct PortLink {
+  BlockNum port;      // on the subpage
+  BlockNum original;  // hidden on the parent page
+};
+
+// Step 8 for one port connector: its original shown again with the copy's look.
+void ShowOriginal(const PortLink& link, BlockNum page) {
+  const BlockNum o = link.original;
+  if (!IsKind(o, KIND_CONNECTOR) || PageOf(o) != page) return;
+  const BlockNum source = GetBlockField(o, SEL_SOURCE), dest = GetBlockField(o, SEL_DEST);
+  if (PageOf(source) != page || PageOf(dest) != page) {
+    RemoveConnector(o);
+    return;
+  }
+  const BlockNum p = link.port;
+  for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
+    if (s != SEL_LINE_THICKNESS) SetBlockField(o, s, GetBlockField(p, s));
+  const int32_t pageScale = std::max<int32_t>(1, GetBlockField(page, SEL_SCALE_X));
+  SetBlockField(
+      o, SEL_LINE_THICKNESS,
+      static_cast<Coord>(int64_t{GetBlockField(p, SEL_LINE_THICKNESS)} * pageScale / 256));
+  SetBlockField(o, SEL_FLAGS,
+                (GetBlockField(p, SEL_FLAGS) & 0x8F & ~CROSS_LINK_FLAGS) |
+                    (GetBlockField(o, SEL_FLAGS) & 0x3F8));
+  // The copy runs from the port (outside) inwards; the original's arrows turn when
+  // its source is the inner end.
+  int32_t arrows = GetBlockField(p, SEL_ARROWS) & ARROWS_BOTH;
+  const BlockNum portNode = GetBlockField(p, SEL_SOURCE);
+  if (GetBlockField(portNode, SEL_PORT_OF) != source)
+    arrows =
+        ((arrows & ARROWS_DEST) ? ARROWS_SOURCE : 0) | ((arrows & ARROWS_SOURCE) ? ARROWS_DEST : 0);
+  SetBlockField(o, SEL_ARROWS, arrows);
+  SetBlockField(o, SEL_SHAPE, GetBlockField(p, SEL_SHAPE));
+  SetBlockField(o, SEL_HEIGHT, GetBlockField(p, SEL_HEIGHT));
+  SetBlockField(o, SEL_WIDTH, GetBlockField(p, SEL_WIDTH));
+  SetBlockField(o, SEL_CURVATURE, GetBlockField(p, SEL_CURVATURE));
+  RouteConnectorAgain(o);
+  RecordInHistory(PageStub(page, CONNECTOR_STUB), o);
+  EraseObject(o);
+}
+
+}  // namespace
+
+bool RemoveSubpage(BlockNum subpage, BlockNum node) {
+  if (IsPage(subpage)) {
+    RemoveFromHistory(RootStub(PAGE_LIST), subpage);
+    const int32_t slot = GetBlockField(subpage, SEL_PAGE_WINDOW);
+    if (slot >= 1 && slot <= MAX_PAGE_WINDOWS && PageWindowOf(subpage))
+      ReleasePageWindowSlot(static_cast<int16_t>(slot - 1));
+    if (currentPage == subpage) SetCurrentPage(0, -1);
+    UnlinkBlock(subpage);
+    if (!DestroyBlock(subpage)) {
+      ShowAlert(100);
+      return false;
+    }
+  }
+  if (!IsKind(node, KIND_NODE)) {
+    ShowAlert(101);
+    return false;
+  }
+  SetBlockField(node, SEL_SUBPAGE, 0);
+  return true;
+}
+
+bool Refine(BlockNum page, BlockNum node) {
+  const BlockNum subpage = IsKind(node, KIND_NODE) ? GetBlockField(node, SEL_SUBPAGE) : 0;
+  if (!IsListedPage(subpage)) {
+    ShowAlert(91);
+    return false;
+  }
+  if (GetBlockField(node, SEL_ATTACHMENT) != 0) {
+    ShowAlert(92);
+    return false;
+  }
+  // 2. Nodes: port nodes must stand for objects on the parent page.
+  std::vector<BlockNum> nodes;
+  for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
+    if (!IsKind(n, KIND_NODE)) continue;
+    if (IsPortNode(n)) {
+      if (PageOf(GetBlockField(n, SEL_PORT_OF)) != page) {
+        ShowAlert(93);
+        return false;
+      }
+      continue;
+    }
+    nodes.push_back(n);
+  }
+  // 3. Connectors: port connectors with their originals, internal ones.
+  std::vector<BlockNum> internal;
+  std::vector<PortLink> links;
+  for (BlockNum k = FirstChild(PageStub(subpage, CONNECTOR_STUB)); k; k = NextSibling(k)) {
+    if (!IsKind(k, KIND_CONNECTOR)) continue;
+    if (const BlockNum original = GetBlockField(k, SEL_CROSS_LINK)) {
+      if (GetBlockField(k, SEL_FLAGS) & FLAG_CROSS_LINK) {
+        ShowAlert(94);
+        return false;
+      }
+      links.push_back({k, original});
+      continue;
+    }
+    if (IsPortNode(GetBlockField(k, SEL_SOURCE)) || IsPortNode(GetBlockField(k, SEL_DEST)))
+      continue;
+    internal.push_back(k);
+  }
+  if (GetBlockField(subpage, SEL_PAGE_ATTACH_COUNT) != 0) {
+    ShowAlert(95);
+    return false;
+  }
+  // 5. The coarse connectors go.
+  std::vector<BlockNum> coarse;
+  for (BlockNum k = FirstChild(PageStub(page, CONNECTOR_STUB)); k; k = NextSibling(k))
+    if (IsKind(k, KIND_CONNECTOR) && GetBlockField(k, SEL_COARSE_SUBPAGE) == subpage)
+      coarse.push_back(k);
+  for (BlockNum k : coarse)
+    RemoveConnector(k);
+  // 6. The detail back, by the inverse of the way it went.
+  const int32_t options = pageDefaults.subpageOptions;
+  HierarchyTransform t = SubpageTransform(node, subpage, options & SUBOPT_SCALE_DISTANCES);
+  MoveDetail(nodes, internal, page, t, true);
+  // 8. The originals shown again.
+  for (const PortLink& link : links)
+    ShowOriginal(link, page);
+  RemoveSubpage(subpage, node);
+  EraseObject(node);
+  DiagramChanged = true;
+  return true;
+}
+
+void DetachPage(BlockNum node) {
+  if (!IsKind(node, KIND_NODE)) return;
+  const BlockNum p = GetBlockField(node, SEL_SUBPAGE);
+  if (p == 0) {
+    ShowAlert(205);
+    return;
+  }
+  const bool isPage = IsPage(p);
+  if (!isPage) ShowAlert(79);
+  const BlockNum page = PageOf(node);
+  std::vector<BlockNum> remove;
+  for (BlockNum k = FirstChild(PageStub(page, CONNECTOR_STUB)); k; k = NextSibling(k)) {
+    if (!IsKind(k, KIND_CONNECTOR)) continue;
+    const BlockNum source = GetBlockField(k, SEL_SOURCE), dest = GetBlockField(k, SEL_DEST);
+    if (source != node && dest != node) {
+      // A hidden cross connector whose inner end lies on p.
+      if (isPage && (PageOf(source) == p || PageOf(dest) == p)) remove.push_back(k);
+      continue;
+    }
+    if (GetBlockField(k, SEL_COARSE_SUBPAGE) == p ||
+        (isPage && (PageOf(source) == p || PageOf(dest) == p)))
+      remove.push_back(k);
+  }
+  for (BlockNum k : remove)
+    RemoveConnector(k);
+  SetBlockField(node, SEL_SUBPAGE, 0);
+  EraseObject(node);
+  if (!isPage) return;
+  if (GetBlockField(node, SEL_ATTACHMENT) != 1) {
+    DiscardUndo();
+    SetBlockField(p, SEL_COARSE_NODE, 0);
+    std::vector<BlockNum> ports;
+    for (BlockNum n = FirstChild(PageStub(p, NODE_STUB)); n; n = NextSibling(n))
+      if (IsPortNode(n)) ports.push_back(n);
+    for (BlockNum n : ports) {
+      std::vector<BlockNum> attached;
+      for (BlockNum k = FirstChild(PageStub(p, CONNECTOR_STUB)); k; k = NextSibling(k))
+        if (GetBlockField(k, SEL_SOURCE) == n || GetBlockField(k, SEL_DEST) == n)
+          attached.push_back(k);
+      for (BlockNum k : attached)
+        RemoveConnector(k);
+      EraseObject(n);
+      RemoveFromHistory(ParentOf(n), n);
+      UnlinkBlock(n);
+      DestroyBlock(n);
+    }
+  } else {
+    SetBlockField(p, SEL_PAGE_ATTACH_COUNT,
+                  std::max<int32_t>(0, GetBlockField(p, SEL_PAGE_ATTACH_COUNT) - 1));
+  }
+  SetBlockField(node, SEL_ATTACHMENT, 0);
+  DiagramChanged = true;
+}
+
+void HierarchyCommand(int16_t command) {
+  switch (command) {
+    case CMD_COARSEN: {
+      const int16_t previous = SetCursorShape(4);
+      BlockNum subpage = 0;
+      if (groupMode && GroupMemberCount() > 0) {
+        std::vector<BlockNum> members(GroupMembers(), GroupMembers() + GroupMemberCount());
+        subpage = Coarsen(currentPage, members.data(), static_cast<int16_t>(members.size()), 0);
+        if (subpage) ClearGroup();
+      } else {
+        subpage = Coarsen(currentPage, nullptr, 0, currentObject);
+      }
+      SetCursorShape(previous);
+      if (subpage) SetCurrentObject(GetBlockField(subpage, SEL_COARSE_NODE), 0x0002);
+      break;
+    }
+    case CMD_REFINE: {
+      const int16_t previous = SetCursorShape(4);
+      Refine(currentPage, currentObject);
+      SetCursorShape(previous);
+      DiscardUndo();
+      break;
+    }
+    case CMD_DETACH:
+      DetachPage(currentObject);
+      DiscardUndo();
+      break;
+    case CMD_ATTACH:
+      AttachNode(currentPage, currentObject);
+      DiscardUndo();
+      break;
+    case CMD_SUBPAGE_OPTIONS:
+      SubpageOptionsCommand();
+      break;
+    default:
+      break;
+  }
+}
