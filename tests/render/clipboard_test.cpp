@@ -324,6 +324,32 @@ TEST_F(ClipboardTest, TextCommandsAndTheirUndoAndRedo) {
   EXPECT_EQ(r->selEnd, TextLength(textEditing));
 }
 
+// A connector pasted asks for its ends, as the Connector command does: the copy
+// joins the two picked, at the page's scale.
+TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
+                 c = AddBox(page_, 200, 300);
+  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
+  ASSERT_TRUE(ab);
+  Select(ab);
+  Copy();
+  ASSERT_EQ(GetBlockField(Scrap(), SEL_KIND), KIND_CONNECTOR);
+  user_.Move(0, 0).Do("choose Paste", [] { EXPECT_TRUE(ChooseMenuItem(kEditMenu, "Paste")); });
+  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
+  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
+  user_.AnyMoment();
+  ASSERT_TRUE(user_.Play());
+  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
+  ASSERT_EQ(connectors.size(), 2u);
+  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
+  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
+  EXPECT_EQ(currentObject, connectors[1]);
+  Undo();
+  EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), Blocks{ab});
+}
+
 // Clear in group mode asks for the kinds in the "Clear Domain" dialog: Nodes takes the
 // members with every connector attached to them and dissolves the group, Connectors
 // only those between members; Cancel clears nothing; Undo puts back what went.
