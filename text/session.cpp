@@ -83,8 +83,8 @@ void ShowTextCaret() {
   const Handle record = TextForObject(object);
   if (!record) return;
   // The block stays in memory while its text is open: the record must not move to disk.
-  SetPinnedBlock(object);
   SetTextEditing(record);
+  SetPinnedBlock(object);
   Record(record)->window = TextWindowOf(object);
   // The fill goes while the text is edited.
   if (kind != KIND_CONNECTOR) EraseObject(object);
@@ -101,7 +101,6 @@ void EndTextEditing() {
     if (object) EraseObject(object);
   }
   SetTextEditing(0);
-  SetPinnedBlock(0);
   HideTextScrollBar();
   if (!object || TextLength(record) != 0) return;
   if (IsLabel(object, record)) {

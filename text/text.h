@@ -71,6 +71,9 @@ std::vector<const DialogTemplate*> TextDialogTemplates();
 // --- Records ----------------------------------------------------------------------
 Handle NewTextRecord(Rect destination, Rect view);
 void DisposeTextRecord(Handle record);
+// The engine lets go of a record about to be freed: its caret and highlight, its
+// cached line positions, and the editing of it.
+void ForgetTextRecord(Handle record);
 // The object's record from SEL_TEXT, made when missing; 0 when the object has no
 // text rectangle (or no memory).
 Handle TextForObject(BlockNum object);
