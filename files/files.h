@@ -16,6 +16,8 @@ struct FileSpec {
 };
 extern FileSpec& DiagramFile;
 extern FileSpec& PageTextFile;
+// The text file Load Text and Save Text chose last.
+extern FileSpec& TextFile;
 // Forgets both names and the document settings and pattern names of the last
 // diagram read (tests).
 void ResetFilesState();

@@ -12,6 +12,7 @@
 #include "store/handles.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "text/text_files.h"
 
 enum : int16_t { JUST_LEFT = 0, JUST_CENTER = 1, JUST_RIGHT = -1 };
 enum : int16_t { WRAP_WORDS = 1, WRAP_RETURNS_ONLY = -1 };

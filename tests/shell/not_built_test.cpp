@@ -34,8 +34,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     const char* name;
   } missing[] = {
       {CMD_GET_INFO, "Get Info"},
-      {CMD_LOAD_TEXT, "Load Text"},
-      {CMD_SAVE_TEXT, "Save Text"},
       {CMD_UNDO, "Undo"},
       {CMD_CUT, "Cut"},
       {CMD_COPY, "Copy"},
