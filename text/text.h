@@ -152,6 +152,30 @@ void SetDefaultDelimiters();
 // The Text menu's handler (801 to 810).
 void TextCommand(int16_t command);
 
+// --- Find and replace -------------------------------------------------------------
+enum : int16_t { FIND_SEARCH = 13, FIND_REPLACE = 14, FIND_REPLACE_ALL = 15 };
+enum : int16_t {
+  SCOPE_DOCUMENT = 20,
+  SCOPE_PAGE = 21,
+  SCOPE_OBJECT = 22,
+  SCOPE_SUBSTRUCTURE = 23,
+  SCOPE_HYPERTEXT = 24,
+};
+// What is kept between searches.
+struct SearchState {
+  char search[256] = {};
+  char replace[256] = {};
+  int16_t kind = FIND_SEARCH;
+  int16_t scope = SCOPE_OBJECT;
+  BlockNum lastObject = 0;  // where the last search stopped
+};
+extern SearchState& searchState;
+// Searches the scope for the kept search text from after the selection of the object
+// where the last search stopped (or the current object): a hit is selected, and with
+// FIND_REPLACE or FIND_REPLACE_ALL replaced (all: searching on after each
+// replacement). A beep and false when nothing is found.
+bool FindText(int16_t scope, int16_t kind);
+
 // --- Hypertext ----------------------------------------------------------------------
 // The first reference whose MARK_OPEN starts at or after `from` and whose markers end
 // at or before `to`: its block number, the index of MARK_OPEN and the index just

@@ -59,6 +59,7 @@ struct TextState {
   Rect deferred = {};
   std::vector<uint16_t> scratch;  // line starts while lines are broken
   uint16_t scrollBar = 0;         // the text box scroll bar's window, 0 before the first
+  SearchState search;
 };
 
 TextState& State();
