@@ -187,13 +187,13 @@ void TextCommand(int16_t command) {
       NotBuilt("Select To");
       break;
     case CMD_FIND:
-      NotBuilt("Find");
+      FindCommand();
       break;
     case CMD_FIND_NEXT:
-      NotBuilt("Find Next");
+      FindNextCommand();
       break;
     case CMD_FIND_BEGINNING:
-      NotBuilt("Find Beginning");
+      FindBeginningCommand();
       break;
     default:
       break;

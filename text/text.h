@@ -175,6 +175,12 @@ extern SearchState& searchState;
 // FIND_REPLACE or FIND_REPLACE_ALL replaced (all: searching on after each
 // replacement). A beep and false when nothing is found.
 bool FindText(int16_t scope, int16_t kind);
+// Find (808): the Search and Replace dialog, then FindText; Find Next (809) goes on
+// from the last hit; Find Beginning (810) puts the caret at the current text's start.
+// Find and Find Next act while a text is edited.
+void FindCommand();
+void FindNextCommand();
+void FindBeginningCommand();
 
 // --- Hypertext ----------------------------------------------------------------------
 // The first reference whose MARK_OPEN starts at or after `from` and whose markers end

@@ -52,9 +52,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
-      {CMD_FIND, "Find"},
-      {CMD_FIND_NEXT, "Find Next"},
-      {CMD_FIND_BEGINNING, "Find Beginning"},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();

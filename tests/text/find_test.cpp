@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/testing.h"
+#include "shell/menus.h"
 #include "tests/text/hypertext_fixture.h"
 #include "text/text_links.h"
 
@@ -104,6 +106,52 @@ TEST_F(FindTest, HypertextCyclesEnd) {
   SetCurrentObject(a, 0);
   Search("missing");
   EXPECT_FALSE(FindText(SCOPE_HYPERTEXT, FIND_SEARCH));
+}
+
+// Find through the Text menu: the dialog shows the kept texts and choices, Ok stores
+// what was typed and chosen, Find Next goes on and Find Beginning starts over.
+TEST_F(FindTest, TheSearchAndReplaceDialogDrivesFindAndFindNext) {
+  const BlockNum box = AddBox(50, 50);
+  PutText(box, "Ab ab AB");
+  SetCurrentObject(box, 0);
+  ASSERT_TRUE(Run());
+  SetTextMode(true);
+  SetTextEditing(TextForObject(box));
+  SetTextSelection(0, 0, textEditing);
+  Search("kept", "old");
+  UpdateMenus();
+  ASSERT_TRUE(Run());
+  TestDialogItem shown, scope;
+  AnswerNextDialog({[&](DialogHandle) {
+                      EXPECT_EQ(TestDialogCaption(), "Search and Replace");
+                      ReadTestDialogItem(5, &shown);
+                      ReadTestDialogItem(SCOPE_OBJECT, &scope);
+                      TestTypeDialogText(5, "ab");
+                      TestTypeDialogText(9, "x");
+                      TestClickDialogItem(FIND_REPLACE);
+                    },
+                    [](DialogHandle) { TestClickDialogItem(1); }});
+  ASSERT_TRUE(ChooseMenuItem(6, "Find..."));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(shown.text, "kept");
+  EXPECT_EQ(scope.check, 1);
+  EXPECT_EQ(searchState.kind, FIND_REPLACE);
+  EXPECT_EQ(searchState.scope, SCOPE_OBJECT);
+  EXPECT_EQ(MarkedText(box), "x ab AB");
+  ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MarkedText(box), "x x AB");
+
+  AnswerNextDialog({[](DialogHandle) { TestClickDialogItem(2); }});
+  ASSERT_TRUE(ChooseMenuItem(6, "Find..."));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(searchState.kind, FIND_REPLACE);
+  ASSERT_TRUE(ChooseMenuItem(6, "Find Beginning"));
+  ASSERT_TRUE(Run());
+  int16_t s = 0, e = 0;
+  TextSelectionOf(TextRecordOf(box), &s, &e);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(e, 0);
 }
 
 }  // namespace
