@@ -1,8 +1,10 @@
 // The Search and Replace dialog (23) and the commands Find, Find Next and Find
 // Beginning of the Text menu.
 #include <cstdio>
+#include <cstring>
 
 #include "editor/state.h"
+#include "files/settings_records.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "text/text.h"
@@ -107,4 +109,30 @@ void FindBeginningCommand() {
   if (!record) return;
   SetTextSelection(0, 0, record);
   searchState.lastObject = 0;
+}
+
+void SelectToMatchingBracket() {
+  Handle record = textEditing ? textEditing : TextRecordOf(currentObject);
+  if (!record) return;
+  int16_t s = 0, e = 0;
+  TextSelectionOf(record, &s, &e);
+  const uint8_t* text = TextBytes(record);
+  const int32_t length = TextLength(record);
+  // The five left brackets in order, up to the first empty one; the left bracket is
+  // compared exactly.
+  for (int pair = 0; pair < 5 && text; ++pair) {
+    const char* left = pageDefaults.brackets[2 * pair];
+    const char* right = pageDefaults.brackets[2 * pair + 1];
+    const auto n = static_cast<int32_t>(strnlen(left, 11));
+    if (n == 0) return;
+    if (s + n > length || std::memcmp(text + s, left, static_cast<size_t>(n)) != 0) continue;
+    char open[12] = {}, close[12] = {};
+    std::memcpy(open, left, static_cast<size_t>(n));
+    std::memcpy(close, right, strnlen(right, 11));
+    const int32_t at = FindMatchingClose(text, s + n, length, open, close);
+    if (at < 0) return;
+    SetTextSelection(s, static_cast<int16_t>(at + static_cast<int32_t>(std::strlen(close))),
+                     record);
+    return;
+  }
 }

@@ -181,7 +181,7 @@ void TextCommand(int16_t command) {
       NotBuilt("Text Attributes");
       break;
     case CMD_SELECT_TO_MATCHING_BRACKET:
-      NotBuilt("Select to Matching Bracket");
+      SelectToMatchingBracket();
       break;
     case CMD_SELECT_TO:
       NotBuilt("Select To");

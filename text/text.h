@@ -181,6 +181,9 @@ bool FindText(int16_t scope, int16_t kind);
 void FindCommand();
 void FindNextCommand();
 void FindBeginningCommand();
+// Select to Matching Bracket (806): from a left bracket of the page defaults' five
+// pairs at the selection start to the end of its balancing right bracket.
+void SelectToMatchingBracket();
 
 // --- Hypertext ----------------------------------------------------------------------
 // The first reference whose MARK_OPEN starts at or after `from` and whose markers end

@@ -50,7 +50,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_DETACH, "Detach"},
       {CMD_SUBPAGE_OPTIONS, "Subpage Options"},
       {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
-      {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
   };
   for (const auto& m : missing) {

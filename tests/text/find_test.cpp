@@ -154,4 +154,28 @@ TEST_F(FindTest, TheSearchAndReplaceDialogDrivesFindAndFindNext) {
   EXPECT_EQ(e, 0);
 }
 
+TEST_F(FindTest, SelectToMatchingBracketUsesTheFivePairs) {
+  const BlockNum box = AddBox(50, 50);
+  SetCurrentObject(box, 0);
+  struct Case {
+    const char* text;
+    int16_t at;
+    const char* selected;
+  } cases[] = {
+      {"x{a{b}c}y", 1, "{a{b}c}"},
+      {"(a(b)c)", 0, "(a(b)c)"},
+      {"[a]", 0, "[a]"},
+      {"begin x END y", 0, "begin x END"},
+      {"{open", 0, ""},
+      {"x}", 0, ""},
+      {"BEGIN x end", 0, ""},  // the left bracket is compared exactly
+  };
+  for (const Case& c : cases) {
+    Handle record = PutText(box, c.text);
+    SetTextSelection(c.at, c.at, record);
+    SelectToMatchingBracket();
+    EXPECT_EQ(Selected(box), c.selected) << c.text;
+  }
+}
+
 }  // namespace
