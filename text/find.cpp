@@ -104,7 +104,12 @@ SearchState& searchState = text_internal::State().search;
 bool FindText(int16_t scope, int16_t kind) {
   SearchState& s = searchState;
   if (s.search[0] == 0) return false;
-  const BlockNum start = s.lastObject && IsTextObject(s.lastObject) ? s.lastObject : currentObject;
+  // A new search of a page or the document starts at its root; every other one in
+  // the current object's text after its selection.
+  const bool fromRoot = !s.lastObject && (scope == SCOPE_DOCUMENT || scope == SCOPE_PAGE);
+  const BlockNum start = s.lastObject && IsTextObject(s.lastObject) ? s.lastObject
+                         : fromRoot                                 ? 0
+                                                                    : currentObject;
   std::vector<BlockNum> order;
   int32_t from = 0;
   switch (scope) {

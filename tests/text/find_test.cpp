@@ -95,6 +95,11 @@ TEST_F(FindTest, ScopesSearchOnFromObjectToObject) {
   EXPECT_TRUE(FindText(SCOPE_PAGE, FIND_SEARCH));
   EXPECT_EQ(currentObject, c);
   EXPECT_FALSE(FindText(SCOPE_PAGE, FIND_SEARCH));
+  // A new search of the document starts at its root, whatever object is current.
+  SetCurrentObject(c, 0);
+  searchState.lastObject = 0;
+  EXPECT_TRUE(FindText(SCOPE_DOCUMENT, FIND_SEARCH));
+  EXPECT_EQ(currentObject, b);
 }
 
 // A text that refers to itself or its ancestor is searched once.
