@@ -180,19 +180,19 @@ void TextCommand(int16_t command) {
       TextAttributesDialog();
       break;
     case CMD_SELECT_TO_MATCHING_BRACKET:
-      NotBuilt("Select to Matching Bracket");
+      SelectToMatchingBracket();
       break;
     case CMD_SELECT_TO:
       NotBuilt("Select To");
       break;
     case CMD_FIND:
-      NotBuilt("Find");
+      FindCommand();
       break;
     case CMD_FIND_NEXT:
-      NotBuilt("Find Next");
+      FindNextCommand();
       break;
     case CMD_FIND_BEGINNING:
-      NotBuilt("Find Beginning");
+      FindBeginningCommand();
       break;
     default:
       break;

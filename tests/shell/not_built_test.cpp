@@ -33,13 +33,7 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     int16_t command;
     const char* name;
   } missing[] = {
-      {CMD_LOAD_TEXT, "Load Text"},
-      {CMD_SAVE_TEXT, "Save Text"},
-      {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
-      {CMD_FIND, "Find"},
-      {CMD_FIND_NEXT, "Find Next"},
-      {CMD_FIND_BEGINNING, "Find Beginning"},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
