@@ -32,6 +32,12 @@ bool IsPageFile(const std::string& name) {
 
 class TutorialTest : public ShellTest, public ::testing::WithParamInterface<const char*> {
  protected:
+  // The store pages to a temporary file, as an installed editor's does: the
+  // hierarchy holds more blocks than the cache alone.
+  void SetUp() override {
+    setenv("TMP", drive_.path().c_str(), 1);
+    ShellTest::SetUp();
+  }
   std::string Name() const { return GetParam(); }
   std::string Original() const { return std::string(TUTORIAL_DIR) + "/" + Name(); }
 
