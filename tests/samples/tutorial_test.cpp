@@ -32,11 +32,14 @@ bool IsPageFile(const std::string& name) {
 
 class TutorialTest : public ShellTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  // The store pages to a temporary file, as an installed editor's does: the
-  // hierarchy holds more blocks than the cache alone.
+  // The editor as installed: the store's default cache (the fixture's CacheSize=0
+  // holds fewer blocks than the hierarchy's file numbers).
   void SetUp() override {
-    setenv("TMP", drive_.path().c_str(), 1);
-    ShellTest::SetUp();
+    ResetLibraryStates();
+    WriteFile(drive_ / "WINDOWS/WIN.INI", "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
+    bool second = false;
+    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
+    ASSERT_TRUE(Run());
   }
   std::string Name() const { return GetParam(); }
   std::string Original() const { return std::string(TUTORIAL_DIR) + "/" + Name(); }
