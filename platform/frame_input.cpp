@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/frame_internal.h"
 #include "platform/keyboard.h"
@@ -140,13 +141,17 @@ uint8_t NamedKey(int qtKey) {
 }
 
 // The typed text as Windows-1252 bytes, without control characters (the layer
-// makes those from the key itself).
-std::string AnsiText(const QString& text) {
+// makes those from the key itself). A character the set has no byte for is left
+// out and `refused` set, so that the press can say so.
+std::string AnsiText(const QString& text, bool* refused) {
   std::string bytes;
   for (QChar c : text) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
     int b = UnicodeToAnsiByte(c.unicode());
-    if (b >= 0x20) bytes += static_cast<char>(b);
+    if (b >= 0x20)
+      bytes += static_cast<char>(b);
+    else if (b < 0)
+      *refused = true;
   }
   return bytes;
 }
@@ -255,7 +260,10 @@ uint8_t ScanCodeFor(uint32_t nativeScanCode) {
 void HandleKey(QKeyEvent* e, bool down) {
   e->accept();
   if (!down && e->isAutoRepeat()) return;  // a held key repeats its press only
-  std::string text = AnsiText(e->text());
+  bool refused = false;
+  std::string text = AnsiText(e->text(), &refused);
+  // A character the editor's texts cannot hold is refused with a beep.
+  if (down && refused) MessageBeep(0);
   uint8_t key = VirtualKeyFor(e->key(), e->nativeScanCode());
   if (key == 0 && !text.empty()) key = kOtherTypingKey;
   if (key == 0) return;

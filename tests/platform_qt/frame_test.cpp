@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/caret.h"
 #include "platform/cursor.h"
 #include "platform/frame.h"
@@ -519,6 +520,24 @@ TEST_F(FrameInputTest, TypedTextArrivesAsWindows1252AndCapsLockToggles) {
   TestHostKey(HOST_KEY_CAPS_LOCK, 0, 66, "", false);
   RunUntilIdle();
   EXPECT_TRUE(GetKeyState(KEY_CAPS_LOCK) & KEY_STATE_TOGGLED);
+}
+
+// A character Windows-1252 has no byte for (U+0101) is refused with a beep; one
+// beside it in the same text still arrives.
+TEST_F(FrameInputTest, ACharacterWithoutAWindows1252ByteIsRefusedWithABeep) {
+  SetFocus(front);
+  const int beeps = BeepCount();
+  TestHostKey(0x100, 0, 0, "\xC4\x81", true);
+  TestHostKey(0x100, 0, 0, "\xC4\x81", false);
+  RunUntilIdle();
+  EXPECT_TRUE(Received(front, MSG_CHAR).empty());
+  EXPECT_EQ(BeepCount() - beeps, 1);
+  TestHostKey(0xC9, 0, 0, "\xC3\xA9\xC4\x81", true);
+  RunUntilIdle();
+  std::vector<Got> chars = Received(front, MSG_CHAR);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0].wParam, 0xE9);
+  EXPECT_EQ(BeepCount() - beeps, 2);
 }
 
 TEST_F(FrameInputTest, CaptureHoldsTheHostMouseSoMovesOutsideTheFrameArrive) {
