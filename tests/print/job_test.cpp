@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
@@ -222,9 +223,14 @@ TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
   if (!HaveProgram("pdftoppm") || !HaveProgram("pdfimages"))
     GTEST_SKIP() << "pdftoppm or pdfimages (poppler-utils) is not installed";
   BlockNum page = NewPage(1);
-  AddBox(page, -100, -100, 120, 80, FILL_GREY);
+  const BlockNum grey = AddBox(page, -100, -100, 120, 80, FILL_GREY);
   AddBox(page, 60, 40, 90, 140, FILL_FORWARD);
   AddBox(page, 0, 250, 200, 30, FILL_BLACK);
+  // A texted box joined to the grey one by a connector.
+  const BlockNum texted = AddBox(page, -150, 120, 160, 60, FILL_NONE);
+  const char words[] = "Printed words";
+  TextInsert(reinterpret_cast<const uint8_t*>(words), 13, TextForObject(texted));
+  ASSERT_NE(CreateConnector(&pageDefaults, page, grey, texted), 0);
   // Over the grey box: black on grey in not-xor leaves grey's complement.
   AddBox(page, -60, -80, 60, 60, FILL_BLACK, PEN_XOR);
   PrintWith({Click(kAll)});
@@ -266,6 +272,15 @@ TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
       [&](int x, int y) { return screen[y * stride + x] & 0xFFFFFF; });
   EXPECT_EQ(m.outside, 0);
   EXPECT_LT(m.differing, m.compared / 200);
+  // The comparison takes in the words: the texted box's inside has them on both.
+  int onScreen = 0, printedWords = 0;
+  for (int y = 288 + 120 - 22 + 108; y < 288 + 120 + 22 + 108; ++y)
+    for (int x = 288 - 150 - 72; x < 288 - 150 + 72; ++x) {
+      if (IsDark(screen[y * stride + x])) ++onScreen;
+      if (IsDark(rendered.At(4 * x + 2, 4 * y + 2))) ++printedWords;
+    }
+  EXPECT_GT(onScreen, 30);
+  EXPECT_NEAR(printedWords, onScreen, onScreen / 4);
   // The not-xor box shows on the sheet as on the screen: grey's complement.
   EXPECT_EQ(rendered.At(4 * (288 - 60) + 2, 4 * (396 - 80) + 2) & 0xFFFFFF,
             screen[(396 - 80) * stride + 288 - 60] & 0xFFFFFF);
