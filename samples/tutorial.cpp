@@ -8,6 +8,7 @@
 #include "edit/edit.h"
 #include "editor/state.h"
 #include "objects/objects.h"
+#include "objects/regions.h"
 #include "pages/pages.h"
 #include "resources/commands.h"
 #include "samples/sample_tools.h"
@@ -87,8 +88,8 @@ bool MakeLesson2(BlockNum page) {
        "3. The Align menu lines the group up on the current node: Horizontal, Vertical, "
        "Left to Left and more.");
   Step(page, 140, -160,
-       "4. Make Region (F8) draws a region: an area of the page that groups what lies "
-       "inside it.");
+       "4. Make Region (F8) puts a node inside another node or on a connector: it then "
+       "moves and grows with it.");
   Step(page, 0, -60, "5. Label (Create menu): click and type; a label's box grows with its text.",
        400);
   // Three nodes grouped and aligned on the first: what step 3 does.
@@ -107,8 +108,14 @@ bool MakeLesson2(BlockNum page) {
   AddLabel(page, -200, 90, "These three were grouped, then aligned Horizontal on the first.");
   Step(page, 0, 180, "Try it: move one of them, group all three again and choose Align Vertical.",
        360);
+  // A region: the small box lies on the large one and goes where it goes.
+  const BlockNum container = AddNode(page, TEMPLATE_BOX, 0, 290, 260, 70, FILL_NONE);
+  GiveText(container, "Drag me: my region comes along.");
+  const BlockNum region = AddNode(page, TEMPLATE_ROUNDED_BOX, 70, 305, 80, 30, FILL_NONE);
+  GiveText(region, "region");
+  const bool made = MakeRegion(container, region) != 0;
   Finish();
-  return row[0] && row[2];
+  return row[0] && row[2] && made;
 }
 
 bool MakeLesson3(BlockNum first, BlockNum second) {
