@@ -213,6 +213,8 @@ extern Color& windowColor;
 extern FontTable& fontTable;
 void InstallClassicFontTable();
 void FreeFontTable();
+// Sets the entry used for a font number outside the table.
+void SetDefaultFontEntry(int16_t entry);
 
 // While set, SetTextFont, SetTextFace and SetTextSize only store.
 extern bool& fontRealizeSuspended;

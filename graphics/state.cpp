@@ -46,3 +46,7 @@ void ResetGraphicsState() {
 void SetDefaultPortDc(DcHandle dc) {
   defaultPort.dc = dc;
 }
+
+void SetDefaultFontEntry(int16_t entry) {
+  fontTable.defaultEntry = entry;
+}

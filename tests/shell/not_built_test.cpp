@@ -7,7 +7,6 @@
 #include "editor/not_built.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
-#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
@@ -68,8 +67,10 @@ TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
       // While a text is edited: selecting all its text.
       {"Select All Text",
        [] {
-         const ScopedChange editing(textEditing, static_cast<Handle>(1));
+         const Handle was = textEditing;
+         SetTextEditing(static_cast<Handle>(1));
          DoCommand(CMD_SELECT_ALL_NODES, 3);
+         SetTextEditing(was);
        }},
   };
   for (const auto& m : missing) {
