@@ -10,8 +10,10 @@
 
 namespace {
 
+// An index beyond this machine's table is another machine's face: it is kept, so
+// that the diagram takes it back there, and drawn here in the default face.
 int16_t ClampToFontTable(int16_t font) {
-  if (font < 0 || (fontTable.count > 0 && font >= fontTable.count)) return fontTable.defaultEntry;
+  if (font < 0) return fontTable.defaultEntry;
   return font;
 }
 

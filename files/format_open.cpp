@@ -2,6 +2,7 @@
 // readers and writers, the busy cursor, the printer check after reading, the pages
 // shown in windows, and the editor's services installed for the format.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "editor/cursors.h"
@@ -9,8 +10,10 @@
 #include "editor/windows.h"
 #include "files/files.h"
 #include "files/format.h"
+#include "files/format_settings.h"
 #include "pages/pages.h"
 #include "print/print.h"
+#include "text/text.h"
 
 namespace {
 
@@ -24,9 +27,29 @@ std::vector<BlockNum> OpenWindowPages() {
   return pages;
 }
 
+// The diagram carries the attributes new texts receive (the settings at 148).
+void StoreTextDefaults() {
+  static_assert(sizeof(KeptTextDefaults) == sizeof(TextAttributes));
+  std::memcpy(&documentSettings.textDefaults, &CurrentTextAttributes, sizeof(TextAttributes));
+}
+
+// Those of a diagram read, when it holds any (older diagrams hold zeros). A font
+// index beyond this machine's table is kept: texts draw in the default face.
+void TakeTextDefaults() {
+  TextAttributes read;
+  std::memcpy(&read, &documentSettings.textDefaults, sizeof read);
+  if (read.constant != 1 || read.size < 1) return;
+  if (read.justification < JUST_RIGHT || read.justification > JUST_CENTER)
+    read.justification = JUST_CENTER;
+  read.style &= 7;
+  if (read.deviceSize < 1) read.deviceSize = read.size;
+  CurrentTextAttributes = read;
+}
+
 }  // namespace
 
 int16_t WriteDiagram(int16_t file) {
+  StoreTextDefaults();
   return WriteDiagramContents(file, OpenWindowPages());
 }
 
@@ -40,6 +63,7 @@ int16_t ReadDiagram(int16_t file) {
   int16_t version = 0;
   int16_t result = ReadDiagramContents(file, &version);
   CheckSettings();
+  if (result == 0) TakeTextDefaults();
   if (result == 0 && readShowsPages)
     for (BlockNum page : PagesToShow(version))
       SetCurrentPage(page, 0);

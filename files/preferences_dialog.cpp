@@ -177,8 +177,7 @@ void Apply() {
     SetCursorShape(CURSOR_BUSY);
     useScreenFonts = w.useScreenFonts != 0;
     SetPrintSettingsWord(PRINT_USE_SCREEN_FONTS, w.useScreenFonts);
-    InstallClassicFontTable();
-    RemapTextFonts();
+    RemapFontsForScreen();
     SetCursorShape(CURSOR_ARROW);
   }
 }

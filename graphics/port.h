@@ -88,6 +88,18 @@ struct FontEntry {
 static_assert(sizeof(FontEntry) == 35);
 
 constexpr uint16_t FONT_OEM_CHARSET = 0x0001;
+constexpr uint16_t FONT_DEVICE = 0x0002;
+constexpr uint16_t FONT_RASTER = 0x0004;
+constexpr uint16_t FONT_SCALED_STEPS = 0x0008;
+constexpr uint16_t FONT_SCALED_CONTINUOUSLY = 0x0010;
+constexpr uint16_t FONT_BOLD_OK = 0x0020;
+constexpr uint16_t FONT_ITALIC_OK = 0x0040;
+constexpr uint16_t FONT_UNDERLINE_OK = 0x0080;
+constexpr uint16_t FONT_IS_BOLD = 0x0100;
+constexpr uint16_t FONT_IS_ITALIC = 0x0200;
+constexpr uint16_t FONT_IS_UNDERLINED = 0x0400;
+constexpr uint16_t FONT_STYLE_BY_SIZE = 0x0800;
+constexpr uint16_t FONT_DUPLICATE = 0x1000;
 
 // The font table: `count` entries in one movable block, and the entry used for a
 // font number outside the table.
@@ -211,6 +223,10 @@ extern Color& windowColor;
 
 // The font table; InitDrawing fills it with the classic faces when it is empty.
 extern FontTable& fontTable;
+// The classic faces in their fixed order; every font table begins with them.
+constexpr int16_t CLASSIC_FONT_COUNT = 7;
+constexpr int16_t CLASSIC_DEFAULT_FONT = 1;  // "Helv", the system's variable-pitch face
+void ClassicFontEntry(int16_t index, FontEntry* entry);
 void InstallClassicFontTable();
 void FreeFontTable();
 // Sets the entry used for a font number outside the table.

@@ -38,7 +38,7 @@ constexpr ClassicFace kClassicFaces[] = {
     {"Script", 0x42, FONT_OEM_CHARSET},
     {"Roman", 0x12, FONT_OEM_CHARSET},
 };
-constexpr int16_t kClassicDefault = 1;  // "Helv"
+static_assert(sizeof kClassicFaces / sizeof kClassicFaces[0] == CLASSIC_FONT_COUNT);
 
 DcHandle MeasuringDc(const DrawPort* port) {
   return port->savedDc ? port->savedDc : port->dc;
@@ -96,19 +96,25 @@ int16_t ScaledMetric(int16_t value, int16_t scale) {
 
 }  // namespace
 
+void ClassicFontEntry(int16_t index, FontEntry* entry) {
+  *entry = {};
+  if (index < 0 || index >= CLASSIC_FONT_COUNT) return;
+  std::strncpy(entry->face, kClassicFaces[index].face, sizeof entry->face - 1);
+  entry->pitchAndFamily = kClassicFaces[index].pitchAndFamily;
+  // Faces the system makes: every style can be asked for.
+  entry->flags = kClassicFaces[index].flags | FONT_BOLD_OK | FONT_ITALIC_OK | FONT_UNDERLINE_OK;
+}
+
 void InstallClassicFontTable() {
   FreeFontTable();
-  constexpr int16_t count = sizeof kClassicFaces / sizeof kClassicFaces[0];
+  constexpr int16_t count = CLASSIC_FONT_COUNT;
   MemBlock block = MemAlloc(count * sizeof(FontEntry), MEM_MOVABLE | MEM_ZEROINIT);
   auto* entries = static_cast<FontEntry*>(MemLock(block));
   if (!entries) return;
-  for (int16_t i = 0; i < count; ++i) {
-    std::strncpy(entries[i].face, kClassicFaces[i].face, sizeof entries[i].face - 1);
-    entries[i].pitchAndFamily = kClassicFaces[i].pitchAndFamily;
-    entries[i].flags = kClassicFaces[i].flags;
-  }
+  for (int16_t i = 0; i < count; ++i)
+    ClassicFontEntry(i, &entries[i]);
   MemUnlock(block);
-  fontTable = {block, count, kClassicDefault};
+  fontTable = {block, count, CLASSIC_DEFAULT_FONT};
 }
 
 void FreeFontTable() {

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/caret.h"
 #include "platform/cursor.h"
+#include "platform/fonts.h"
 #include "platform/frame.h"
 #include "platform/gdi.h"
 #include "platform/keyboard.h"

@@ -16,6 +16,7 @@
 
 #include "platform/app.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 #include "platform/gdi_internal.h"
 #include "platform/gdi_vector.h"
 #include "platform/metafile_internal.h"
@@ -162,7 +163,13 @@ size_t g_glyphBytes = 0;  // the glyph runs held by realised fonts
 
 }  // namespace
 
-RealFont& RealizeFont(const LogFont& lf, int pixelHeight, int pixelWidth) {
+RealFont& RealizeFont(const LogFont& asked, int pixelHeight, int pixelWidth) {
+  LogFont lf = asked;
+  // A face without a bold variant is realised, and reports itself, regular.
+  if (lf.weight > 400 &&
+      FaceRealizesRegularOnly(
+          std::string(lf.faceName, strnlen(lf.faceName, sizeof lf.faceName)).c_str()))
+    lf.weight = 400;
   static std::map<FontKey, std::unique_ptr<RealFont>> cache;
   // Glyphs of realised fonts are kept within a budget; drawing pictures from files
   // can ask for any number of large fonts. Nobody holds a font across calls, so the

@@ -6,6 +6,7 @@
 #include "pages/pages.h"
 #include "print/print.h"
 #include "print/printer_internal.h"
+#include "text/text.h"
 
 // printSettings, omitPageBorders and printStructure travel with the diagram: they
 // and MakeNewPrintSettings are defined with the file format
@@ -81,8 +82,7 @@ void ApplyPrintSettings() {
   bool screenFonts = PrintSettingsWord(PRINT_USE_SCREEN_FONTS) != 0;
   if (screenFonts != useScreenFonts) {
     useScreenFonts = screenFonts;
-    FreeFontTable();
-    InstallClassicFontTable();
+    RemapFontsForScreen();
   }
 }
 

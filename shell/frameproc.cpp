@@ -13,6 +13,7 @@
 #include "shell/dispatch.h"
 #include "shell/startup.h"
 #include "store/handles.h"
+#include "text/text.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ int32_t SystemShuttingDown() {
 int32_t SettingsChanged(bool printer) {
   SetCursorShape(CURSOR_BUSY);
   if (printer) ReadPrinterDefaults();
-  FreeFontTable();
-  InstallClassicFontTable();
+  BuildFontTable();
   SetCursorShape(CURSOR_ARROW);
   return 1;
 }

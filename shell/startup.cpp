@@ -181,6 +181,7 @@ void StartMessageWork() {
   InitGroupList();
   CreateAuxiliaryWindows();
   MakeEmptyDiagram();
+  BuildFontTable();
   UpdateMenus();
   MeasureFrame();
   // A recovered diagram comes first: after Yes, the command line's file is not opened.

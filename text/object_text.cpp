@@ -19,7 +19,8 @@ using namespace text_internal;
 
 namespace {
 
-// The system's variable-pitch font is 12 points high on the reference device.
+// The system's variable-pitch face ("Helv") is 12 drawing units (points) high on the
+// reference device, whichever device that is.
 constexpr int16_t kDefaultTextSize = 12;
 
 TextAttributes g_currentAttributes = {};
@@ -72,7 +73,7 @@ TextAttributes& CurrentTextAttributes = g_currentAttributes;
 
 void ResetTextAttributes() {
   g_currentAttributes = {};
-  g_currentAttributes.font = fontTable.defaultEntry;
+  g_currentAttributes.font = fontTable.entries ? FindFontByFace("Helv") : CLASSIC_DEFAULT_FONT;
   g_currentAttributes.size = kDefaultTextSize;
   g_currentAttributes.deviceSize = kDefaultTextSize;
   g_currentAttributes.justification = JUST_CENTER;

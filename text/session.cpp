@@ -178,7 +178,7 @@ void TextCommand(int16_t command) {
         FitBoxToText(currentObject);
       break;
     case CMD_TEXT_ATTRIBUTES:
-      NotBuilt("Text Attributes");
+      TextAttributesDialog();
       break;
     case CMD_SELECT_TO_MATCHING_BRACKET:
       NotBuilt("Select to Matching Bracket");

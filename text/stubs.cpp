@@ -1,5 +1,4 @@
-// The entry points of text files, find and fonts still to come.
+// The entry points of text files and find still to come.
 #include "text/text.h"
 
 void SetDefaultDelimiters() {}
-void RemapTextFonts() {}

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/geometry.h"
+#include "platform/dialog.h"
 #include "store/blocklist.h"
 #include "store/handles.h"
 #include "store/records.h"
@@ -33,8 +35,38 @@ struct TextAttributes {
   int16_t deviceSize;  // the size on the reference device
 };
 extern TextAttributes& CurrentTextAttributes;
-// The start values: the font table's default face, 12 points, plain, centred.
+// The start values: the font table's default face (the system's variable-pitch
+// face) at its height on the reference device, plain, centred.
 void ResetTextAttributes();
+// A field of this value in attributes given to a group leaves that field as it is.
+constexpr int16_t ATTR_UNCHANGED = -2;
+
+// --- Fonts ----------------------------------------------------------------------------
+// The reference device whose faces texts use: the printer WIN.INI's device line
+// names, or the display with "Use Screen Fonts" on or when there is no such printer
+// (which switches "Use Screen Fonts" on). Gives the printer's name, "" for the display.
+const char* ReferenceDevice();
+// Rebuilds the font table from the reference device: the classic faces first in
+// their fixed order, then the device's other faces by name. Resets
+// CurrentTextAttributes; when the table changed, every text's font index follows
+// its face into the new table and every page is cleaned up. False when the table
+// could not be made (it is then empty).
+bool BuildFontTable();
+// After "Use Screen Fonts" changed: the table rebuilt for the other device, texts
+// keeping their faces, every page cleaned up.
+void RemapFontsForScreen();
+// The first entry of that face, or a later device font of the same face; 0 when none.
+int16_t FindFontByFace(const char* face);
+// The sizes in points the entry offers; `typed` says whether any size may be typed.
+std::vector<int16_t> FontSizesOffered(int16_t font, bool* typed);
+// Font, style, size and justification into the record of `object`, which is laid
+// out again, redrawn and, for a label, refitted.
+void ApplyTextAttributes(Handle record, const TextAttributes& attributes, BlockNum object);
+// Text Attributes (804): the dialog, applying to the current text, the group's texts
+// or the attributes of future texts.
+void TextAttributesDialog();
+// The text dialogs' templates (layout tests).
+std::vector<const DialogTemplate*> TextDialogTemplates();
 
 // --- Records ----------------------------------------------------------------------
 Handle NewTextRecord(Rect destination, Rect view);
@@ -47,10 +79,6 @@ void RecalcLines(Handle record);
 // The record's bytes (valid until the next call that may allocate) and length.
 const uint8_t* TextBytes(Handle record);
 int16_t TextLength(Handle record);
-
-// After the font table was built again: every text's font follows its face into the
-// new table. Texts keep their fonts until the text attributes and fonts are built.
-void RemapTextFonts();
 
 // Puts the engine's state back as at program start: no active record, empty
 // caches, an empty text clipboard, no repeat prefix.

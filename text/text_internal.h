@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/fonts.h"
 
 #include "graphics/fixed.h"
 #include "graphics/port.h"
@@ -39,6 +42,14 @@ struct LinePositions {
   std::vector<int16_t> x;
 };
 
+// What the Text Attributes dialog shows when it opens (and after Reset).
+struct AttributesOpening {
+  int16_t font = 0;
+  uint8_t style = 0;
+  int16_t points = 0;
+  int16_t justification = 0;
+};
+
 struct TextState {
   Handle active = 0;  // the record that shows its caret or highlight
   WidthTable widthTables[WIDTH_TABLES] = {};
@@ -59,6 +70,11 @@ struct TextState {
   Rect deferred = {};
   std::vector<uint16_t> scratch;  // line starts while lines are broken
   uint16_t scrollBar = 0;         // the text box scroll bar's window, 0 before the first
+  // The reference device's printer name ("" for the display), and what the device
+  // told about each entry of the font table (sizes of bitmap faces), in table order.
+  std::string deviceName;
+  std::vector<DeviceFace> entryFaces;
+  AttributesOpening attributesOpening;
 };
 
 TextState& State();

@@ -326,7 +326,7 @@ TEST_F(StatusTest, MissingCommandsSayNotAvailableYet) {
   const struct {
     int16_t menu;
     const char* item;
-  } items[] = {{0, "Load Text..."}, {6, "Attributes..."}};
+  } items[] = {{0, "Load Text..."}};
   for (const auto& c : items) {
     RestoreStatus();
     ASSERT_TRUE(ChooseMenuItem(c.menu, c.item)) << c.item;

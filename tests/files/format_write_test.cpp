@@ -6,6 +6,7 @@
 #include "graphics/port.h"
 #include "print/print.h"
 #include "tests/files/format_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -64,7 +65,10 @@ TEST_F(FormatWriteTest, OnePageDiagramSavesToTheBytesOfTheLayoutAndReopens) {
     want.U8(0);
   for (int16_t v : {0, 270, 3, 0, 1, 1})  // wedge, polygon, merge switches
     want.W16(v);
-  for (int i = 0; i < 12 + 2 + 38; ++i)  // text defaults, remove-before-save, reserved
+  // The attributes new texts receive, then remove-before-save and the reserved bytes.
+  const auto* text = reinterpret_cast<const uint8_t*>(&CurrentTextAttributes);
+  want.v.insert(want.v.end(), text, text + sizeof(TextAttributes));
+  for (int i = 0; i < 2 + 38; ++i)
     want.U8(0);
   ASSERT_EQ(want.v.size(), 202u);
   for (const PatternName& p : kPatternNames) {

@@ -481,6 +481,40 @@ TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
   EXPECT_FALSE(DiagramChanged);
 }
 
+// A text being edited prints as text: no caret and no inverted range on paper, and
+// it is edited again afterwards.
+TEST_F(PrintJobTest, TheEditedTextPrintsWithoutItsHighlight) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  BlockNum page = NewPage(1);
+  BlockNum box = AddBox(page, 0, 0, 200, 60, FILL_NONE);
+  OpenPageWindow(0, page, "One");
+  ASSERT_TRUE(Run());
+  SetTextMode(true);
+  SetCurrentObject(box, 0);
+  ASSERT_TRUE(Run());
+  const Handle record = textEditing;
+  ASSERT_NE(record, 0u);
+  const char hello[] = "Hello world";
+  TextInsert(reinterpret_cast<const uint8_t*>(hello), 11, record);
+  SetTextSelection(0, 11, record);
+  ASSERT_TRUE(Run());
+  PrintDiagram(PRINT_CURRENT_PAGE);
+  ASSERT_TRUE(Run());
+  TempDir dir;
+  PixelBuffer sheet = RenderPdfPage(Output(), 1, 72, dir.path());
+  ASSERT_EQ(sheet.width, 612);
+  // Inside the box's outline (the sheet's centre is the page's origin): the
+  // glyphs' dots only, where an inverted range would darken a whole band.
+  int dark = 0;
+  for (int y = 396 - 25; y < 396 + 25; ++y)
+    for (int x = 306 - 95; x < 306 + 95; ++x)
+      if (IsDark(sheet.At(x, y))) ++dark;
+  EXPECT_GT(dark, 0);
+  EXPECT_LT(dark, 300);
+  EXPECT_EQ(textEditing, record);
+  EXPECT_NE(ActiveTextRecord(), 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -13,13 +13,14 @@
 #include "platform/testing.h"
 #include "resources/resources.h"
 #include "tests/shell/dialog_layout.h"
+#include "text/text.h"
 
 namespace {
 
 std::vector<const DialogTemplate*> AllDialogTemplates() {
   std::vector<const DialogTemplate*> all = {&AboutDialogTemplate()};
   for (const auto& part : {FileDialogTemplates(), PageDialogTemplates(), ObjectDialogTemplates(),
-                           EditDialogTemplates()})
+                           EditDialogTemplates(), TextDialogTemplates()})
     all.insert(all.end(), part.begin(), part.end());
   return all;
 }

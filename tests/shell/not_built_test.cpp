@@ -44,7 +44,6 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
       {CMD_CHANGE_SHAPE, "Change Shape"},
       {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
       {CMD_MERGE, "Merge"},
-      {CMD_TEXT_ATTRIBUTES, "Text Attributes"},
       {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
       {CMD_SELECT_TO, "Select To"},
       {CMD_FIND, "Find"},
