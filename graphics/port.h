@@ -201,6 +201,8 @@ extern int16_t& objectTextSize;
 // unscaled font kept beside the scaled one (off).
 extern bool& useScreenFonts;
 extern bool& previewUnscaledFont;
+// Sets the "Use Screen Fonts" preference alone; the font table is left as it is.
+void SetUseScreenFonts(bool on);
 
 // The fonts RealizeFont keeps for text measuring: the unscaled preview font and,
 // with "Use Screen Fonts", the screen measuring font. 0 = none.

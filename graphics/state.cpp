@@ -50,3 +50,7 @@ void SetDefaultPortDc(DcHandle dc) {
 void SetDefaultFontEntry(int16_t entry) {
   fontTable.defaultEntry = entry;
 }
+
+void SetUseScreenFonts(bool on) {
+  useScreenFonts = on;
+}
