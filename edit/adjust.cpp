@@ -7,6 +7,7 @@
 #include "editor/state.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/regions.h"
 #include "pages/pages.h"
 #include "platform/scoped_change.h"
 #include "render/render.h"
@@ -65,11 +66,6 @@ bool DragsTop(int16_t h) {
 bool DragsBottom(int16_t h) {
   return h == 4 || h == 5 || h == 6 || h < 0;
 }
-
-// The regions of the object (the children of its region list) follow its centre
-// and scale their offsets with its size. Seam: regions are made by the region
-// code, which moves them when it comes; until then no object has any.
-void MoveRegions(BlockNum, Coord, Coord, Fixed, Fixed) {}
 
 // The object's connectors are rebuilt to its new outline.
 void UpdateConnectorsOf(BlockNum object) {
@@ -159,14 +155,16 @@ void SetObjectGeometry(BlockNum object, Coord cx, Coord cy, Coord width, Coord h
     EraseObject(object);
     return;
   }
-  const Fixed fx = width != oldW && oldW != 0 ? FixedDiv(width, oldW) : FIXED_ONE;
-  const Fixed fy = height != oldH && oldH != 0 ? FixedDiv(height, oldH) : FIXED_ONE;
+  // A factor of 0 leaves the regions' offsets and sizes along that axis alone.
+  const Fixed fx = width != oldW && oldW != 0 ? FixedDiv(width, oldW) : 0;
+  const Fixed fy = height != oldH && oldH != 0 ? FixedDiv(height, oldH) : 0;
   if (redraw) EraseObject(object);
   SetBlockField(object, SEL_CENTER_X, cx);
   SetBlockField(object, SEL_CENTER_Y, cy);
   SetBlockField(object, SEL_WIDTH, width);
   SetBlockField(object, SEL_HEIGHT, height);
-  MoveRegions(object, cx - oldX, cy - oldY, fx, fy);
+  // The regions keep their offsets from the new centre, scaled with the size.
+  MoveRegions(object, fx, fy, cx, cy);
   // The drawable geometry and the text box follow whether or not the caller
   // wants the area redrawn at once.
   RederiveGeometry(object);

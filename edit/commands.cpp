@@ -3,7 +3,6 @@
 
 #include "edit/edit.h"
 #include "editor/events.h"
-#include "editor/not_built.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
@@ -91,6 +90,18 @@ void MoveToCommand() {
   if (groupMode && GroupMemberCount() == 0) ClearGroup();
 }
 
+// Merge takes the group's members, or the current node.
+void MergeSelection() {
+  std::vector<BlockNum> objects;
+  if (groupMode) {
+    objects = ObjectsToMove();
+  } else if (GetBlockField(currentObject, SEL_KIND) == KIND_NODE) {
+    objects.push_back(currentObject);
+  }
+  if (!objects.empty())
+    MergeCommand(currentPage, objects.data(), static_cast<int16_t>(objects.size()));
+}
+
 }  // namespace
 
 void MakeUpCommand(int16_t command) {
@@ -126,13 +137,13 @@ void MakeUpCommand(int16_t command) {
       BringForward();
       break;
     case CMD_CHANGE_SHAPE:
-      NotBuilt("Change Shape");
+      ChangeShapeCommand();
       break;
     case CMD_SET_MERGE_ATTRIBUTES:
-      NotBuilt("Set Merge Attributes");
+      MergeAttributesDialog();
       break;
     case CMD_MERGE:
-      NotBuilt("Merge");
+      MergeSelection();
       break;
     default:
       break;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "edit/edit.h"
-#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "objects/connectors.h"
@@ -19,6 +18,11 @@ constexpr int16_t kDeleteNodeQuestion = 171;
 constexpr int16_t kDeleteConnectorQuestion = 172;
 constexpr int16_t kCannotRemoveNode = 111;
 constexpr int16_t kCannotRemoveConnector = 112;
+constexpr int16_t kDeleteRegionQuestion = 173;
+// Regions nest below their container two levels at a time (list, region); a damaged
+// tree cannot keep the walk up going for ever.
+constexpr int kTreeDepthLimit = 2000;
+constexpr int16_t kCannotRemoveRegion = 115;
 constexpr int16_t kPortConnector = SEL_ATTACHMENT;  // a port node's slot 21
 
 bool IsKindOf(BlockNum block, int32_t kind) {
@@ -39,7 +43,7 @@ bool ConfirmDelete(BlockNum object, int16_t question) {
 // regions), there is no current object and no text being edited any more.
 void ForgetObject(BlockNum object) {
   BlockNum b = currentObject;
-  for (int depth = 0; b != 0 && b != object && depth < 16; ++depth)
+  for (int depth = 0; b != 0 && b != object && depth < kTreeDepthLimit; ++depth)
     b = ParentOf(b);
   if (b != object || object == 0) return;
   if (textEditing) {
@@ -76,6 +80,9 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   const bool hasLink = link != connector && IsKindOf(link, KIND_CONNECTOR) &&
                        (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK);
   const std::vector<BlockNum> ports = PortNodesFor(connector);
+  // Connectors ending on its regions go with them.
+  std::vector<BlockNum> onRegions;
+  if (FirstChild(connector)) onRegions = AttachedConnectors(PageOf(connector), connector);
   const BlockNum list = ParentOf(connector);
   EraseObject(connector);
   ForgetObject(connector);
@@ -87,20 +94,35 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   if (hasLink && IsKindOf(link, KIND_CONNECTOR)) DestroyBlock(link);
   for (BlockNum port : ports)
     DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+  for (BlockNum c : onRegions)
+    DeleteConnector(c, DELETE_NO_ASK);
   return 1;
 }
 
 int16_t DeleteNode(BlockNum node, int16_t flags) {
   if (!IsKindOf(node, KIND_NODE)) return 0;
-  // A coarse node's subpage and a port node's link to the coarse level are undone by
-  // the page hierarchy, which deleting does not reach yet.
-  const bool coarse = GetBlockField(node, SEL_SUBPAGE) != 0;
-  const bool port = !(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0;
-  if (coarse || port) {
-    NotBuilt(coarse ? "Delete a coarse node" : "Delete a port node");
-    return 0;
-  }
   if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion)) return 0;
+  // A coarse node lets go of its subpage first; the page stays.
+  if (IsKindOf(GetBlockField(node, SEL_SUBPAGE), KIND_PAGE)) DetachPage(node);
+  // A port node takes the connector that ties what it stands for to the coarse level:
+  // its slot 21 connector, or one on the represented object's page whose coarse
+  // subpage is the port node's page.
+  const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
+  if (!(flags & DELETE_FOR_HIERARCHY) && represented != 0) {
+    BlockNum link = GetBlockField(node, kPortConnector);
+    if (!IsKindOf(link, KIND_CONNECTOR)) {
+      link = 0;
+      const BlockNum page = PageOf(node);
+      const BlockNum above = IsKindOf(represented, KIND_NODE) || IsKindOf(represented, KIND_REGION)
+                                 ? PageOf(represented)
+                                 : 0;
+      for (BlockNum c = FirstChild(PageStub(above, CONNECTOR_STUB)); c && !link; c = NextSibling(c))
+        if (IsKindOf(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page) link = c;
+    }
+    if (link) DeleteConnector(link, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+    // The connector's port nodes may have included this one.
+    if (!IsKindOf(node, KIND_NODE)) return 1;
+  }
 
   std::vector<BlockNum> connectors;
   if (!IsHeldForUndo(node)) connectors = AttachedConnectors(PageOf(node), node);
@@ -115,4 +137,50 @@ int16_t DeleteNode(BlockNum node, int16_t flags) {
   const int16_t done = DestroyBlock(node);
   if (!done && !(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveNode);
   return done;
+}
+
+int16_t DeleteRegion(BlockNum region, int16_t flags) {
+  if (!IsKindOf(region, KIND_REGION)) return 0;
+  std::vector<BlockNum> connectors;
+  if (!IsHeldForUndo(region)) connectors = AttachedConnectors(PageOf(region), region);
+  if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(region, kDeleteRegionQuestion)) return 0;
+  const BlockNum list = ParentOf(region);
+  EraseObject(region);
+  ForgetObject(region);
+  if (!DestroyBlock(region)) {
+    if (!(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveRegion);
+    return 0;
+  }
+  RemoveFromHistory(list, region);
+  for (BlockNum c : connectors)
+    DeleteConnector(c, DELETE_NO_ASK);
+  return 1;
+}
+
+int16_t DeleteObjects(const BlockNum* objects, int16_t count, int16_t flags) {
+  if (!objects || count <= 0) return 0;
+  // Deleting one object may take others of the list with it (a node's connectors
+  // and regions): each is looked at again when its turn comes. Nothing is made on
+  // the way, so a number freed meanwhile is not given to another block.
+  const std::vector<BlockNum> list(objects, objects + count);
+  // The members leave the group at once rather than one by one.
+  GroupSubtract(list.data(), count);
+  int16_t deleted = 0;
+  for (BlockNum b : list) {
+    if (!IsValidBlock(b)) continue;
+    switch (GetBlockField(b, SEL_KIND)) {
+      case KIND_NODE:
+        deleted = static_cast<int16_t>(deleted | DeleteNode(b, flags));
+        break;
+      case KIND_CONNECTOR:
+        deleted = static_cast<int16_t>(deleted | DeleteConnector(b, flags));
+        break;
+      case KIND_REGION:
+        deleted = static_cast<int16_t>(deleted | DeleteRegion(b, flags));
+        break;
+      default:
+        break;
+    }
+  }
+  return deleted != 0;
 }

@@ -83,6 +83,8 @@ int16_t GroupDomainDialog();
 int16_t ClearDomainDialog();
 int16_t AdjustGroupDialog();
 std::vector<const DialogTemplate*> EditDialogTemplates();
+// The Get Info dialogs: the group's (40) and one object's (41).
+std::vector<const DialogTemplate*> GetInfoDialogTemplates();
 // Spreads the objects along one axis (SPREAD_ flag) between the first and last by
 // their leading edges, with equal gaps; nothing with fewer than three or no room.
 void SpreadObjects(const BlockNum* objects, int16_t count, int16_t axis);
@@ -118,12 +120,20 @@ enum : int16_t {
   DELETE_FOR_HIERARCHY = 0x40,  // on behalf of the page hierarchy: its bookkeeping is not repeated
 };
 // A node with its regions and the connectors attached to it; asks 171 first (No:
-// nothing changes). A coarse or port node is refused until the page hierarchy can
-// undo its links. Success.
+// nothing changes). A coarse node detaches its subpage first; a port node takes the
+// connector tying what it stands for to the coarse level. Success.
 int16_t DeleteNode(BlockNum node, int16_t flags);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
 int16_t DeleteConnector(BlockNum connector, int16_t flags);
+// A region with its own regions and the connectors ending on them; asks 173 first.
+// Success.
+int16_t DeleteRegion(BlockNum region, int16_t flags);
+// Each object by its kind (what an earlier one took with it is passed over); whether
+// anything was deleted.
+int16_t DeleteObjects(const BlockNum* objects, int16_t count, int16_t flags);
+// Merge (515): the objects (nodes) folded into a target node the user picks.
+void MergeCommand(BlockNum page, const BlockNum* objects, int16_t count);
 
 // --- Tracking ------------------------------------------------------------------------
 // Moves the pointer to a point of the current page window (page coordinates): the
@@ -176,3 +186,15 @@ void PreviousObject();
 void BringForward();
 void HideSubstructure();
 void ShowSubstructure();
+
+// --- Change Shape, merge and delete ------------------------------------------------------
+// Change Shape (503): the current node or region (or the group) takes the shape of a
+// picked model, with the model's size (the group's regions keep their own).
+void ChangeShapeCommand();
+// Gives a node or region the model's shape (and its size when `takeSize`); false
+// when either cannot take part (a label, a shape that is not one of nodes).
+int16_t ApplyShape(BlockNum object, BlockNum model, int16_t takeSize);
+// Set Merge Attributes... (514): Merge Text and Merge Connector Text, kept with the
+// diagram; the dialog's template.
+void MergeAttributesDialog();
+const DialogTemplate& MergeAttributesTemplate();

@@ -10,6 +10,7 @@
 #include "editor/windows.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/regions.h"
 #include "pages/pages.h"
 #include "render/render.h"
 #include "resources/commands.h"
@@ -72,22 +73,10 @@ bool RebuildMoved(BlockNum connector, Coord dx, Coord dy) {
   FreeConnectorGeometry(connector);
   if (!BuildConnectorGeometry(t, connector, static_cast<int16_t>(points.size()), points.data()))
     return false;
+  FollowConnector(connector);
   RecordInHistory(ParentOf(connector), connector);
   EraseObject(connector);
   return true;
-}
-
-// Deletes a connector without asking: its area, its place in the history and as
-// the current object, its hidden cross link, and the block with what it holds.
-void DeleteConnectorQuietly(BlockNum connector) {
-  if (!IsKindOf(connector, KIND_CONNECTOR)) return;
-  EraseObject(connector);
-  const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
-  if (IsKindOf(link, KIND_CONNECTOR) && (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK))
-    DestroyBlock(link);
-  RemoveFromHistory(ParentOf(connector), connector);
-  if (currentObject == connector) SetCurrentObject(0, -1);
-  DestroyBlock(connector);
 }
 
 bool IsMovable(BlockNum object) {
@@ -109,14 +98,12 @@ void CollectRegions(BlockNum object, std::vector<BlockNum>* regions) {
 // anew; the old and new areas are invalidated on the way.
 int16_t MoveOne(BlockNum object, Coord dx, Coord dy) {
   if (!IsMovable(object)) return 0;
-  std::vector<BlockNum> moving = {object};
-  CollectRegions(object, &moving);
-  for (BlockNum b : moving) {
-    SetBlockField(b, SEL_CENTER_X, GetBlockField(b, SEL_CENTER_X) + dx);
-    SetBlockField(b, SEL_CENTER_Y, GetBlockField(b, SEL_CENTER_Y) + dy);
-  }
-  for (BlockNum b : moving)
-    RederiveGeometry(b);
+  const Coord x = GetBlockField(object, SEL_CENTER_X) + dx;
+  const Coord y = GetBlockField(object, SEL_CENTER_Y) + dy;
+  SetBlockField(object, SEL_CENTER_X, x);
+  SetBlockField(object, SEL_CENTER_Y, y);
+  MoveRegions(object, 0, 0, x, y);
+  RederiveGeometry(object);  // its regions' too
   return 1;
 }
 
@@ -329,6 +316,13 @@ BlockNum CopyConnector(BlockNum source, BlockNum list) {
     DestroyBlock(copy);
     return 0;
   }
+  // Its regions come along.
+  for (BlockNum c = FirstChild(source); c; c = NextSibling(c)) {
+    if (!CopySubtree(c, copy)) {
+      DestroyBlock(copy);
+      return 0;
+    }
+  }
   return copy;
 }
 
@@ -519,7 +513,7 @@ int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, Bloc
     RemoveFromHistory(connectorList, c);
   }
   for (BlockNum c : connectors.crossing)
-    DeleteConnectorQuietly(c);
+    DeleteConnector(c, DELETE_NO_ASK);
   // A moved coarse node makes the page structure window draw its tree anew once
   // that window exists.
   (void)coarse;

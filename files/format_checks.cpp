@@ -253,8 +253,9 @@ bool TranslateReferences(EntryReading* e) {
     const StructureBlock& r = e->records[i];
     int32_t kind = RecordKind(r);
     if (kind == KIND_PAGE) TranslateSlot(e, i, SEL_COARSE_NODE);
-    if (kind == KIND_NODE || kind == KIND_REGION) {
-      TranslateSlot(e, i, SEL_SUBPAGE);
+    if (kind == KIND_NODE || kind == KIND_REGION) TranslateSlot(e, i, SEL_SUBPAGE);
+    // A region's slots 19 and 20 hold its reference point, not a port's links.
+    if (kind == KIND_NODE) {
       if (Slot(r, SEL_PORT_OF) != 0) {
         TranslateSlot(e, i, SEL_PORT_OF);
         TranslateSlot(e, i, SEL_ATTACHMENT);
@@ -293,8 +294,8 @@ void DropForeignReferences(EntryReading* e) {
     const StructureBlock& r = e->records[i];
     int32_t kind = RecordKind(r);
     if (kind == KIND_PAGE) KeepIf(c, e, i, SEL_COARSE_NODE, IsNodeKind);
-    if (kind == KIND_NODE || kind == KIND_REGION) {
-      KeepIf(c, e, i, SEL_SUBPAGE, IsPageKind);
+    if (kind == KIND_NODE || kind == KIND_REGION) KeepIf(c, e, i, SEL_SUBPAGE, IsPageKind);
+    if (kind == KIND_NODE) {
       if (Slot(r, SEL_PORT_OF) != 0) {
         KeepIf(c, e, i, SEL_PORT_OF, IsObject);
         // A node that stands for nothing is no port node: its slot 21 is no link.

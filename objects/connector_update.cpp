@@ -57,17 +57,27 @@ bool RebuildConnector(BlockNum connector) {
 
 void UpdateConnectors(BlockNum page, const BlockNum* objects, int16_t count) {
   std::vector<BlockNum> connectors;
+  auto add = [&connectors](BlockNum c) {
+    if (std::find(connectors.begin(), connectors.end(), c) == connectors.end())
+      connectors.push_back(c);
+  };
   for (int16_t i = 0; objects && i < count; ++i)
     for (BlockNum c : AttachedConnectors(page, objects[i]))
-      if (std::find(connectors.begin(), connectors.end(), c) == connectors.end())
-        connectors.push_back(c);
-  for (BlockNum c : connectors) {
+      add(c);
+  // Each connector once, even when connectors end on one another's regions.
+  for (size_t i = 0; i < connectors.size(); ++i) {
+    const BlockNum c = connectors[i];
     EraseObject(c);
     if (!RebuildConnector(c)) {
       ShowAlert(kMsgCannotUpdate);
       continue;
     }
-    // The connector's own regions follow it once regions are made.
+    // Its regions follow its midpoint, and the connectors ending on them follow.
+    if (FirstChild(c)) {
+      FollowConnector(c);
+      for (BlockNum d : AttachedConnectors(page, c))
+        add(d);
+    }
     if (!RecordInHistory(ParentOf(c), c)) ShowAlert(kMsgUpdateHistory);
     EraseObject(c);
   }
@@ -78,5 +88,7 @@ void RerouteConnectors(BlockNum page) {
   for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
     if (KindOf(c) != KIND_CONNECTOR || (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)) continue;
     if (!RebuildConnector(c)) ShowAlert(kMsgCannotUpdate);
+    // Its regions' geometry is derived from their stored centres and sizes.
+    RederiveRegions(c);
   }
 }

@@ -5,7 +5,6 @@
 
 #include "editor/cursors.h"
 #include "editor/events.h"
-#include "editor/not_built.h"
 #include "editor/windows.h"
 #include "objects/objects.h"
 #include "platform/keyboard.h"
@@ -89,7 +88,7 @@ void CreateCommand(int16_t command) {
       RegularPolygonCommand();
       break;
     case CMD_MAKE_REGION:
-      NotBuilt("Make Region");
+      MakeRegionMenuCommand();
       break;
     default:
       if (command >= CMD_CONNECTOR && command <= CMD_LABEL) ChooseCreateTool(command);

@@ -59,11 +59,13 @@ int16_t CopyData(BlockNum source, BlockNum copy) {
 }
 
 // The editor's own hooks are in force from the start: new nodes are placed by
-// AutoPlace and changed areas are erased for repainting. Hooks set before are kept.
+// AutoPlace, changed areas are erased for repainting and regions follow their
+// containers' geometry. Hooks set before are kept.
 const bool editorHooksInstalled = [] {
   NodeHooks hooks = CurrentNodeHooks();
   if (!hooks.autoPlace) hooks.autoPlace = AutoPlace;
   if (!hooks.invalidateArea) hooks.invalidateArea = EraseObject;
+  if (!hooks.rederiveRegions) hooks.rederiveRegions = RederiveRegions;
   SetNodeHooks(hooks);
   return true;
 }();
@@ -124,7 +126,8 @@ void ReleaseNodeResources(BlockNum node) {
 
 int16_t CopyNodeResources(BlockNum source, BlockNum copy) {
   SetBlockField(copy, SEL_SUBPAGE, 0);
-  SetBlockField(copy, SEL_PORT_OF, 0);
+  // A region's slot 19 is its reference point, which the copy keeps.
+  if (GetBlockField(source, SEL_KIND) != KIND_REGION) SetBlockField(copy, SEL_PORT_OF, 0);
   // First take every borrowed handle out of the copy, so that a failure part way
   // leaves nothing in it that releasing it would free from under the source.
   const int32_t shape = GetBlockField(source, SEL_SHAPE);

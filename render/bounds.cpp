@@ -13,9 +13,6 @@
 
 namespace {
 
-// Region slots holding the container's reference point.
-constexpr int16_t kRegionRefX = 19;
-constexpr int16_t kRegionRefY = 20;
 constexpr int16_t kTextSizeLimit = 127;
 
 template <typename T>
@@ -108,8 +105,8 @@ void ScaleOne(BlockNum object, Fixed factor) {
   if (kind == KIND_NONE) return;
   if (!lineCompatibility) ScaleField(object, SEL_LINE_THICKNESS, factor);
   if (kind == KIND_REGION) {
-    ScaleField(object, kRegionRefX, factor);
-    ScaleField(object, kRegionRefY, factor);
+    ScaleField(object, SEL_REGION_REF_X, factor);
+    ScaleField(object, SEL_REGION_REF_Y, factor);
   }
   if (HasGeometry(object)) {
     ScaleField(object, SEL_WIDTH, factor);

@@ -304,7 +304,7 @@ int Export(const Request& r) {
       fprintf(stderr, "There are no pages in %s.\n", r.input.c_str());
     return kExitFile;
   }
-  if (!r.all) chosen.resize(1);
+  if (!r.all) chosen.erase(chosen.begin() + 1, chosen.end());
 
   PdfDocument* pdf = nullptr;
   if (r.format == Format::kPdf) {

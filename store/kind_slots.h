@@ -47,3 +47,10 @@ enum : int32_t {
   FLAG_NO_OUTLINE = 0x0008,
   FLAG_PALETTE_PAGE = 0x0200,
 };
+
+// Region slots: a region keeps the node slots except these.
+enum : int16_t {
+  SEL_REGION_CARRIED = 18,  // carried along unchanged when the region changes container
+  SEL_REGION_REF_X = 19,    // the container's reference point when the region was placed
+  SEL_REGION_REF_Y = 20,
+};

@@ -2,7 +2,6 @@
 // unlinking it (Detach), and keeping the text clipboard around them.
 #include "edit/edit.h"
 #include "editor/events.h"
-#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
@@ -55,8 +54,10 @@ void DeleteObject(BlockNum object) {
     case KIND_CONNECTOR:
       DeleteConnector(object, DELETE_NO_ASK);
       break;
+    case KIND_REGION:
+      DeleteRegion(object, DELETE_NO_ASK);
+      break;
     default:
-      NotBuilt("Delete a region");  // regions are deleted with the regions' own rules
       break;
   }
 }

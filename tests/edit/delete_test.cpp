@@ -93,17 +93,25 @@ TEST_F(DeleteTest, DeletingANodeAsksAndTakesItsConnectorsWithoutFurtherQuestions
 
 // A coarse node's subpage and a port node's coarse connector are the page
 // hierarchy's to undo: until it can, such nodes stay, and the user is told.
-TEST_F(DeleteTest, CoarseAndPortNodesAreNotDeletedYet) {
-  const BlockNum coarse = AddBox(100, 100), port = AddBox(300, 100);
-  SetBlockField(coarse, SEL_SUBPAGE, page_);
-  SetBlockField(port, SEL_PORT_OF, coarse);
-  ResetNotBuiltNames();
-  EXPECT_FALSE(DeleteNode(coarse, DELETE_NO_ASK));
-  EXPECT_FALSE(DeleteNode(port, DELETE_NO_ASK));
-  EXPECT_EQ(NotBuiltNames().size(), 2u);
-  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (std::vector<BlockNum>{coarse, port}));
-  // Asked on behalf of the hierarchy, a port node goes.
-  EXPECT_TRUE(DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY));
+// A coarse node lets go of its subpage, which stays; a port node takes the connector
+// that ties what it stands for to the coarse level (its slot 21).
+TEST_F(DeleteTest, CoarseAndPortNodesUndoTheirLinksToTheHierarchy) {
+  const BlockNum coarse = AddBox(100, 100), other = AddBox(300, 100);
+  const BlockNum subpage = NewPage(2);
+  SetBlockField(coarse, SEL_SUBPAGE, subpage);
+  SetBlockField(subpage, SEL_COARSE_NODE, coarse);
+  const BlockNum coarseLink = CreateConnector(&pageDefaults, page_, other, coarse);
+  ASSERT_NE(coarseLink, 0);
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  const BlockNum port = CreateNode(&pageDefaults, subpage, t, 0, 0, nullptr, 0);
+  SetBlockField(port, SEL_PORT_OF, other);
+  SetBlockField(port, SEL_ATTACHMENT, coarseLink);
+  EXPECT_TRUE(DeleteNode(port, DELETE_NO_ASK));
+  EXPECT_FALSE(IsValidBlock(coarseLink));
+  EXPECT_TRUE(DeleteNode(coarse, DELETE_NO_ASK));
+  EXPECT_FALSE(IsValidBlock(coarse));
+  EXPECT_EQ(GetBlockField(subpage, SEL_KIND), KIND_PAGE);
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), (std::vector<BlockNum>{other}));
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 namespace {
 
 std::vector<const DialogTemplate*> AllDialogTemplates() {
-  std::vector<const DialogTemplate*> all = {&AboutDialogTemplate()};
+  std::vector<const DialogTemplate*> all = {&AboutDialogTemplate(), &MergeAttributesTemplate()};
   for (const auto& part : {FileDialogTemplates(), PageDialogTemplates(), ObjectDialogTemplates(),
-                           EditDialogTemplates(), TextDialogTemplates()})
+                           EditDialogTemplates(), TextDialogTemplates(), GetInfoDialogTemplates()})
     all.insert(all.end(), part.begin(), part.end());
   return all;
 }
@@ -51,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Editor, DialogLayoutTest, ::testing::ValuesIn(AllDialog
                            for (const char* c = info.param->caption; *c; ++c) {
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            }
+                           // Dialogs sharing a caption are told apart by their order.
+                           int same = 0;
+                           const auto all = AllDialogTemplates();
+                           for (size_t i = 0; i < info.index; ++i)
+                             if (std::string(all[i]->caption) == info.param->caption) ++same;
+                           if (same) name += std::to_string(same + 1);
                            return name;
                          });
 

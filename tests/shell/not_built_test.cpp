@@ -32,23 +32,12 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     int16_t command;
     const char* name;
   } missing[] = {
-      {CMD_GET_INFO, "Get Info"},
-      {CMD_LOAD_TEXT, "Load Text"},
-      {CMD_SAVE_TEXT, "Save Text"},
-      {CMD_UNDO, "Undo"},
-      {CMD_CUT, "Cut"},
-      {CMD_COPY, "Copy"},
-      {CMD_PASTE, "Paste"},
-      {CMD_CLEAR, "Clear"},
-      {CMD_MAKE_REGION, "Make Region"},
-      {CMD_CHANGE_SHAPE, "Change Shape"},
-      {CMD_SET_MERGE_ATTRIBUTES, "Set Merge Attributes"},
-      {CMD_MERGE, "Merge"},
-      {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
-      {CMD_SELECT_TO, "Select To"},
-      {CMD_FIND, "Find"},
-      {CMD_FIND_NEXT, "Find Next"},
-      {CMD_FIND_BEGINNING, "Find Beginning"},
+      {CMD_LOAD_TEXT, "Load Text"}, {CMD_SAVE_TEXT, "Save Text"},
+      {CMD_UNDO, "Undo"},           {CMD_CUT, "Cut"},
+      {CMD_COPY, "Copy"},           {CMD_PASTE, "Paste"},
+      {CMD_CLEAR, "Clear"},         {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
+      {CMD_SELECT_TO, "Select To"}, {CMD_FIND, "Find"},
+      {CMD_FIND_NEXT, "Find Next"}, {CMD_FIND_BEGINNING, "Find Beginning"},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
