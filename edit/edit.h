@@ -178,6 +178,23 @@ enum : int16_t {
 // With `moved`, the objects that moved (the copies when duplicating) go there.
 int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16_t duplicate,
                     int16_t mode, std::vector<BlockNum>* moved = nullptr);
+// The clipboard's copies: the objects (with their regions) and the connectors
+// between them copied from `source` (0: they lie on no page, so no connectors) into
+// `target`'s lists, the copies going to `copies` and `connectorCopies` (may be null).
+// False when a copy failed; nothing made is left then. No message.
+int16_t CopyObjectsToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target,
+                          std::vector<BlockNum>* copies, std::vector<BlockNum>* connectorCopies);
+// Moves nodes and regions (with their regions) by (dx, dy), their geometry derived
+// anew and their areas invalidated; their connectors are left for the caller to
+// update once.
+void OffsetObjects(const BlockNum* objects, int16_t count, Coord dx, Coord dy);
+// Builds the connectors again from their ends, their bends moved by (dx, dy) first
+// (message 103 for each that fails).
+void RebuildConnectorsMoved(const BlockNum* connectors, int16_t count, Coord dx, Coord dy);
+// One object copied as the last child of `parent`: a node or region with its subtree,
+// or a connector (its ends still the source's, without its hidden cross link). 0 on
+// failure.
+BlockNum CopyObjectInto(BlockNum object, BlockNum parent);
 // Moves objects to another page; false on a failure (its message shown).
 int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target);
 // The picking loop (kinds as for hit testing; `prompt` a message number shown in the

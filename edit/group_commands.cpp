@@ -237,6 +237,10 @@ void SpreadObjects(const BlockNum* objects, int16_t count, int16_t axis) {
   const int64_t space = trailingLast - spans.front().leading - extents;
   if (space < 0) return;
   const int64_t gap = space / static_cast<int64_t>(spans.size() - 1);
+  // The centres before and after, for Undo and Redo.
+  DiscardUndo();
+  for (size_t i = 0; i < spans.size(); ++i)
+    RecordPositions(spans[i].object, static_cast<int16_t>(i), 0);
   int64_t trailing = spans.front().leading + 2 * spans.front().half;
   for (size_t i = 1; i + 1 < spans.size(); ++i) {
     const Span& s = spans[i];
@@ -249,6 +253,9 @@ void SpreadObjects(const BlockNum* objects, int16_t count, int16_t axis) {
     }
     trailing = leading + 2 * s.half;
   }
+  for (size_t i = 0; i < spans.size(); ++i)
+    RecordPositions(spans[i].object, static_cast<int16_t>(i), 1);
+  SetWaitingUndo(UNDO_SPREAD);
 }
 
 void AdjustGroup() {

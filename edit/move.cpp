@@ -274,8 +274,10 @@ void DragObjects(BlockNum page, const BlockNum* objects, int16_t count,
 
 // Copies a block with its subtree as the last child of `parent`; the copies of nodes
 // and regions get their own handles. 0 on failure (what was made is destroyed).
-BlockNum CopySubtree(BlockNum source, BlockNum parent) {
-  BlockNum copy = NewBlock(parent, POS_LAST);
+// `after`: POS_LAST, or the child the copy goes after (appending many copies one after
+// another then costs no walk along the list each time).
+BlockNum CopySubtree(BlockNum source, BlockNum parent, int32_t after = POS_LAST) {
+  BlockNum copy = NewBlock(parent, after);
   if (!copy) return 0;
   StructureBlock image;
   ReadBlockSlots(source, SLOTS_ALL, image.slots);
@@ -306,8 +308,8 @@ BlockNum CopySubtree(BlockNum source, BlockNum parent) {
 }
 
 // A connector copied into the page's connector list, its ends still the source's.
-BlockNum CopyConnector(BlockNum source, BlockNum list) {
-  BlockNum copy = list ? NewBlock(list, POS_LAST) : 0;
+BlockNum CopyConnector(BlockNum source, BlockNum list, int32_t after = POS_LAST) {
+  BlockNum copy = list ? NewBlock(list, after) : 0;
   if (!copy) return 0;
   StructureBlock image;
   ReadBlockSlots(source, SLOTS_ALL, image.slots);
@@ -345,8 +347,10 @@ bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects, ConnectorSe
     return false;
   };
   std::vector<BlockNum> copiedObjects;
+  int32_t after = POS_LAST;
   for (BlockNum o : *objects) {
-    BlockNum copy = CopySubtree(o, list);
+    BlockNum copy = CopySubtree(o, list, after);
+    after = copy;
     if (!copy) return abandon();
     made.push_back(copy);
     // The copy's regions lie in the same order below it as the source's.
@@ -364,9 +368,11 @@ bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects, ConnectorSe
   };
   const BlockNum connectorList = PageStub(page, CONNECTOR_STUB);
   ConnectorSets copied = *connectors;
+  after = POS_LAST;
   for (std::vector<BlockNum>* set : {&copied.internal, &copied.crossing}) {
     for (BlockNum& c : *set) {
-      const BlockNum copy = CopyConnector(c, connectorList);
+      const BlockNum copy = CopyConnector(c, connectorList, after);
+      after = copy;
       if (!copy) return abandon();
       made.push_back(copy);
       for (int16_t selector : {SEL_SOURCE, SEL_SOURCE_END, SEL_DEST, SEL_DEST_END})
@@ -457,6 +463,38 @@ int16_t MoveObjects(BlockNum page, const BlockNum* objects, int16_t count, int16
     }
   }
   return 1;
+}
+
+int16_t CopyObjectsToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target,
+                          std::vector<BlockNum>* copies, std::vector<BlockNum>* connectorCopies) {
+  if (!objects || count <= 0 || !target) return 0;
+  ConnectorSets connectors;
+  if (source) ClassifyConnectors(source, objects, count, &connectors);
+  connectors.crossing.clear();
+  std::vector<BlockNum> copying(objects, objects + count);
+  if (!DuplicateObjects(target, &copying, &connectors)) return 0;
+  if (copies) *copies = copying;
+  if (connectorCopies) *connectorCopies = connectors.internal;
+  return 1;
+}
+
+void OffsetObjects(const BlockNum* objects, int16_t count, Coord dx, Coord dy) {
+  for (int16_t i = 0; i < count; ++i) {
+    EraseObject(objects[i]);
+    MoveOne(objects[i], dx, dy);
+    EraseObject(objects[i]);
+  }
+}
+
+void RebuildConnectorsMoved(const BlockNum* connectors, int16_t count, Coord dx, Coord dy) {
+  for (int16_t i = 0; i < count; ++i)
+    if (!RebuildMoved(connectors[i], dx, dy)) ShowAlert(103);
+}
+
+BlockNum CopyObjectInto(BlockNum object, BlockNum parent) {
+  if (IsKindOf(object, KIND_CONNECTOR)) return CopyConnector(object, parent);
+  if (IsMovable(object)) return CopySubtree(object, parent);
+  return 0;
 }
 
 int16_t MoveToPage(BlockNum source, const BlockNum* objects, int16_t count, BlockNum target) {

@@ -91,14 +91,17 @@ int16_t Poll(uint16_t mask, InputEvent* out, bool remove) {
   uint16_t flags = remove ? PEEK_REMOVE : PEEK_KEEP;
   QueuedMessage m;
 
-  // The next message of the whole queue.
-  if (PeekMessage(&m, 0, 0, 0, flags) && m.message != MSG_PAINT) {
+  // The next message of the whole queue. Only a move is taken out: anything else
+  // stays where it is, so that a release waiting before the next press (a fast
+  // double click, all of it queued) is still found first.
+  if (PeekMessage(&m, 0, 0, 0, PEEK_KEEP) && m.message != MSG_PAINT) {
     if (IsPress(m.message) && PressOutside(m, tracking)) {
+      if (remove) PeekMessage(&m, 0, 0, 0, PEEK_REMOVE | PEEK_NO_PUMP);  // the press cancels
       CancelEvent(tracking);
       return Finish(1, out);
     }
     bool move = m.message == MSG_MOUSE_MOVE || m.message == MSG_NC_MOUSE_MOVE;
-    if (remove && !move) RepostMessage(m);
+    if (remove && move) PeekMessage(&m, 0, 0, 0, PEEK_REMOVE | PEEK_NO_PUMP);
   }
 
   // Pending mouse moves of the tracking window; a button message among them is

@@ -24,7 +24,10 @@ void SetTextMode(bool on) {
   textMode = on;
 }
 
+// Whatever ends or changes the text being edited lets the paged store swap the
+// edited block out again; the new record's block is pinned by who opens it.
 void SetTextEditing(Handle textRecord) {
+  if (textRecord != textEditing) SetPinnedBlock(0);
   textEditing = textRecord;
 }
 

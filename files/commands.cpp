@@ -23,6 +23,8 @@
 #include "render/render.h"
 #include "resources/commands.h"
 #include "resources/resources.h"
+#include "text/text.h"
+#include "text/text_links.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ struct FilesState {
   FileSpec DiagramFile = {};
   FileSpec PageTextFile = {};
   bool readShowsPages = true;
+  FileSpec TextFile = {};
 };
 
 FilesState g_files;
@@ -41,6 +44,7 @@ FilesState g_files;
 FileSpec& DiagramFile = g_files.DiagramFile;
 FileSpec& PageTextFile = g_files.PageTextFile;
 bool& readShowsPages = g_files.readShowsPages;
+FileSpec& TextFile = g_files.TextFile;
 
 void ResetFilesState() {
   g_files = {};
@@ -197,7 +201,6 @@ void FileCommand(int16_t command) {
     case CMD_PRINT_PREVIEW:
       PrintPreviewCommand();
       break;
-    // The text files are not built yet.
     case CMD_PAGE_SETUP:
       PageSetup();
       break;
@@ -208,10 +211,10 @@ void FileCommand(int16_t command) {
       PreferencesCommand();
       break;
     case CMD_LOAD_TEXT:
-      NotBuilt("Load Text");
+      LoadTextCommand();
       break;
     case CMD_SAVE_TEXT:
-      NotBuilt("Save Text");
+      if (currentObject && TextRecordOf(currentObject)) SaveToFile(FILE_KIND_TEXT, &TextFile, true);
       break;
     default:
       break;

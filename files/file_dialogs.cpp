@@ -317,6 +317,7 @@ std::vector<const DialogTemplate*> FileDialogTemplates() {
           &kFileSaveAs,
           &kSavePage,
           &kSaveText,
+          &BlockTextTemplate(),
           &kPrintToFile,
           &QuestionDialogTemplate(DLG_SAVE_CHANGES),
           &QuestionDialogTemplate(DLG_REVERT),

@@ -30,6 +30,12 @@ bool IsValidFileName(const std::string& name);
 // The open dialog that the pattern ("\*.DSD", "\*.DSP", "\*.TXT") selects, on
 // `fileSpec`; true when it was confirmed (the fileSpec then holds the full name).
 bool RunOpenDialog(const char* pattern, FileSpec* fileSpec);
+// Load Text (215): the open dialog, the blocking choice (dialog 45), the load.
+void LoadTextCommand();
+// Save Text's writer: the current object's text tree; 1 written, 0 failed (shown).
+int16_t WriteTextFile(int16_t file);
+// The "Block Text by:" dialog, its count caption formatted with the block size.
+const DialogTemplate& BlockTextTemplate();
 // The save dialog for a file kind on `fileSpec`. `again`: it comes back after a failed
 // save, showing the name last used.
 bool RunSaveDialog(int16_t kind, FileSpec* fileSpec, bool again);

@@ -20,6 +20,8 @@ extern FileSpec& PageTextFile;
 // Whether reading a diagram opens the windows of the pages it shows (true); the
 // command-line tools read without any.
 extern bool& readShowsPages;
+// The text file Load Text and Save Text chose last.
+extern FileSpec& TextFile;
 // Forgets both names and the document settings and pattern names of the last
 // diagram read (tests).
 void ResetFilesState();

@@ -23,8 +23,9 @@ bool WriteKind(int16_t kind, int16_t file) {
       return WriteDiagram(file) != 0;
     case FILE_KIND_PAGE:
       return WritePageFile(file) != 0;
+    case FILE_KIND_TEXT:
+      return WriteTextFile(file) != 0;
     default:
-      // Texts are written by the text files' writer, which Save Text hands in.
       return false;
   }
 }

@@ -31,9 +31,16 @@ void Add(uint16_t* w, int16_t d) {
 
 // The parameter index of the destination (height, width, y, x) of a block transfer:
 // records without a bitmap carry one reserved word before it.
+// The device-independent forms: DIBBITBLT and DIBSTRETCHBLT lie as BITBLT and
+// STRETCHBLT do; STRETCHDIB has its colour usage word first and always a bitmap.
+constexpr uint16_t kDibBitBlt = 0x0940;
+constexpr uint16_t kDibStretchBlt = 0x0B41;
+constexpr uint16_t kStretchDib = 0x0F43;
+
 uint32_t BltDestination(const MetaRecord* record) {
+  if (record->function == kStretchDib) return 7;
   bool noBitmap = record->size == static_cast<uint32_t>((record->function >> 8) + 3);
-  uint32_t withBitmap = record->function == META_BITBLT ? 4 : 6;
+  uint32_t withBitmap = record->function == META_BITBLT || record->function == kDibBitBlt ? 4 : 6;
   return withBitmap + (noBitmap ? 1 : 0);
 }
 
@@ -76,6 +83,9 @@ bool ForEachPointPair(MetaRecord* record, F f) {
       return pairs(2, 1);
     case META_BITBLT:
     case META_STRETCHBLT:
+    case kDibBitBlt:
+    case kDibStretchBlt:
+    case kStretchDib:
       return pairs(BltDestination(record) + 2, 1);
     default:
       return false;
@@ -269,6 +279,9 @@ void ScalePictureRecords(DcHandle dc, MetaObjectTable* table, const MetaRecord* 
       break;
     case META_BITBLT:
     case META_STRETCHBLT:
+    case kDibBitBlt:
+    case kDibStretchBlt:
+    case kStretchDib:
       if (ForEachPointPair(copy, point)) size(BltDestination(copy));
       break;
     case META_EXTTEXTOUT:

@@ -232,9 +232,11 @@ int16_t MeasureChar(char c) {
   return c == '\r' ? 0 : MeasureText(&c, 0, 1);
 }
 
+// Unrounded: the text engine sums these and rounds only the running positions, so
+// a line is as wide as the font makes it, however many characters it holds.
 Fixed ScaledCharWidth(char c) {
   if (c == '\r') return 0;
-  Fixed width = static_cast<Fixed>(MeasureText(&c, 0, 1)) * FIXED_ONE;
+  Fixed width = GetCharAdvanceFixed(MeasuringDc(CurrentPort()), static_cast<uint8_t>(c));
   int16_t scale = PageScaleX();
   return scale == 256 ? width : FixedMul(width, static_cast<Fixed>(scale) << 8);
 }

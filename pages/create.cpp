@@ -218,6 +218,11 @@ void ResetNewPageAttributes() {
   newPageAttributes.at(SEL_FLAGS) &= ~(FLAG_NO_OUTLINE | FLAG_PALETTE_PAGE);
 }
 
+void PrinterPageExtent(Coord* width, Coord* height) {
+  *width = printerPageWidth;
+  *height = printerPageHeight;
+}
+
 void SetPrinterPageSize(Coord width, Coord height) {
   printerPageWidth = width;
   printerPageHeight = height;

@@ -52,6 +52,8 @@ void ResetNewPageAttributes();
 void ResetPagesState();
 // The printer's page size changed (page setup): the border of new pages follows.
 void SetPrinterPageSize(Coord width, Coord height);
+// The printer's page size as the pages library keeps it.
+void PrinterPageExtent(Coord* width, Coord* height);
 // A page's name (a counted string) as text, at most `size` - 1 characters.
 void PageName(BlockNum page, char* name, int16_t size);
 

@@ -253,6 +253,9 @@ void ExtTextOut(DcHandle dc, int16_t x, int16_t y, const char* bytes, int16_t co
                 const int16_t* advances);
 // The width and height of the bytes in the selected font.
 DevPoint GetTextExtent(DcHandle dc, const char* bytes, int16_t count);
+// One byte's advance in the selected font, in logical units times 65536, unrounded:
+// for layouts that sum advances and round only the running positions.
+int32_t GetCharAdvanceFixed(DcHandle dc, uint8_t byte);
 bool GetTextMetrics(DcHandle dc, TextMetrics* metrics);
 // The face actually realised for the selected font; gives the length.
 int16_t GetTextFace(DcHandle dc, char* face, int16_t size);

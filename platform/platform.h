@@ -16,6 +16,7 @@
 #include "platform/frame.h"
 #include "platform/gdi.h"
 #include "platform/keyboard.h"
+#include "platform/clipboard.h"
 #include "platform/messages.h"
 #include "platform/metafile.h"
 #include "platform/queue.h"

@@ -2,7 +2,10 @@
 #include "platform/testing.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -371,4 +374,30 @@ void WhilePumping(void (*action)()) {
   } else {
     gPumpTimer->stop();
   }
+}
+
+void TestPutOutsideClipboard(const std::vector<std::pair<std::string, std::string>>& data) {
+  EnsurePlatformStarted();
+  auto* mime = new QMimeData;
+  for (const auto& [type, bytes] : data) {
+    const QByteArray b(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (type == "text/plain") {
+      mime->setText(QString::fromUtf8(b));
+    } else {
+      mime->setData(QString::fromStdString(type), b);
+    }
+  }
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+std::string TestReadClipboard(const char* mime) {
+  EnsurePlatformStarted();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return {};
+  if (std::string(mime) == "text/plain") {
+    const QByteArray b = data->text().toUtf8();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+  }
+  const QByteArray b = data->data(mime);
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
 }

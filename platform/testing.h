@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -50,7 +51,10 @@ bool IsMouseGrabbed();
 enum : int {
   HOST_KEY_ESCAPE = 0x01000000,
   HOST_KEY_TAB = 0x01000001,
+  HOST_KEY_BACKSPACE = 0x01000003,
   HOST_KEY_RETURN = 0x01000004,
+  HOST_KEY_INSERT = 0x01000006,
+  HOST_KEY_DELETE = 0x01000007,
   HOST_KEY_LEFT = 0x01000012,
   HOST_KEY_SHIFT = 0x01000020,
   HOST_KEY_CONTROL = 0x01000021,
@@ -199,3 +203,8 @@ int TestDialogTextX(uint16_t control, int index);
 // waited on, as inside a tracking loop that polls), until called with nullptr. The
 // action may inject input.
 void WhilePumping(void (*action)());
+
+// Another program's side of the desktop clipboard: putting data of a MIME type there
+// (replacing everything), and reading what a type holds now (empty when none).
+void TestPutOutsideClipboard(const std::vector<std::pair<std::string, std::string>>& data);
+std::string TestReadClipboard(const char* mime);

@@ -8,6 +8,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -236,9 +237,13 @@ RealFont& RealizeFont(const LogFont& asked, int pixelHeight, int pixelWidth) {
   rf->lineWidth = std::max(1, fm.lineWidth());
   rf->underlinePos = std::max(1, fm.underlinePos());
   rf->strikePos = fm.strikeOutPos();
+  QFont design = f;
+  design.setHintingPreference(QFont::PreferNoHinting);
+  QFontMetricsF exact(design);
   for (int b = 0; b < 256; ++b) {
-    rf->advance[b] =
-        fm.horizontalAdvance(QChar(ByteToUnicode(lf.charSet, static_cast<uint8_t>(b))));
+    const QChar ch(ByteToUnicode(lf.charSet, static_cast<uint8_t>(b)));
+    rf->advance[b] = fm.horizontalAdvance(ch);
+    rf->exactAdvance[b] = exact.horizontalAdvance(ch);
   }
   RealFont& out = *rf;
   cache.emplace(key, std::move(rf));
@@ -453,6 +458,17 @@ DevPoint GetTextExtent(DcHandle dc, const char* bytes, int16_t count) {
     total += font->advance[static_cast<uint8_t>(bytes[i])];
   return DevPoint{static_cast<int16_t>(UnmapWidth(*d, total)),
                   static_cast<int16_t>(std::abs(UnmapHeight(*d, font->Height())))};
+}
+
+int32_t GetCharAdvanceFixed(DcHandle dc, uint8_t byte) {
+  Dc* d = FindDc(dc);
+  if (d == nullptr || d->kind == DcKind::Metafile) return 0;
+  RealFont* font = FontOf(*d);
+  if (font == nullptr) return 0;
+  double logical = font->exactAdvance[byte];
+  if (d->s.mapMode != MAP_TEXT && d->s.vpExt.x != 0)
+    logical = std::abs(logical * d->s.winExt.x / d->s.vpExt.x);
+  return static_cast<int32_t>(std::lround(std::min(logical, 32767.0) * 65536));
 }
 
 bool GetTextMetrics(DcHandle dc, TextMetrics* metrics) {

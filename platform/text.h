@@ -28,6 +28,9 @@ struct RealFont {
   LogFont asked{};
   std::string face;  // the face name reported for it
   std::array<int, 256> advance{};
+  // The unhinted advances in pixels: what explicit-advance layout sums, so that
+  // rounding each character's width does not pile up along a line.
+  std::array<double, 256> exactAdvance{};
   std::array<std::unique_ptr<GlyphMask>, 256> glyphs;  // made when first drawn
   const GlyphMask& Glyph(uint8_t byte);
   int Height() const { return ascent + descent; }

@@ -7,7 +7,10 @@
 
 #include "graphics/fixed.h"
 #include "render/scrollbars.h"
+#include "store/handles.h"
 #include "store/store.h"
+
+struct PageDefaults;
 
 struct WindowRecord;
 
@@ -31,12 +34,40 @@ struct RecordedPosition {
   Coord y;
 };
 
+// An object taken out by Cut or Clear, or pasted: where it lay (its parent and the
+// child it followed, 0 for the first) and, for a coarse node, the subpage whose link
+// was cut with it.
+struct UndoEntry {
+  BlockNum object;
+  BlockNum parent;
+  BlockNum previous;
+  BlockNum subpage;
+};
+
+// A range of a text and its bytes, before or after a text operation.
+struct TextRange {
+  int16_t start;
+  int16_t end;
+  std::vector<uint8_t> bytes;
+};
+
 // The one undo record (type 0: nothing to undo). Alignment and spread keep the
-// centres of the objects they moved, before and after, in list order.
+// centres of the objects they moved, before and after, in list order. Cut, Clear and
+// Paste keep the objects they moved (in the order moved) and the group that was
+// current; text operations keep their record, the ranges before and after, and the
+// text clipboard before and after.
 struct UndoRecord {
   int16_t type;
   std::vector<RecordedPosition> before;
   std::vector<RecordedPosition> after;
+  std::vector<UndoEntry> objects;
+  std::vector<BlockNum> group;  // the members current before the operation
+  bool wasGroup;                // the objects were a group's (formed again on Undo)
+  Handle textRecord;            // 0: the operation was on objects
+  TextRange textBefore;
+  TextRange textAfter;
+  std::vector<uint8_t> scrapBefore;
+  std::vector<uint8_t> scrapAfter;
 };
 extern UndoRecord& undoRecord;
 // Keeps an operation of `type` waiting to be undone, as an undoable operation does
@@ -60,6 +91,35 @@ void EditCommand(int16_t command);
 void RenderClipboardFormat(uint16_t format);
 void RenderAllClipboardFormats();
 void ClipboardChangedElsewhere();
+
+// --- The clipboards ------------------------------------------------------------------
+// Set by Cut and Copy (and when a picture from outside became the object clipboard);
+// cleared when another program changes the system clipboard. While clear, Paste
+// takes what the system clipboard holds first.
+extern bool& scrapIsCurrent;
+// A picture taken from the system clipboard, waiting for Paste (0: none).
+extern Handle& clipboardPicture;
+// Exchanges the object clipboard with the first object held for undo.
+void SwapClipboards();
+// Fills the object clipboard with a copy of the object (count 0) or of the group's
+// members and the connectors between them, at 100 %; false (its message shown) when
+// a copy failed.
+int16_t CopyToScrap(BlockNum object, int16_t count, const BlockNum* list);
+// Inserts a copy of the object clipboard into the page: at the pointer (or the
+// middle of the view), or with `keepPlace` where it was. The objects pasted are
+// recorded in the undo record; false when nothing was pasted.
+int16_t PasteScrap(BlockNum page, const PageDefaults* defaults, int16_t keepPlace);
+// Puts the clipboard on the system clipboard when it is current and worth it (text
+// being edited, or a picture node).
+void PublishScrap();
+// Takes text (into the text clipboard) or a picture (clipboardPicture) from the
+// system clipboard.
+void ImportClipboard();
+// Answers a request for the promised bitmap: the metafile on the clipboard played
+// into a bitmap of its extents, in full colour.
+void RenderClipboardBitmap();
+// Undo (301): performs the record's action and turns it into the other one.
+void UndoCommand();
 
 // --- Drawing objects -----------------------------------------------------------------
 // The area being updated, in port coordinates: only objects whose bounds, grown by

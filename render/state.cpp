@@ -12,6 +12,8 @@ struct RenderState {
   bool skipText = false;
   DrawOffset drawOffset = {};
   bool pageViewDrawing = false;
+  bool scrapIsCurrent = false;
+  Handle clipboardPicture = 0;
 };
 
 RenderState g_render;
@@ -25,6 +27,8 @@ bool& outlineOnly = g_render.outlineOnly;
 bool& skipText = g_render.skipText;
 DrawOffset& drawOffset = g_render.drawOffset;
 bool& pageViewDrawing = g_render.pageViewDrawing;
+bool& scrapIsCurrent = g_render.scrapIsCurrent;
+Handle& clipboardPicture = g_render.clipboardPicture;
 
 void ResetRenderState() {
   g_render = {};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "editor/state.h"
 #include "files/fileio.h"
@@ -17,34 +18,15 @@
 #include "objects/objects.h"
 #include "pages/pages.h"
 #include "render/render.h"
+#include "samples/sample_tools.h"
+#include "samples/tutorial.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "text/text.h"
 
+using namespace samples;
+
 namespace {
-
-// One node of `kind` centred at (x, y) points, w x h, with `fill`.
-BlockNum AddNode(BlockNum page, NodeTemplateKind kind, int x, int y, int w, int h, int32_t fill,
-                 int16_t count = 0, NodeVertex* vertices = nullptr) {
-  NodeTemplate* t = PrepareNodeTemplate(kind, count, vertices);
-  if (kind != TEMPLATE_POLYGON) {
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-  }
-  t->attributes.lineThickness = CoordFromInt(1);
-  t->attributes.fillPattern = fill;
-  return CreateNode(&pageDefaults, page, t, 0, count, vertices, 0);
-}
-
-BlockNum AddRegularPolygon(BlockNum page, int sides, int x, int y, int radius, int32_t fill) {
-  regularPolygonSides = static_cast<int16_t>(sides);
-  NodeVertex vertices[61];
-  int16_t n =
-      RegularPolygonVertices(CoordFromInt(x), CoordFromInt(y), CoordFromInt(radius), vertices);
-  return AddNode(page, TEMPLATE_POLYGON, 0, 0, 0, 0, fill, n, vertices);
-}
 
 // A picture node at (x, y) showing what `of` draws, as the Picture tool makes one.
 void AddPicture(BlockNum page, BlockNum of, int x, int y) {
@@ -90,26 +72,6 @@ void MakeShapes(BlockNum page) {
   if (wedge) SetBlockField(wedge, SEL_LINE_THICKNESS, CoordFromInt(4));
 }
 
-// The object's text, typed in as a whole.
-void GiveText(BlockNum object, const char* text) {
-  const Handle record = TextForObject(object);
-  if (!record) return;
-  SetTextSelection(0, 0, record);
-  TextInsert(reinterpret_cast<const uint8_t*>(text), static_cast<int16_t>(std::strlen(text)),
-             record);
-  SetTextSelection(0, 0, record);
-}
-
-// A connector from `from` to `to` with a text box `width` points wide fitted to its text.
-void AddTextConnector(BlockNum page, BlockNum from, BlockNum to, int width, const char* text) {
-  const BlockNum c = CreateConnector(&pageDefaults, page, from, to);
-  if (!c) return;
-  SetBlockField(c, SEL_SCALE_X,
-                ConnectorTextRatio(CoordFromInt(width), GetBlockField(c, SEL_WIDTH)));
-  GiveText(c, text);
-  FitBoxToText(c);
-}
-
 // Boxes with texts, connectors with texts and a label: a small order process.
 void MakeTexts(BlockNum page) {
   const BlockNum order = AddNode(page, TEMPLATE_BOX, -170, -250, 130, 50, FILL_NONE);
@@ -123,33 +85,56 @@ void MakeTexts(BlockNum page) {
   AddTextConnector(page, order, check, 50, "goes to");
   AddTextConnector(page, check, ship, 40, "then");
   AddTextConnector(page, ship, bill, 60, "and finally");
-  const Point corner = {-330, -230};
-  if (const BlockNum label = CreateLabel(page, &corner)) {
-    GiveText(label, "Order process");
-    GrowLabel(label);
-  }
+  AddLabel(page, -230, -330, "Order process");
   SetTextMode(false);
 }
 
-// Writes the diagram to C:\<name>; true when it was written.
-bool SaveAs(const char* name) {
-  const std::string dos = std::string("C:\\") + name;
-  FileCreate(dos.c_str());
-  int16_t file = 0;
-  if (FileOpen(dos.c_str(), &file) != FILE_OK) return false;
-  const bool written = WriteDiagram(file) != 0;
-  FileClose(file);
-  return written;
+// One diagram made by `make` on new pages and saved as C:\<name>; true when written.
+template <typename Make>
+bool MakeDiagram(const char* name, int pages, bool pageFile, Make make) {
+  int status = 0;
+  std::vector<BlockNum> made;
+  for (int i = 0; i < pages; ++i) {
+    made.push_back(NewPageCommand());
+    RunEditorUntilIdle(&status);
+    if (!made.back()) return false;
+  }
+  if (pageFile) SetCurrentPage(made.front(), 0);
+  bool ok = make(made) && SaveAs(name, pageFile);
+  if (!ok) std::fprintf(stderr, "make_samples: %s could not be made\n", name);
+  CloseDiagram();
+  RunEditorUntilIdle(&status);
+  return ok;
 }
+
+bool MakeTutorial() {
+  using Pages = std::vector<BlockNum>;
+  return MakeDiagram("LESSON1.DSD", 1, false, [](const Pages& p) { return MakeLesson1(p[0]); }) &&
+         MakeDiagram("LESSON2.DSD", 1, false, [](const Pages& p) { return MakeLesson2(p[0]); }) &&
+         MakeDiagram("LESSON3.DSD", 2, false,
+                     [](const Pages& p) { return MakeLesson3(p[0], p[1]); }) &&
+         MakeDiagram("HIERARCH.DSD", 2, false,
+                     [](const Pages& p) { return MakeHierarchy(p[0], p[1]); }) &&
+         MakeDiagram("ROMEPAL.DSP", 1, true,
+                     [](const Pages& p) { return MakePalette(p[0], false); }) &&
+         MakeDiagram("FLOW.DSP", 1, true, [](const Pages& p) { return MakePalette(p[0], true); });
+}
+
+const char* const kTutorialFiles[] = {"LESSON1.DSD",  "LESSON2.DSD", "LESSON3.DSD",
+                                      "HIERARCH.DSD", "ROMEPAL.DSP", "FLOW.DSP"};
 
 }  // namespace
 
+// make_samples DIRECTORY: shapes.dsd and texts.dsd; make_samples --tutorial DIRECTORY:
+// the six tutorial files under their installed names.
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_samples DIRECTORY\n");
+  const bool tutorial = argc == 3 && std::strcmp(argv[1], "--tutorial") == 0;
+  if (argc != 2 && !tutorial) {
+    std::fprintf(stderr, "usage: make_samples [--tutorial] DIRECTORY\n");
     return 2;
   }
-  const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path out = std::filesystem::absolute(argv[argc - 1]);
+  std::filesystem::create_directories(out);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   std::string pattern = (std::filesystem::temp_directory_path() / "vezeze_samples.XXXXXX");
   const std::string drive = mkdtemp(pattern.data());
@@ -160,7 +145,10 @@ int main(int argc, char** argv) {
 
   bool second = false;
   int status = 1;
-  if (StartEditor("", &second, true, 1024, 768) && RunEditorUntilIdle(&status)) {
+  if (tutorial) {
+    if (StartEditor("", &second, true, 1024, 768) && RunEditorUntilIdle(&status))
+      status = MakeTutorial() ? 0 : 1;
+  } else if (StartEditor("", &second, true, 1024, 768) && RunEditorUntilIdle(&status)) {
     status = 1;
     BlockNum page = NewPageCommand();
     RunEditorUntilIdle(&status);
@@ -180,7 +168,11 @@ int main(int argc, char** argv) {
     }
   }
   StopEditorForTests();
-  if (status == 0) {
+  if (status == 0 && tutorial) {
+    for (const char* name : kTutorialFiles)
+      std::filesystem::copy_file(drive + "/" + name, out / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  } else if (status == 0) {
     for (const char* name : {"SHAPES", "TEXTS"}) {
       std::string lower = name;
       for (char& c : lower)

@@ -37,7 +37,7 @@ constexpr int kOutlineMargin = 3;  // outlines reach this far outside a shape's 
 const char kUsage[] =
     "Usage: vezeze [FILE.DSD]\n"
     "       vezeze --export OUT.pdf|OUT.png|OUT.svg [--page N | --all] [--dpi N] FILE.DSD\n"
-    "       vezeze --check FILE.DSD\n"
+    "       vezeze --check FILE.DSD|FILE.DSP\n"
     "       vezeze --help\n"
     "\n"
     "Without options the editor starts, opening FILE.DSD when it is given.\n"
@@ -370,7 +370,12 @@ int RunCommandLineTool(int argc, char** argv, bool* handled) {
   g_messages = 0;
   // Nobody sees the pages: they are drawn without windows.
   readShowsPages = false;
-  const int16_t read = LoadFromFile(input.c_str(), LOAD_OPEN_DIAGRAM);
+  // A page file (.DSP) is read as Load Page reads it, into the empty diagram.
+  const std::string extension = std::filesystem::path(input).extension().string();
+  const bool pageFile = strcasecmp(extension.c_str(), ".dsp") == 0;
+  // Load Page adds to an open diagram: it needs a page to go below.
+  if (pageFile && NewPageCommand() == 0) return kExitFile;
+  const int16_t read = LoadFromFile(input.c_str(), pageFile ? LOAD_PAGE_FILE : LOAD_OPEN_DIAGRAM);
   readShowsPages = true;
   int code = read == FILE_OK && g_messages == 0 ? kExitOk : kExitFile;
   if (code == kExitOk && !r.check) code = Export(r);

@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "pages/pages.h"
 #include "platform/app.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/instance.h"
@@ -189,6 +190,7 @@ void StartMessageWork() {
   if (!recovered && !g_commandLine.empty()) OpenCommandLineFile(g_commandLine.c_str());
   SetTimer(frameWindow, RECOVERY_TIMER, RECOVERY_TIMER_MILLISECONDS);
   DispatchFollowUpNull(frameWindow);
+  WatchClipboard(frameWindow);
   startDone = true;
 }
 

@@ -12,6 +12,7 @@ namespace {
 // Frees a text record and the text buffer held inside it.
 void FreeTextRecord(Handle text) {
   if (!IsLiveHandle(text)) return;
+  if (g_store.textLinks.forgetRecord) g_store.textLinks.forgetRecord(text);
   auto* record = static_cast<TextRecord*>(HandleAddress(text));
   if (HandleSize(text) >= sizeof(TextRecord)) FreeHandle(record->text);
   FreeHandle(text);

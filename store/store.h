@@ -239,9 +239,12 @@ void HideHeldObjects(int16_t on);
 // Releasing a block keeps the marks of text references consistent through these:
 // `releaseChildren` runs for a block that is a text parent before its text is freed,
 // `leaveParent` for a block that is a text child. Both are skipped during teardown.
+// `forgetRecord` runs for every text record the store frees (released or swapped
+// out), before it is freed, so the text engine holds no handle to it afterwards.
 struct TextLinkHooks {
   void (*releaseChildren)(BlockNum parent);
   void (*leaveParent)(BlockNum child);
+  void (*forgetRecord)(Handle record);
 };
 void SetTextLinkHooks(TextLinkHooks hooks);
 

@@ -108,7 +108,7 @@ struct ObjectStore {
   BlockNum hiddenClip = 0, hiddenDeleted = 0;
   bool heldHidden = false;
   StructureBlock scratch{};
-  TextLinkHooks textLinks{nullptr, nullptr};
+  TextLinkHooks textLinks{nullptr, nullptr, nullptr};
   // The last children found lately, so that appending to a long list (a page's
   // nodes) walks it once, not once for every new child. A write of a link that
   // could make an entry wrong forgets it (tree.cpp).

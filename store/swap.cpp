@@ -194,6 +194,7 @@ void SwapOut(int16_t slotIndex) {
   }
 
   if (p.text) {
+    if (s.textLinks.forgetRecord) s.textLinks.forgetRecord(p.text);
     FreeHandle(p.textBuffer);
     FreeHandle(p.text);
     r.slots[SEL_TEXT] = 0;

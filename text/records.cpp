@@ -134,14 +134,24 @@ Handle NewTextRecord(Rect destination, Rect view) {
   return record;
 }
 
-void DisposeTextRecord(Handle record) {
-  if (!record || !IsLiveHandle(record)) return;
+void ForgetTextRecord(Handle record) {
+  if (!record) return;
   TextState& s = State();
   if (s.active == record) DeactivateTextRecord(record);
   if (s.deferredRecord == record) s.deferredRecord = 0;
+  if (textEditing == record) {
+    SetTextEditing(0);
+    HideTextScrollBar();
+  }
+  if (IsLiveHandle(record) && HandleSize(record) >= sizeof(TextRecord))
+    ForgetLinePositions(Record(record)->text);
+}
+
+void DisposeTextRecord(Handle record) {
+  if (!record || !IsLiveHandle(record)) return;
+  ForgetTextRecord(record);
   if (HandleSize(record) >= sizeof(TextRecord)) {
     const Handle text = Record(record)->text;
-    ForgetLinePositions(text);
     if (text && IsLiveHandle(text)) FreeHandle(text);
   }
   FreeHandle(record);

@@ -44,7 +44,7 @@ void LeaveTextParent(BlockNum child) {
 }  // namespace
 
 void InstallTextLinkHooks() {
-  SetTextLinkHooks({ReleaseTextChildren, LeaveTextParent});
+  SetTextLinkHooks({ReleaseTextChildren, LeaveTextParent, ForgetTextRecord});
   NodeHooks hooks = CurrentNodeHooks();
   hooks.stripTextLinks = StripTextLinks;
   SetNodeHooks(hooks);

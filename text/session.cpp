@@ -83,8 +83,8 @@ void ShowTextCaret() {
   const Handle record = TextForObject(object);
   if (!record) return;
   // The block stays in memory while its text is open: the record must not move to disk.
-  SetPinnedBlock(object);
   SetTextEditing(record);
+  SetPinnedBlock(object);
   Record(record)->window = TextWindowOf(object);
   // The fill goes while the text is edited.
   if (kind != KIND_CONNECTOR) EraseObject(object);
@@ -101,7 +101,6 @@ void EndTextEditing() {
     if (object) EraseObject(object);
   }
   SetTextEditing(0);
-  SetPinnedBlock(0);
   HideTextScrollBar();
   if (!object || TextLength(record) != 0) return;
   if (IsLabel(object, record)) {
@@ -181,19 +180,19 @@ void TextCommand(int16_t command) {
       TextAttributesDialog();
       break;
     case CMD_SELECT_TO_MATCHING_BRACKET:
-      NotBuilt("Select to Matching Bracket");
+      SelectToMatchingBracket();
       break;
     case CMD_SELECT_TO:
       NotBuilt("Select To");
       break;
     case CMD_FIND:
-      NotBuilt("Find");
+      FindCommand();
       break;
     case CMD_FIND_NEXT:
-      NotBuilt("Find Next");
+      FindNextCommand();
       break;
     case CMD_FIND_BEGINNING:
-      NotBuilt("Find Beginning");
+      FindBeginningCommand();
       break;
     default:
       break;

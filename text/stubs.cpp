@@ -1,4 +1,2 @@
 // The entry points of text files and find still to come.
 #include "text/text.h"
-
-void SetDefaultDelimiters() {}

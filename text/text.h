@@ -14,6 +14,7 @@
 #include "store/handles.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "text/text_files.h"
 
 enum : int16_t { JUST_LEFT = 0, JUST_CENTER = 1, JUST_RIGHT = -1 };
 enum : int16_t { WRAP_WORDS = 1, WRAP_RETURNS_ONLY = -1 };
@@ -71,6 +72,9 @@ std::vector<const DialogTemplate*> TextDialogTemplates();
 // --- Records ----------------------------------------------------------------------
 Handle NewTextRecord(Rect destination, Rect view);
 void DisposeTextRecord(Handle record);
+// The engine lets go of a record about to be freed: its caret and highlight, its
+// cached line positions, and the editing of it.
+void ForgetTextRecord(Handle record);
 // The object's record from SEL_TEXT, made when missing; 0 when the object has no
 // text rectangle (or no memory).
 Handle TextForObject(BlockNum object);
@@ -178,6 +182,39 @@ void TextKeyTyped(uint8_t character);
 void SetDefaultDelimiters();
 // The Text menu's handler (801 to 810).
 void TextCommand(int16_t command);
+
+// --- Find and replace -------------------------------------------------------------
+enum : int16_t { FIND_SEARCH = 13, FIND_REPLACE = 14, FIND_REPLACE_ALL = 15 };
+enum : int16_t {
+  SCOPE_DOCUMENT = 20,
+  SCOPE_PAGE = 21,
+  SCOPE_OBJECT = 22,
+  SCOPE_SUBSTRUCTURE = 23,
+  SCOPE_HYPERTEXT = 24,
+};
+// What is kept between searches.
+struct SearchState {
+  char search[256] = {};
+  char replace[256] = {};
+  int16_t kind = FIND_SEARCH;
+  int16_t scope = SCOPE_OBJECT;
+  BlockNum lastObject = 0;  // where the last search stopped
+};
+extern SearchState& searchState;
+// Searches the scope for the kept search text from after the selection of the object
+// where the last search stopped (or the current object): a hit is selected, and with
+// FIND_REPLACE or FIND_REPLACE_ALL replaced (all: searching on after each
+// replacement). A beep and false when nothing is found.
+bool FindText(int16_t scope, int16_t kind);
+// Find (808): the Search and Replace dialog, then FindText; Find Next (809) goes on
+// from the last hit; Find Beginning (810) puts the caret at the current text's start.
+// Find and Find Next act while a text is edited.
+void FindCommand();
+void FindNextCommand();
+void FindBeginningCommand();
+// Select to Matching Bracket (806): from a left bracket of the page defaults' five
+// pairs at the selection start to the end of its balancing right bracket.
+void SelectToMatchingBracket();
 
 // --- Hypertext ----------------------------------------------------------------------
 // The first reference whose MARK_OPEN starts at or after `from` and whose markers end

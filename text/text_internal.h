@@ -75,6 +75,7 @@ struct TextState {
   std::string deviceName;
   std::vector<DeviceFace> entryFaces;
   AttributesOpening attributesOpening;
+  SearchState search;
 };
 
 TextState& State();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/nodes.h"
 #include "objects/objects.h"
 #include "platform/app.h"
 #include "platform/cursor.h"
@@ -321,12 +322,21 @@ TEST_F(CursorsTest, ShapeGivesPreviousNumber) {
 // A menu item whose command is not built yet, chosen as the user chooses it, says
 // so in the status bar.
 TEST_F(StatusTest, MissingCommandsSayNotAvailableYet) {
-  OpenPageWindow(0, NewPage(), "One");
+  const BlockNum page = NewPage();
+  OpenPageWindow(0, page, "One");
   ASSERT_TRUE(Run());
+  // Select To acts on the text being edited: a box's, with text editing on.
+  NodeTemplate* box = PrepareNodeTemplate(TEMPLATE_BOX);
+  box->width = CoordFromInt(120);
+  box->height = CoordFromInt(60);
+  SetCurrentObject(CreateNode(&pageDefaults, page, box, 0, 0, nullptr, 2), 0);
+  ASSERT_TRUE(ChooseMenuItem(6, "Turn On"));
+  ASSERT_TRUE(Run());
+  ASSERT_NE(textEditing, 0u);
   const struct {
     int16_t menu;
     const char* item;
-  } items[] = {{0, "Load Text..."}};
+  } items[] = {{6, "Select To..."}};
   for (const auto& c : items) {
     RestoreStatus();
     ASSERT_TRUE(ChooseMenuItem(c.menu, c.item)) << c.item;

@@ -1,4 +1,5 @@
 // Font realisation and text at the pen.
+#include <cstdlib>
 #include <string>
 
 #include "tests/graphics/port_fixture.h"
@@ -147,13 +148,15 @@ TEST_F(TextTest, CharacterWidths) {
   EXPECT_EQ(ScaledCharWidth('\r'), 0);
   int16_t m = MeasureChar('m');
   EXPECT_GT(m, 0);
-  EXPECT_EQ(ScaledCharWidth('m'), m * FIXED_ONE);
+  // The width is the font's own, unrounded: within a unit of the rounded one.
+  const Fixed exact = ScaledCharWidth('m');
+  EXPECT_LT(std::abs(exact - m * FIXED_ONE), FIXED_ONE);
   pageScalesHook = [](int16_t* sx, int16_t* sy) {
     *sx = 128;
     *sy = 256;
     return true;
   };
-  EXPECT_EQ(ScaledCharWidth('m'), m * FIXED_ONE / 2);
+  EXPECT_LE(std::abs(ScaledCharWidth('m') - exact / 2), 1);
   EXPECT_GT(DefaultCharWidth(), 0);
   DrawPort none = {};
   SelectPort(&none);

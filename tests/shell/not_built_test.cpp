@@ -7,6 +7,7 @@
 #include "editor/not_built.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
+#include "platform/scoped_change.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
 #include "tests/shell/shell_fixture.h"
@@ -32,39 +33,12 @@ TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
     int16_t command;
     const char* name;
   } missing[] = {
-      {CMD_LOAD_TEXT, "Load Text"}, {CMD_SAVE_TEXT, "Save Text"},
-      {CMD_UNDO, "Undo"},           {CMD_CUT, "Cut"},
-      {CMD_COPY, "Copy"},           {CMD_PASTE, "Paste"},
-      {CMD_CLEAR, "Clear"},         {CMD_SELECT_TO_MATCHING_BRACKET, "Select to Matching Bracket"},
-      {CMD_SELECT_TO, "Select To"}, {CMD_FIND, "Find"},
-      {CMD_FIND_NEXT, "Find Next"}, {CMD_FIND_BEGINNING, "Find Beginning"},
+      {CMD_SELECT_TO, "Select To"},
   };
   for (const auto& m : missing) {
     ResetNotBuiltNames();
     DoCommand(m.command, static_cast<int16_t>(m.command / 100));
     EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.command;
-  }
-}
-
-// The entry points that are not commands: the tools and picks a click reaches.
-TEST_F(NotBuiltTest, EveryMissingToolAndPickSaysSo) {
-  const struct {
-    const char* name;
-    void (*invoke)();
-  } missing[] = {
-      // While a text is edited: selecting all its text.
-      {"Select All Text",
-       [] {
-         const Handle was = textEditing;
-         SetTextEditing(static_cast<Handle>(1));
-         DoCommand(CMD_SELECT_ALL_NODES, 3);
-         SetTextEditing(was);
-       }},
-  };
-  for (const auto& m : missing) {
-    ResetNotBuiltNames();
-    m.invoke();
-    EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.name;
   }
 }
 

@@ -168,7 +168,8 @@ TEST_F(ReleaseTest, TextLinkHooksRunForParentsAndChildrenButNotInTeardown) {
                     },
                     [](BlockNum b) {
                       calls.push_back({'C', b});
-                    }});
+                    },
+                    nullptr});
   BlockNum parent = NewNode(RootStub(PAGE_LIST));
   BlockNum child = NewNode(RootStub(PAGE_LIST));
   GiveText(parent, "see 12");
@@ -184,7 +185,7 @@ TEST_F(ReleaseTest, TextLinkHooksRunForParentsAndChildrenButNotInTeardown) {
   DestroyBlock(again);
   SetTeardown(0);
   EXPECT_TRUE(calls.empty());
-  SetTextLinkHooks({nullptr, nullptr});
+  SetTextLinkHooks({nullptr, nullptr, nullptr});
 }
 
 TEST_F(ReleaseTest, DataBuffersHoldALengthPrefixAndAreRefusedWhenTooLarge) {

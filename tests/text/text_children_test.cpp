@@ -8,14 +8,18 @@
 #include "edit/edit.h"
 #include "editor/status.h"
 #include "editor/windows.h"
+#include "platform/testing.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/text/hypertext_fixture.h"
+#include "text/text_internal.h"
 
 namespace {
 
 constexpr int16_t kMakeUpMenu = 3;
 constexpr int16_t kPageMenu = 4;
 constexpr int16_t kGroupMenu = 5;
+constexpr int kQtF2 = 0x01000031;
+constexpr int kQtLeft = 0x01000012;
 
 // The rows of the table below reach the fixture through a pointer: all public.
 class TextChildrenTest : public HypertextTest {
@@ -29,16 +33,41 @@ class TextChildrenTest : public HypertextTest {
     HypertextTest::TearDown();
   }
 
-  // Text editing on, the object's text current with [s, e] selected.
+  // The key pressed and released, with the text it types.
+  void PressKey(int qtKey, const char* text = nullptr) {
+    TestHostKey(qtKey, 0, 0, text, true);
+    TestHostKey(qtKey, 0, 0, text, false);
+    ASSERT_TRUE(Run());
+  }
+  // Text display off, as F2 turns it off, ending any editing.
+  void TextOff() {
+    if (textMode) PressKey(kQtF2);
+    ASSERT_FALSE(textMode);
+  }
+  // Text editing turned on with F2 while the object is current, [s, e] selected.
   void EditText(BlockNum object, int16_t s, int16_t e) {
+    TextOff();
     SetCurrentObject(object, 0);
     ASSERT_TRUE(Run());
-    SetTextMode(true);
-    SetTextEditing(TextForObject(object));
+    PressKey(kQtF2);
+    ASSERT_TRUE(textMode);
+    ASSERT_NE(textEditing, 0u);
+    ASSERT_EQ(textEditing, static_cast<Handle>(GetBlockField(object, SEL_TEXT)));
     SetTextSelection(s, e, textEditing);
     ASSERT_TRUE(Run());
   }
   void EditText(BlockNum object, int16_t caret) { EditText(object, caret, caret); }
+  // Each character as its key; '<' and '>' are the guillemet keys.
+  void TypeKeys(const std::string& s) {
+    for (char c : s) {
+      if (c == '<' || c == '>') {
+        PressKey(c == '<' ? 0xAB : 0xBB, c == '<' ? "\xC2\xAB" : "\xC2\xBB");
+        continue;
+      }
+      const char text[2] = {c, 0};
+      PressKey(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, text);
+    }
+  }
 
   // Chooses the menu item; `click`, when given, is the press on the page the
   // command's pick ends on.
@@ -182,8 +211,13 @@ TEST_F(TextChildrenTest, TextTreeEditsFromTheMenus) {
       {"A reference typed as see 12 is followed by Child",
        [](TextChildrenTest* t) {
          const BlockNum node = t->AddBox(-150, -100), target = t->AddBox(150, 100);
-         PutText(node, "go <<see " + std::to_string(target) + ">> now");
-         t->EditText(node, 6);
+         const std::string typed = "go <<see " + std::to_string(target) + ">> now";
+         t->EditText(node, 0);
+         t->TypeKeys(typed);
+         ASSERT_EQ(MarkedText(node), typed);
+         for (size_t i = typed.size(); i > 6; --i)
+           t->PressKey(kQtLeft);
+         ASSERT_EQ(text_internal::Record(textEditing)->selStart, 6);
          t->Choose(kPageMenu, "Child", CMD_CHILD);
          EXPECT_EQ(currentObject, target);
        }},
@@ -317,7 +351,7 @@ TEST_F(TextChildrenTest, TextTreeEditsFromTheMenus) {
     ClearHostMessageBoxes();
     c.run(this);
     // Each row starts on an empty page.
-    SetTextEditing(0);
+    TextOff();
     SetCurrentObject(0, -1);
     SetCurrentPage(page_, 0);
     while (const BlockNum node = FirstChild(PageStub(page_, NODE_STUB)))

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/caret.h"
 #include "platform/testing.h"
+#include "store/store_state.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/shell/scripted_user.h"
 #include "text/text.h"
@@ -218,6 +219,56 @@ TEST_F(TextEditorTest, CaretKeysBackspaceControlDAndADoubleClickEditAsTheUserExp
   Key(kQtDown);
   EXPECT_EQ(Sel(1), 9);
   EXPECT_EQ(GetBlockField(box, SEL_TEXT), static_cast<int32_t>(textEditing));
+}
+
+// A fast double click: both clicks are waiting together when the editor looks, so
+// the first click's tracking must stop at its release and leave the second press to
+// be seen as the double click.
+TEST_F(TextEditorTest, ADoubleClickQueuedAtOnceSelectsTheWord) {
+  NewBox("200", "60");
+  Key(kQtF2);
+  Type("Hello world");
+  const Point inWorld = TextCaretPoint(8, textEditing);
+  ScriptedUser user;
+  user.Attach(Window());
+  user.DoubleClick(inWorld.h, inWorld.v + 4);
+  ASSERT_TRUE(user.Play());
+  EXPECT_EQ(Sel(0), 6);
+  EXPECT_EQ(Sel(1), 11);
+  Type("X");
+  EXPECT_EQ(Text(), "Hello X");
+}
+
+// Whatever ends the editing of a text lets its block be swapped out again, and a
+// record freed while it is edited leaves the engine holding nothing of it.
+TEST_F(TextEditorTest, EditingEndsCleanlyWhenTheEditedObjectOrItsPageGoes) {
+  // Deleting the edited node.
+  const BlockNum box = NewBox("200", "60");
+  Key(kQtF2);
+  Type("Hi");
+  ASSERT_EQ(g_store.pinned, box);
+  ASSERT_TRUE(DeleteNode(box, DELETE_NO_ASK));
+  EXPECT_EQ(textEditing, 0u);
+  EXPECT_EQ(g_store.pinned, 0);
+  EXPECT_EQ(text_internal::State().active, 0u);
+
+  // Deleting the page whose node's text is edited, then typing on.
+  ASSERT_TRUE(ChooseMenuItem(kPageMenu, "New Page"));
+  ASSERT_TRUE(Run());
+  const BlockNum page = currentPage;
+  ASSERT_TRUE(textMode);  // still on: the new box's text opens at once
+  NewBox("200", "60");
+  Type("Doomed");
+  ASSERT_NE(textEditing, 0u);
+  AnswerNextMessageBox("Yes");
+  DeletePage(page);
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(IsListedPage(page));
+  EXPECT_EQ(textEditing, 0u);
+  EXPECT_EQ(g_store.pinned, 0);
+  EXPECT_EQ(text_internal::State().active, 0u);
+  Type("x");
+  Key(kQtLeft);
 }
 
 // Typing over a reference: bytes are ignored and Backspace beeps while the caret or

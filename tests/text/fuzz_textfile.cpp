@@ -1,0 +1,67 @@
+// Fuzzes Load Text by delimiters: the first byte chooses min chars/block and the
+// delimiters, the rest is the file. Whatever loads must save, and a file without
+// reference markers must save back to its own bytes; the saved file loads again.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/state.h"
+#include "files/settings_records.h"
+#include "tests/files/format_fuzz.h"
+#include "text/text.h"
+
+namespace {
+
+std::string SaveToFuzzFile(BlockNum top) {
+  FileCreate("C:\\FUZZ.TXT");
+  int16_t file = 0;
+  if (FileOpen("C:\\FUZZ.TXT", &file) != FILE_OK) std::abort();
+  if (SaveText(top, file) != FILE_OK) format_fuzz::Finding();
+  int32_t length = 0;
+  FileLength(file, &length);
+  FileSeek(file, SEEK_FROM_START, 0);
+  std::string out(static_cast<size_t>(length), '\0');
+  for (size_t at = 0; at < out.size();) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(out.size() - at, 32768));
+    if (FileRead(file, &n, out.data() + at) != FILE_OK) std::abort();
+    at += n;
+  }
+  FileClose(file);
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  format_fuzz::Start(argc, argv, false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  format_fuzz::ResetDiagram();
+  currentPage = format_fuzz::AddPage();
+  currentObject = 0;
+  ResetPageDefaults(&pageDefaults);
+  pageDefaults.minCharsPerBlock = static_cast<int16_t>(data[0] & 0x3F);
+  static const char* const kPairs[][2] = {{"{", "}"}, {"(", ")"}, {"", "}"}, {"begin", "END"}};
+  const auto* pair = kPairs[(data[0] >> 6) & 3];
+  std::snprintf(pageDefaults.openDelimiter, 12, "%s", pair[0]);
+  std::snprintf(pageDefaults.closeDelimiter, 12, "%s", pair[1]);
+  const uint8_t* text = data + 1;
+  const size_t length = size - 1;
+
+  const BlockNum top = LoadTextByDelimiters(text, static_cast<uint32_t>(length));
+  if (!top) return 0;
+  const std::string saved = SaveToFuzzFile(top);
+  const bool markers = std::memchr(text, 0xAB, length) || std::memchr(text, 0xBB, length);
+  if (!markers && saved != std::string(reinterpret_cast<const char*>(text), length)) {
+    std::fprintf(stderr, "saved %zu bytes of %zu, not the same\n", saved.size(), length);
+    format_fuzz::Finding();
+  }
+  const BlockNum again = LoadTextByDelimiters(reinterpret_cast<const uint8_t*>(saved.data()),
+                                              static_cast<uint32_t>(saved.size()));
+  if (again) SaveToFuzzFile(again);
+  return 0;
+}
