@@ -163,6 +163,8 @@ void MoveObjectTo(BlockNum object, Coord x, Coord y);
 // The displacement of the last move, in Coord (Displace repeats it).
 extern Coord& lastDisplacementX;
 extern Coord& lastDisplacementY;
+// Sets the displacement Displace repeats.
+void SetLastDisplacement(Coord dx, Coord dy);
 // Puts the edit library's state (the last displacement) back (tests).
 void ResetEditState();
 enum : int16_t {

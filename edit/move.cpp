@@ -18,6 +18,11 @@
 Coord& lastDisplacementX = g_edit.lastDisplacementX;
 Coord& lastDisplacementY = g_edit.lastDisplacementY;
 
+void SetLastDisplacement(Coord dx, Coord dy) {
+  lastDisplacementX = dx;
+  lastDisplacementY = dy;
+}
+
 namespace {
 
 constexpr int16_t kDragCursor = TOOL_DRAG;

@@ -32,6 +32,10 @@ void SetConnectorsFirst(int16_t on) {
   documentSettings.connectorsFirst = on;
 }
 
+void SetMergeText(int16_t on) {
+  documentSettings.mergeText = on;
+}
+
 namespace {
 
 constexpr int32_t kBlockListConstant = 10;

@@ -57,6 +57,8 @@ void ResetDocumentSettings(DocumentSettings* settings);
 // Connectors are drawn before the nodes (1) or after them (0): the setting the
 // diagram carries at offset 28.
 void SetConnectorsFirst(int16_t on);
+// Whether Merge moves the merged node's text to the target (1) or leaves it (0).
+void SetMergeText(int16_t on);
 
 // The pattern table of the last diagram read (16 names of up to 6 characters, each
 // zero-terminated here); files are always written with the program's own names.

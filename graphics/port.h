@@ -201,6 +201,8 @@ extern int16_t& objectTextSize;
 // unscaled font kept beside the scaled one (off).
 extern bool& useScreenFonts;
 extern bool& previewUnscaledFont;
+// Sets the "Use Screen Fonts" preference alone; the font table is left as it is.
+void SetUseScreenFonts(bool on);
 
 // The fonts RealizeFont keeps for text measuring: the unscaled preview font and,
 // with "Use Screen Fonts", the screen measuring font. 0 = none.
@@ -229,6 +231,8 @@ constexpr int16_t CLASSIC_DEFAULT_FONT = 1;  // "Helv", the system's variable-pi
 void ClassicFontEntry(int16_t index, FontEntry* entry);
 void InstallClassicFontTable();
 void FreeFontTable();
+// Sets the entry used for a font number outside the table.
+void SetDefaultFontEntry(int16_t entry);
 
 // While set, SetTextFont, SetTextFace and SetTextSize only store.
 extern bool& fontRealizeSuspended;

@@ -46,3 +46,11 @@ void ResetGraphicsState() {
 void SetDefaultPortDc(DcHandle dc) {
   defaultPort.dc = dc;
 }
+
+void SetDefaultFontEntry(int16_t entry) {
+  fontTable.defaultEntry = entry;
+}
+
+void SetUseScreenFonts(bool on) {
+  useScreenFonts = on;
+}

@@ -206,3 +206,11 @@ void PageDefaultsCommand() {
 void SetOutputForm(int16_t form) {
   pageDefaults.outputForm = form;
 }
+
+void SetTextBlockSize(int32_t size) {
+  pageDefaults.blockSize = size;
+}
+
+void SetMinCharsPerBlock(int16_t chars) {
+  pageDefaults.minCharsPerBlock = chars;
+}

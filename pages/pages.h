@@ -19,6 +19,10 @@ constexpr int16_t PAGE_NAME_MAX = 30;  // typed in Page Attributes
 // diagram: they are declared in files/settings_records.h.
 // Sets the print output form kept in the page defaults (FORM_*).
 void SetOutputForm(int16_t form);
+// Sets the block size and the fewest characters of a block that Load Text uses,
+// kept in the page defaults.
+void SetTextBlockSize(int32_t size);
+void SetMinCharsPerBlock(int16_t chars);
 
 // --- Pages --------------------------------------------------------------------------
 // Makes the page current (0: none); a different page is shown first unless `show`

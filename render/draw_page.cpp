@@ -11,6 +11,11 @@ void DrawPage(BlockNum page) {
   DrawObject(page);
 }
 
+void DrawPageWithin(BlockNum page, const Rect& area) {
+  const ScopedChange within(updateRect, area);
+  DrawPage(page);
+}
+
 namespace {
 
 // The palette node a pick-up came from stays inverted (its bounds grown by 1). Only

@@ -130,6 +130,8 @@ extern int16_t& penInset;
 
 // Draws the page's subtree when the update area is not empty (texts included).
 void DrawPage(BlockNum page);
+// Draws the page with `area` as the update area, the update area kept as it was.
+void DrawPageWithin(BlockNum page, const Rect& area);
 // Draws an object and its subtree; objects marked as being worked on are skipped
 // with their subtrees.
 void DrawObject(BlockNum object);

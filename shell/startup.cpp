@@ -194,6 +194,10 @@ void StartMessageWork() {
   startDone = true;
 }
 
+void NoteUserInput() {
+  lastInputTime = CurrentTime();
+}
+
 bool MainLoopStep(int* exitCode) {
   QueuedMessage m;
   if (!GetMessage(&m, 0, 0, 0)) {
@@ -203,7 +207,7 @@ bool MainLoopStep(int* exitCode) {
   lastLoopMessage = m;
   if ((m.message >= MSG_KEY_FIRST && m.message <= MSG_KEY_LAST) ||
       (m.message >= MSG_MOUSE_FIRST && m.message <= MSG_MOUSE_LAST)) {
-    lastInputTime = CurrentTime();
+    NoteUserInput();
   }
   if (IsDialogMessage(m)) return true;
   std::span<const AcceleratorEntry> accelerators = VezezeAccelerators();

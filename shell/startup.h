@@ -33,6 +33,8 @@ bool MainLoopStep(int* exitCode);
 extern bool& startDone;
 // CurrentTime() when the main loop last took a key or mouse message.
 extern uint32_t& lastInputTime;
+// Notes key or mouse input now: the main loop calls it for each such message.
+void NoteUserInput();
 // The frame's timer for recovery copies, and what it does: a copy when one is due,
 // unless the user is typing, dragging or in a dialog.
 constexpr uint16_t RECOVERY_TIMER = 0x5243;

@@ -119,7 +119,7 @@ TEST_F(MergeTest, ArrowsAtDifferentEndsKeepBothConnectorsAndTextsStayWhenTurnedO
   const BlockNum second = Join(target, c);
   SetBlockField(second, SEL_ARROWS, ARROWS_DEST);  // at C
   GiveText(merged, "merged");
-  documentSettings.mergeText = 0;
+  SetMergeText(0);
   ChooseAndPick(kMakeUpMenu, "Merge", CMD_MERGE, merged, 220, 60);
   EXPECT_EQ(Children(CONNECTOR_STUB), (std::vector<BlockNum>{first, second}));
   EXPECT_EQ(GetBlockField(first, SEL_SOURCE), target);

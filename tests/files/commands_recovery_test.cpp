@@ -35,7 +35,7 @@ class RecoveryTest : public CommandsTest {
     CommandsTest::SetUp();
     SetQueueClock(TestClock);
     g_clock = 1'000'000;
-    lastInputTime = g_clock;
+    NoteUserInput();
   }
   void TearDown() override {
     SetQueueClock(nullptr);
@@ -69,7 +69,7 @@ TEST_F(RecoveryTest, CopiesOnlyWhileChangesAreUnsavedAndTheUserIsStill) {
   // Changed, but keys were just typed: not yet.
   SetDiagramChanged(true);
   UpdateMenus();
-  lastInputTime = g_clock;
+  NoteUserInput();
   IdleAfter(RECOVERY_QUIET_MILLISECONDS - 1);
   EXPECT_TRUE(Copies().empty());
   IdleAfter(1);

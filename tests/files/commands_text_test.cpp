@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "files/settings_records.h"
+#include "pages/pages.h"
 #include "platform/testing.h"
 #include "tests/files/commands_fixture.h"
 #include "text/text.h"
@@ -44,7 +45,7 @@ class TextCommandsTest : public CommandsTest {
 
 TEST_F(TextCommandsTest, LoadTextByDelimitersAndSaveTextWriteTheSameBytes) {
   const BlockNum page = MakeChangedDiagram();
-  pageDefaults.minCharsPerBlock = 0;
+  SetMinCharsPerBlock(0);
   WriteHost("IN.TXT", "a{b{c}d}e");
   TestDialogItem count;
   AnswerLoad("in.txt", 4, &count);
@@ -64,7 +65,7 @@ TEST_F(TextCommandsTest, LoadTextByDelimitersAndSaveTextWriteTheSameBytes) {
 
 TEST_F(TextCommandsTest, LoadTextByCountAndCancel) {
   const BlockNum page = MakeChangedDiagram();
-  pageDefaults.blockSize = 4;
+  SetTextBlockSize(4);
   WriteHost("IN.TXT", "abcdefgh");
   TestDialogItem count;
   AnswerLoad("in.txt", 0, &count);

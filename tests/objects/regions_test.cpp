@@ -360,8 +360,7 @@ TEST_F(RegionTest, DuplicatingANodeCopiesItsRegionsWhichFollowTheCopy) {
   std::vector<BlockNum> copies;
   ASSERT_TRUE(MoveObjects(page_, &a, 1, 1, MOVE_DISPLACE, &copies));
   ASSERT_EQ(copies.size(), 1u);
-  lastDisplacementX = CoordFromInt(100);
-  lastDisplacementY = 0;
+  SetLastDisplacement(CoordFromInt(100), 0);
   MoveObjects(page_, copies.data(), 1, 0, MOVE_DISPLACE);
   const BlockNum copied = FirstChild(FirstChild(copies[0]));
   ASSERT_NE(copied, 0);

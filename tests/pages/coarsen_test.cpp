@@ -228,7 +228,6 @@ TEST_F(CoarsenTest, ThreeLevelsSurviveSaveAndOpen) {
 
   const char* path = "C:\\THREE.DSD";
   MakeCountedString(path, DiagramFile.name);
-  DiagramFile.chosen = 1;
   ASSERT_EQ(SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, false), 1);
   ASSERT_EQ(LoadFromFile(path, LOAD_OPEN_DIAGRAM), FILE_OK);
   ASSERT_TRUE(Run());

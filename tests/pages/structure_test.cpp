@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/preferences.h"
 #include "editor/windows.h"
 #include "platform/app.h"
 #include "resources/commands.h"
@@ -265,7 +266,7 @@ TEST_F(StructureTest, ClickBetweenLabelsBeepsAndAKeyEndsWithNoPage) {
 // With more pages than the window holds, the pointer at the window's bottom edge
 // scrolls it until the last page can be clicked.
 TEST_F(StructureTest, PointerAtTheEdgeScrollsTheWindow) {
-  structureOutline = 1;
+  SetPreference(Preference::StructureOutline, 1);
   std::vector<BlockNum> p;
   for (int i = 0; i < 120; ++i)
     p.push_back(NewPage(i + 1));

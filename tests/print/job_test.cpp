@@ -261,8 +261,7 @@ TEST_F(PrintJobTest, APrintedPageMatchesTheScreenDrawing) {
   port.portArea = {0, 0, 792, 576};
   port.bounds = port.portArea;
   SetPortOrigin(-288, -396);
-  updateRect = port.portArea;
-  DrawPage(page);
+  DrawPageWithin(page, port.portArea);
   SelectPort(previous);
   int w = 0, h = 0, stride = 0;
   const uint32_t* screen = DcPixels(dc, &w, &h, &stride);
@@ -344,7 +343,7 @@ TEST_F(PrintJobTest, TileOverlapStartsASecondColumnOnlyForMore) {
 }
 
 TEST_F(PrintJobTest, PageSetupKeepsTheFormUnlessConfirmed) {
-  pageDefaults.outputForm = FORM_TILE;
+  SetOutputForm(FORM_TILE);
   AnswerNextDialog({Click(kScaleToFit), Click(2)});
   ASSERT_TRUE(ChooseMenuItem(0, "Page Setup..."));
   ASSERT_TRUE(Run());
@@ -447,7 +446,7 @@ TEST_F(PrintJobTest, ScaleToFitAndTilesTakeInObjectsBeyondThePage) {
   AddBox(page, 300, 0, 100, 100, FILL_BLACK);
   OpenPageWindow(0, page, "One");
   ASSERT_TRUE(Run());
-  pageDefaults.outputForm = FORM_SCALE_TO_FIT;
+  SetOutputForm(FORM_SCALE_TO_FIT);
   PrintDiagram(PRINT_CURRENT_PAGE);
   ASSERT_TRUE(Run());
   TempDir dir;
@@ -461,7 +460,7 @@ TEST_F(PrintJobTest, ScaleToFitAndTilesTakeInObjectsBeyondThePage) {
     if (IsDark(sheet.At(x, 396))) leftmostDark = x;
   EXPECT_NEAR(leftmostDark, 538 * 576 / 638, 3);  // the mapping rounds its extents
 
-  pageDefaults.outputForm = FORM_TILE;
+  SetOutputForm(FORM_TILE);
   PrintDiagram(PRINT_CURRENT_PAGE);
   ASSERT_TRUE(Run());
   EXPECT_EQ(PdfPages(Output()), 2);  // one column more, one row
@@ -490,7 +489,7 @@ TEST_F(PrintJobTest, ShiftPrintsTheCurrentPageWithoutAsking) {
   NewPage(1);
   OpenPageWindow(0, NewPage(2), "Two");
   ASSERT_TRUE(Run());
-  DiagramChanged = false;
+  SetDiagramChanged(false);
   PrintDiagram(PRINT_CURRENT_PAGE);
   ASSERT_TRUE(Run());
   EXPECT_EQ(PdfPages(Output()), 1);

@@ -209,7 +209,7 @@ TEST_F(PreferencesTest, BarsTurnedOffAndOnComeBackOnTheFrontWindowWithTheirPosit
 TEST_F(PreferencesTest, UseScreenFontsRebuildsTheFontsOnlyWhenItChanges) {
   // A mark in the table shows whether it was built again.
   constexpr int16_t kMark = 77;
-  fontTable.defaultEntry = kMark;
+  SetDefaultFontEntry(kMark);
   ASSERT_FALSE(useScreenFonts);
   ASSERT_TRUE(Preferences({[](DialogHandle) { Click(kOk); }}));
   EXPECT_EQ(fontTable.defaultEntry, kMark);
@@ -226,7 +226,7 @@ TEST_F(PreferencesTest, UseScreenFontsRebuildsTheFontsOnlyWhenItChanges) {
   EXPECT_EQ(CurrentCursorShape(), CURSOR_ARROW);
 
   // Reset keeps the value in force.
-  fontTable.defaultEntry = kMark;
+  SetDefaultFontEntry(kMark);
   ASSERT_TRUE(Preferences({[](DialogHandle) { Click(kReset); },
                            [](DialogHandle) {
                              EXPECT_EQ(Checked(kScreenFonts), 1);

@@ -206,7 +206,7 @@ TEST_F(FontsTest, TheTableFollowsTheReferenceDeviceAndNoPrinterMeansScreenFonts)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    useScreenFonts = false;
+    SetUseScreenFonts(false);
     SetPrintSettingsWord(PRINT_USE_SCREEN_FONTS, 0);
     SetDeviceLine(c.line);
     ProfileChanged();

@@ -8,6 +8,7 @@
 
 #include "editor/state.h"
 #include "files/settings_records.h"
+#include "pages/pages.h"
 #include "tests/files/format_fuzz.h"
 #include "text/text.h"
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   currentPage = format_fuzz::AddPage();
   currentObject = 0;
   ResetPageDefaults(&pageDefaults);
-  pageDefaults.minCharsPerBlock = static_cast<int16_t>(data[0] & 0x3F);
+  SetMinCharsPerBlock(static_cast<int16_t>(data[0] & 0x3F));
   static const char* const kPairs[][2] = {{"{", "}"}, {"(", ")"}, {"", "}"}, {"begin", "END"}};
   const auto* pair = kPairs[(data[0] >> 6) & 3];
   std::snprintf(pageDefaults.openDelimiter, 12, "%s", pair[0]);

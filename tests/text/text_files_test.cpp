@@ -13,6 +13,7 @@
 
 #include "files/fileio.h"
 #include "files/settings_records.h"
+#include "pages/pages.h"
 #include "tests/text/hypertext_fixture.h"
 #include "text/text_files.h"
 #include "text/text_links.h"
@@ -100,7 +101,7 @@ class TextFilesTest : public HypertextTest {
 const char* const kTooMany = "Maximum number of text blocks was exceeded.|";
 
 TEST_F(TextFilesTest, ByCountMakesPiecesAndAnIndex) {
-  pageDefaults.blockSize = 100;
+  SetTextBlockSize(100);
   struct Case {
     int32_t bytes;
     size_t pieces;  // 1: no index box
@@ -135,7 +136,7 @@ TEST_F(TextFilesTest, ByCountMakesPiecesAndAnIndex) {
 }
 
 TEST_F(TextFilesTest, DelimitedBlocksBecomeATreeThatSavesBackToTheSameBytes) {
-  pageDefaults.minCharsPerBlock = 0;
+  SetMinCharsPerBlock(0);
   const BlockNum top = LoadDelimited("a{b{c}d}e");
   ASSERT_NE(top, 0);
   EXPECT_EQ(currentObject, top);
@@ -173,7 +174,7 @@ TEST_F(TextFilesTest, DelimiterCases) {
       {"}}a{b}", 0, "{", "}", 2, ""},
   };
   for (const Case& c : cases) {
-    pageDefaults.minCharsPerBlock = c.minChars;
+    SetMinCharsPerBlock(c.minChars);
     std::snprintf(pageDefaults.openDelimiter, 12, "%s", c.open);
     std::snprintf(pageDefaults.closeDelimiter, 12, "%s", c.close);
     const int32_t before = Objects();
@@ -202,7 +203,7 @@ TEST_F(TextFilesTest, FindMatchingCloseBalancesOpens) {
 }
 
 TEST_F(TextFilesTest, ABlockTooLongForABoxLoadsNothing) {
-  pageDefaults.minCharsPerBlock = 0;
+  SetMinCharsPerBlock(0);
   const std::string big = "{" + std::string(30001, 'x') + "}";
   EXPECT_EQ(LoadDelimited("a" + big + "{b}"), 0);
   EXPECT_EQ(Objects(), 0);
@@ -223,7 +224,7 @@ TEST_F(TextFilesTest, ALargeFileLoadsAndSavesBack) {
 
 // Nesting deeper than the store of this test holds boxes for stays whole.
 TEST_F(TextFilesTest, DeepNestingLoadsAndSavesBack) {
-  pageDefaults.minCharsPerBlock = 0;
+  SetMinCharsPerBlock(0);
   const std::string text = "<" + std::string(60, '{') + "x" + std::string(60, '}') + ">";
   const BlockNum top = LoadDelimited(text);
   ASSERT_NE(top, 0) << Alerts();
@@ -258,7 +259,7 @@ TEST_F(TextFilesTest, TreeSlotsStayInsideTheCoordinateRange) {
 // References in the file's bytes: only a valid object that is no text child yet,
 // and that makes no cycle, is adopted; every other marker pair stays plain text.
 TEST_F(TextFilesTest, ReferencesInTheFileAreAdoptedOnlyWhenSound) {
-  pageDefaults.minCharsPerBlock = 0;
+  SetMinCharsPerBlock(0);
   const BlockNum free = AddBox(50, 50);
   const BlockNum owner = AddBox(150, 50);
   const BlockNum owned = AddBox(250, 50);
@@ -277,8 +278,8 @@ TEST_F(TextFilesTest, ReferencesInTheFileAreAdoptedOnlyWhenSound) {
 // Random bytes with marker runs naming existing, missing and ancestor blocks: the
 // load ends, what it made saves, and the saved file loads again.
 TEST_F(TextFilesTest, RandomBytesLoadSaveAndLoadAgain) {
-  pageDefaults.minCharsPerBlock = 0;
-  pageDefaults.blockSize = 700;
+  SetMinCharsPerBlock(0);
+  SetTextBlockSize(700);
   std::mt19937 random(23);
   for (int round = 0; round < 40; ++round) {
     std::string bytes;

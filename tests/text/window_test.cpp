@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editor/events.h"
 #include "editor/windows.h"
 #include "platform/caret.h"
 #include "platform/messages.h"
@@ -131,9 +132,10 @@ TEST_F(WindowText, DraggingSelectsFromTheAnchorToThePointer) {
     TestMouse(action, at.x, at.y);
   };
   send(MOUSE_PRESS, from);
-  QueuedMessage press;
-  ASSERT_TRUE(PeekMessage(&press, 0, MSG_LBUTTON_DOWN, MSG_LBUTTON_DOWN, PEEK_REMOVE));
-  buttonDown = true;
+  // The editor's poll takes the press, as a tool does, and notes the button held.
+  InputEvent press;
+  ASSERT_EQ(PollEvent(MASK_MOUSE_DOWN, &press), 1);
+  ASSERT_EQ(press.type, EV_MOUSE_DOWN);
   send(MOUSE_MOVE, {to.v, static_cast<int16_t>(to.h + 30)});
   send(MOUSE_MOVE, to);
   send(MOUSE_RELEASE, to);
