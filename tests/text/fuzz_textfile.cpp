@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   format_fuzz::ResetDiagram();
-  currentPage = format_fuzz::AddPage();
-  currentObject = 0;
+  // Current without a window: the harness shows no pages.
+  SetCurrentPage(format_fuzz::AddPage(), -1);
+  SetCurrentObject(0, -1);
   ResetPageDefaults(&pageDefaults);
   SetMinCharsPerBlock(static_cast<int16_t>(data[0] & 0x3F));
   static const char* const kPairs[][2] = {{"{", "}"}, {"(", ")"}, {"", "}"}, {"begin", "END"}};
