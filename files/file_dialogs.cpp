@@ -325,8 +325,8 @@ std::vector<const DialogTemplate*> FileDialogTemplates() {
 }
 
 bool AskPrintFileName(std::string* name) {
-  FileSpec spec = {};
-  if (!RunSaveDialog(FILE_KIND_PRINT, &spec, false)) return false;
-  *name = SpecName(spec);
+  FileSpec printFile = {};
+  if (!RunSaveDialog(FILE_KIND_PRINT, &printFile, false)) return false;
+  *name = SpecName(printFile);
   return !name->empty();
 }
