@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -45,6 +46,18 @@ class TimesReporter : public benchmark::ConsoleReporter {
   double Seconds(const char* name) const {
     auto x = seconds_.find(name);
     return x != seconds_.end() ? x->second : -1.0;
+  }
+  // One line of a summary for work that must stay under `targetMs` and grow
+  // linearly: `big`'s time, and its ratio to ten times `small` (`scale` names the
+  // ratio, as "400 / (10 x 40)"), which must be 2 at most. Nothing when `big` did
+  // not run.
+  void ScalingLine(const char* what, const char* big, const char* small, double targetMs,
+                   const char* scale) const {
+    const double t = Seconds(big), ratio = Ratio(big, small);
+    if (t < 0) return;
+    std::printf("  %-34s %7.2f ms  (target: under %.0f ms)", what, t * 1000, targetMs);
+    if (ratio >= 0) std::printf("   %s: %5.2f  (target: 2 at most)", scale, ratio / 10);
+    std::printf("\n");
   }
   // Each run kept, for its counters.
   virtual void Noted(const Run&) {}

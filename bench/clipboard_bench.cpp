@@ -167,17 +167,11 @@ class SummaryReporter : public TimesReporter {
   using TimesReporter::TimesReporter;
 
  protected:
-  void Line(const char* what, const char* big, const char* small) const {
-    const double t = Seconds(big), ratio = Ratio(big, small);
-    if (t < 0) return;
-    std::printf("  %-34s %7.2f ms  (target: under 100 ms)", what, t * 1000);
-    if (ratio >= 0) std::printf("   400 / (10 x 40): %5.2f  (target: 2 at most)", ratio / 10);
-    std::printf("\n");
-  }
   void Summary() override {
     std::printf("\nThe clipboard on a group of 400 nodes with 400 connectors (real time):\n");
-    Line("Copy, and Paste at 200 %", "BM_CopyPaste400", "BM_CopyPaste40");
-    Line("Cut and Undo Cut", "BM_CutUndo400", "BM_CutUndo40");
+    ScalingLine("Copy, and Paste at 200 %", "BM_CopyPaste400", "BM_CopyPaste40", 100,
+                "400 / (10 x 40)");
+    ScalingLine("Cut and Undo Cut", "BM_CutUndo400", "BM_CutUndo40", 100, "400 / (10 x 40)");
     std::fflush(stdout);
   }
 };

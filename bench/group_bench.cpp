@@ -247,18 +247,11 @@ class SummaryReporter : public TimesReporter {
   using TimesReporter::TimesReporter;
 
  protected:
-  void Line(const char* what, const char* big, const char* small) const {
-    const double t = Seconds(big), ratio = Ratio(big, small);
-    if (t < 0) return;
-    std::printf("  %-22s %7.2f ms  (target: under 50 ms)", what, t * 1000);
-    if (ratio >= 0) std::printf("   400 / (10 x 40): %5.2f  (target: 2 at most)", ratio / 10);
-    std::printf("\n");
-  }
   void Summary() override {
     std::printf("\nGroups on a page of 2,000 nodes (real time):\n");
-    Line("Framing 400 nodes", "BM_Frame400", "BM_Frame40");
-    Line("Spreading 400 nodes", "BM_Spread400", "BM_Spread40");
-    Line("Aligning 400 nodes", "BM_Align400", "BM_Align40");
+    ScalingLine("Framing 400 nodes", "BM_Frame400", "BM_Frame40", 50, "400 / (10 x 40)");
+    ScalingLine("Spreading 400 nodes", "BM_Spread400", "BM_Spread40", 50, "400 / (10 x 40)");
+    ScalingLine("Aligning 400 nodes", "BM_Align400", "BM_Align40", 50, "400 / (10 x 40)");
     std::fflush(stdout);
   }
 };

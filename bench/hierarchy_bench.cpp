@@ -111,17 +111,12 @@ class SummaryReporter : public TimesReporter {
   using TimesReporter::TimesReporter;
 
  protected:
-  void Line(const char* what, const char* big, const char* small) const {
-    const double t = Seconds(big), ratio = Ratio(big, small);
-    if (t < 0) return;
-    std::printf("  %-34s %7.2f ms  (target: under 50 ms)", what, t * 1000);
-    if (ratio >= 0) std::printf("   1000 / (10 x 100): %5.2f  (target: 2 at most)", ratio / 10);
-    std::printf("\n");
-  }
   void Summary() override {
     std::printf("\nThe page hierarchy (real time):\n");
-    Line("Structure window, tree, 1,000", "BM_Structure1000", "BM_Structure100");
-    Line("Structure window, outline, 1,000", "BM_Outline1000", "BM_Outline100");
+    ScalingLine("Structure window, tree, 1,000", "BM_Structure1000", "BM_Structure100", 50,
+                "1000 / (10 x 100)");
+    ScalingLine("Structure window, outline, 1,000", "BM_Outline1000", "BM_Outline100", 50,
+                "1000 / (10 x 100)");
     std::fflush(stdout);
   }
 };

@@ -186,17 +186,12 @@ class SummaryReporter : public TimesReporter {
   using TimesReporter::TimesReporter;
 
  protected:
-  void Line(const char* what, const char* big, const char* small, double targetMs) const {
-    const double t = Seconds(big), ratio = Ratio(big, small);
-    if (t < 0) return;
-    std::printf("  %-34s %7.2f ms  (target: under %.0f ms)", what, t * 1000, targetMs);
-    if (ratio >= 0) std::printf("   over 10 x the tenth: %5.2f  (target: 2 at most)", ratio / 10);
-    std::printf("\n");
-  }
   void Summary() override {
     std::printf("\nRegions (real time):\n");
-    Line("Moving a node with 100 regions", "BM_MoveRegions100", "BM_MoveRegions10", 10);
-    Line("Deleting a group of 400 nodes", "BM_DeleteGroup400", "BM_DeleteGroup40", 100);
+    ScalingLine("Moving a node with 100 regions", "BM_MoveRegions100", "BM_MoveRegions10", 10,
+                "100 / (10 x 10)");
+    ScalingLine("Deleting a group of 400 nodes", "BM_DeleteGroup400", "BM_DeleteGroup40", 100,
+                "400 / (10 x 40)");
     std::fflush(stdout);
   }
 };
