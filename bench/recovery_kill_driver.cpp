@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/kill_diagram.h"
 #include "editor/state.h"
 #include "files/file_internal.h"
 #include "files/files.h"
@@ -36,39 +37,14 @@
 
 namespace {
 
-constexpr int32_t kBlocks = 5000;
-const char kDiagram[] = "C:\\DIAG.DSD";
+using kill_diagram::BuildDiagram;
+using kill_diagram::Run;
+using kill_diagram::SetVersion;
 
-bool Run() {
-  int code = 0;
-  return RunEditorUntilIdle(&code);
-}
+const char kDiagram[] = "C:\\DIAG.DSD";
 
 int16_t AnswerNo(const char*, const char*, uint16_t) {
   return ANSWER_NO;
-}
-
-bool BuildDiagram() {
-  FileCommand(CMD_NEW);
-  if (!Run() || !currentPage) return false;
-  BlockNum stub = PageStub(currentPage, NODE_STUB);
-  for (int32_t made = 5 + 5; made < kBlocks; ++made) {
-    BlockNum node = NewBlock(stub, POS_FIRST);
-    if (!node) return false;
-    SetBlockField(node, SEL_KIND, KIND_NODE);
-    SetBlockField(node, SEL_SHAPE, SHAPE_BOX);
-  }
-  return true;
-}
-
-// The changes of version 0 (A) or 1 (B).
-void SetVersion(int version) {
-  int32_t i = 0;
-  for (BlockNum n = FirstChild(PageStub(currentPage, NODE_STUB)); n; n = NextSibling(n), ++i) {
-    SetBlockField(n, SEL_WIDTH, CoordFromInt(10 + (i + 7 * version) % 97));
-    SetBlockField(n, SEL_HEIGHT, CoordFromInt(10 + (i + 13 * version) % 89));
-  }
-  DiagramChanged = true;
 }
 
 // Opens the saved diagram as File > Open does.

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/kill_diagram.h"
 #include "editor/state.h"
 #include "files/file_internal.h"
 #include "files/files.h"
@@ -31,38 +32,11 @@
 
 namespace {
 
-constexpr int32_t kBlocks = 5000;
+using kill_diagram::BuildDiagram;
+using kill_diagram::Run;
+using kill_diagram::SetVersion;
+
 const char kDiagram[] = "C:\\DIAG.DSD";
-
-bool Run() {
-  int code = 0;
-  return RunEditorUntilIdle(&code);
-}
-
-// A new diagram (File > New) whose first page holds nodes until the diagram has
-// kBlocks blocks.
-bool BuildDiagram() {
-  FileCommand(CMD_NEW);
-  if (!Run() || !currentPage) return false;
-  BlockNum stub = PageStub(currentPage, NODE_STUB);
-  for (int32_t made = 5 + 5; made < kBlocks; ++made) {
-    BlockNum node = NewBlock(stub, POS_FIRST);
-    if (!node) return false;
-    SetBlockField(node, SEL_KIND, KIND_NODE);
-    SetBlockField(node, SEL_SHAPE, SHAPE_BOX);
-  }
-  return true;
-}
-
-// Version 0 (A) or 1 (B): every node's size differs between them.
-void SetVersion(int version) {
-  int32_t i = 0;
-  for (BlockNum n = FirstChild(PageStub(currentPage, NODE_STUB)); n; n = NextSibling(n), ++i) {
-    SetBlockField(n, SEL_WIDTH, CoordFromInt(10 + (i + 7 * version) % 97));
-    SetBlockField(n, SEL_HEIGHT, CoordFromInt(10 + (i + 13 * version) % 89));
-  }
-  DiagramChanged = true;
-}
 
 // File > Save of the named diagram; false when it failed (its dialog, coming back,
 // is cancelled offscreen).
