@@ -199,6 +199,7 @@ struct SearchState {
   char replace[256] = {};
   int16_t kind = FIND_SEARCH;
   int16_t scope = SCOPE_OBJECT;
+  BlockNum scopeRoot = 0;   // the scope's root (an object or a page) of the last search
   BlockNum lastObject = 0;  // where the last search stopped
   // In group mode, per member searched: the object where its last search stopped.
   std::vector<std::pair<BlockNum, BlockNum>> groupHits;

@@ -154,6 +154,11 @@ void ScrollSelectionIntoView(Handle record);
 // The first occurrence of `what` in the record at or after `from`, letters compared
 // without regard to case; -1 when there is none (or `what` is empty).
 int32_t SearchFolded(Handle record, int32_t from, const char* what);
+// Searches the scope below `root` (a page for "page"; the page list for "document"
+// whatever `root` is) for the kept search text from after the selection of `start`,
+// selecting or replacing as `kind` says: the object where it stopped, 0 when nothing
+// was found.
+BlockNum SearchScope(int16_t scope, BlockNum root, BlockNum start, int16_t kind);
 // The objects of the extended group in the group domain, whose texts the group forms
 // act on; false, with message 55 shown, when the group cannot be collected.
 bool CollectGroupTexts(std::vector<BlockNum>* objects);
