@@ -1,5 +1,5 @@
 // The entry points that are not built yet: each says so when the user invokes it,
-// and the list of them is the list of what is still missing.
+// and nothing that runs on its own calls one.
 #include <string>
 #include <vector>
 
