@@ -105,11 +105,13 @@ void FindCommand() {
   FindText(searchState.scope, searchState.kind);
 }
 
-// Text editing ends first: the hit's object is opened anew, wherever the hit is.
+// Text editing ends first: the hit's object is opened anew, wherever the hit is, and
+// without a hit the current text opens again.
 void FindNextCommand() {
   if (!FindAvailable() || !searchState.lastObject) return;
   EndTextEditing();
   FindText(searchState.scope, searchState.kind);
+  if (textMode && !textEditing && !groupMode) ShowTextCaret();
 }
 
 // After a Find, Find Next searches again from the start of the current text (or of

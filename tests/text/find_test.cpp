@@ -189,6 +189,15 @@ TEST_F(FindTest, TheSearchAndReplaceDialogDrivesFindAndFindNext) {
   ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
   ASSERT_TRUE(Run());
   EXPECT_EQ(MarkedText(box), "x x AB");
+  ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MarkedText(box), "x x x");
+  // A Find Next that finds nothing beeps and leaves the text open.
+  const int beeps = BeepCount();
+  ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(BeepCount(), beeps + 1);
+  EXPECT_EQ(textEditing, TextRecordOf(box));
 
   AnswerNextDialog({[](DialogHandle) { TestClickDialogItem(2); }});
   ASSERT_TRUE(ChooseMenuItem(6, "Find..."));
