@@ -325,6 +325,7 @@ void PrintDiagram(int16_t mode) {
   if (PrintSettingsWord(PRINT_DPI_X) != PrinterResolution()) {
     ReadPrinterDefaults();
     PageSetup();
+    RemakePageView();
   }
   JobContext job;
   bool go = CheckHighResolution(&job);
