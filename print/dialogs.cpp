@@ -134,7 +134,8 @@ int16_t PrintJobProc(DialogHandle dialog, uint16_t message, uint16_t wParam, int
   if (message == MSG_INIT_DIALOG) {
     SetDialogItemInt(dialog, kCopies, 1, true);
     PrintRangeChoice& c = printRangeChoice;
-    if (!c.remembered) {
+    // Nothing remembered, or blanks: the record's range.
+    if (!c.remembered || (c.first == 0 && c.last == 0)) {
       c.first = PrintSettingsWord(PRINT_FIRST_PAGE);
       c.last = PrintSettingsWord(PRINT_LAST_PAGE);
     }

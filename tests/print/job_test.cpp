@@ -21,11 +21,15 @@ TEST_F(PrintJobTest, RangesArePutInOrderAndStartAtOne) {
     const char* first;
     const char* last;
     int pages;
-  } cases[] = {{"5", "2", 4}, {"0", "3", 3}, {"6", "6", 1}};
+  } cases[] = {{"5", "2", 4}, {"0", "3", 3}, {"40", "50", 0}, {"6", "6", 1}};
   for (const auto& c : cases) {
     fs::remove(Output());
     PrintWith({Click(kFrom), Type(kFirst, c.first), Type(kLast, c.last)});
-    EXPECT_EQ(PdfPages(Output()), c.pages) << c.first << " to " << c.last;
+    // No page in range: no sheet at all, not a blank one.
+    if (c.pages == 0)
+      EXPECT_FALSE(fs::exists(Output()));
+    else
+      EXPECT_EQ(PdfPages(Output()), c.pages) << c.first << " to " << c.last;
     EXPECT_TRUE(Alerts().empty());
   }
   // The dialog remembers "From" and the range typed last.
@@ -39,6 +43,18 @@ TEST_F(PrintJobTest, RangesArePutInOrderAndStartAtOne) {
   ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
   ASSERT_TRUE(Run());
   EXPECT_EQ(PdfPages(Output()), 6);
+  // A blank range is not remembered as such: the record's range (all, after a job)
+  // is offered next.
+  fs::remove(Output());
+  PrintWith({Click(kFrom), Type(kFirst, ""), Type(kLast, "")});
+  EXPECT_EQ(PdfPages(Output()), 1);  // 0 to 0: from page 1, to 0, swapped
+  AnswerNextDialog({[](DialogHandle) {
+                      EXPECT_EQ(Shown(kFirst).text, "1");
+                      EXPECT_EQ(Shown(kLast).text, "9999");
+                    },
+                    Click(2)});
+  ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
+  ASSERT_TRUE(Run());
 }
 
 TEST_F(PrintJobTest, TheTemplatePageIsDrawnOnEverySheetAndNeverAlone) {
