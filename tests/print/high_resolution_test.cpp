@@ -3,6 +3,7 @@
 // out last first, and with an output percentage of 50 or more the page is drawn
 // scaled up for finer detail. Each sheet must still show the page at its size,
 // centred on the sheet.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,7 +69,17 @@ TEST_F(HighResolutionTest, ThePageKeepsItsSizeAndPlaceOnTheSheet) {
   if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   UseHighResolutionRecord(25);
   EXPECT_EQ(PageSize(), (std::pair<int32_t, int32_t>{572, 788}));
-  PageWithBox(100, 50, 40, 20);
+  const BlockNum page = PageWithBox(100, 50, 40, 20);
+  // A text of 60 points: drawn four times larger, it must not be held to the
+  // screen's largest size.
+  const BlockNum texted = AddBox(page, -150, -200, 240, 100, FILL_NONE);
+  const Handle text = TextForObject(texted);
+  ASSERT_NE(text, 0u);
+  TextInsert(reinterpret_cast<const uint8_t*>("HH"), 2, text);
+  TextAttributes big = CurrentTextAttributes;
+  big.size = 60;
+  ApplyTextAttributes(text, big, texted);
+  std::vector<int> inkHeights;
   for (int16_t percent : {25, 100, 50}) {
     SCOPED_TRACE(percent);
     SetPrintSettingsWord(PRINT_OUTPUT_PERCENT, percent);
@@ -99,9 +110,21 @@ TEST_F(HighResolutionTest, ThePageKeepsItsSizeAndPlaceOnTheSheet) {
     EXPECT_FALSE(IsDark(sheet.At(288 + 100, 396 + 38)));
     EXPECT_TRUE(IsDark(sheet.At(288 + 100, 396 - 394)));
     EXPECT_FALSE(IsDark(sheet.At(288 + 100, 396 - 394 + 3)));
-    // The page's geometry is put back after the job.
+    int top = sheet.height, bottom = -1;
+    for (int y = 396 - 245; y < 396 - 155; ++y)
+      for (int x = 288 - 265; x < 288 - 35; ++x)
+        if (IsDark(sheet.At(x, y))) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    inkHeights.push_back(bottom - top);
+    // The record's percentage is the device's 25 after the job.
     EXPECT_EQ(PrintSettingsWord(PRINT_OUTPUT_PERCENT), 25);
   }
+  ASSERT_EQ(inkHeights.size(), 3u);
+  EXPECT_GT(inkHeights[0], 30);  // the capitals of 60 points
+  EXPECT_NEAR(inkHeights[1], inkHeights[0], 2);
+  EXPECT_NEAR(inkHeights[2], inkHeights[0], 2);
 }
 
 // Pages go out last first; the template page is drawn at the pages' scale over
