@@ -291,6 +291,13 @@ bool CheckHighResolution(JobContext* job) {
   // 4, so that scaling back restores every coordinate exactly and the page stays
   // within 16-bit coordinates; the sheet maps the larger units onto the same paper.
   job->scale = percent >= 100 ? 4 : 2;
+  // A printable Rect from a file can be too large for that: the sheet's units must
+  // stay 16-bit.
+  const Rect printable = PrintableRect();
+  const int32_t side = std::max<int32_t>(int32_t{printable.right} - printable.left,
+                                         int32_t{printable.bottom} - printable.top);
+  while (job->scale > 1 && job->scale * side > INT16_MAX)
+    job->scale = static_cast<int16_t>(job->scale / 2);
   return true;
 }
 

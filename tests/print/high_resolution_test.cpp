@@ -164,4 +164,33 @@ TEST_F(HighResolutionTest, PagesComeLastFirstWithTheTemplateAndAreRestored) {
   EXPECT_EQ(GetBlockField(templ, SEL_WIDTH), templWidth);
 }
 
+// A printable Rect from a file too large to draw four times larger in 16-bit
+// units is drawn less enlarged, and the sheet is the same as without.
+TEST_F(HighResolutionTest, AnOversizedPageIsEnlargedLessOrNotAtAll) {
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 4, 12000);
+  SetPrintSettingsWord(PRINT_PRINTABLE_RECT + 6, 12000);
+  UseHighResolutionRecord(25);
+  ASSERT_EQ(PageSize(), (std::pair<int32_t, int32_t>{11996, 11996}));
+  PageWithBox(0, 0, 2000, 2000);
+  std::vector<int> dark;
+  for (int16_t percent : {25, 100}) {
+    SetPrintSettingsWord(PRINT_OUTPUT_PERCENT, percent);
+    PrintDiagram(PRINT_CURRENT_PAGE);
+    ASSERT_TRUE(Run());
+    TempDir dir;
+    PixelBuffer sheet = RenderPdfPage(Output(), 1, 72, dir.path());
+    ASSERT_EQ(sheet.width, 612);
+    int n = 0;
+    for (int y = 0; y < sheet.height; ++y)
+      for (int x = 0; x < sheet.width; ++x)
+        n += IsDark(sheet.At(x, y)) ? 1 : 0;
+    dark.push_back(n);
+    // 12000 points on 612 dots: the box of 2000 is 102 dots square at the centre.
+    EXPECT_TRUE(IsDark(sheet.At(306, 306))) << percent;
+  }
+  EXPECT_GT(dark[0], 90 * 90);
+  EXPECT_NEAR(dark[1], dark[0], dark[0] / 20);
+}
+
 }  // namespace
