@@ -1,5 +1,5 @@
 // Printing and page setup: the print settings kept with the diagram, the printer
-// named in WIN.INI, and (later) the print job.
+// named in WIN.INI, and the print job.
 #pragma once
 
 #include <cstdint>
