@@ -38,6 +38,15 @@ struct HierarchyTransform {
   int64_t den;
 };
 HierarchyTransform SubpageTransform(BlockNum coarse, BlockNum subpage, int32_t options);
+// A size through the transform (`inverse`: back to the parent page).
+Coord ScaleSize(Coord v, const HierarchyTransform& t, bool inverse);
+// Where the line from the subpage's centre along (dx, dy) meets its border (a
+// rectangle, or an ellipse for an elliptic border).
+void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y);
+// Coarsen's last step: a subpage with a window makes `first` current and scrolls it
+// into view; one without gets the frame and scroll origin its window will open with,
+// `first` at the frame's centre.
+void ShowFirstOfDetail(BlockNum subpage, BlockNum first);
 // Moves nodes and connectors to `page` (their stubs' ends), through the transform
 // (`inverse`: from the subpage back to the parent page), leaving their old page's
 // histories; connectors' bends go along and they are routed anew.
