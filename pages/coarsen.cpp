@@ -258,8 +258,10 @@ void PutBack(CoarsenWork* w) {
   }
   for (const auto& [connector, flags] : w->hiddenFlags)
     SetBlockField(connector, SEL_FLAGS, flags);
-  for (BlockNum k : w->coarseConnectors)
+  for (BlockNum k : w->coarseConnectors) {
+    DropCrossLink(k);
     RemoveConnector(k);
+  }
   if (w->subpage) {
     DestroyBlock(w->subpage);
     SetBlockField(w->coarse, SEL_SUBPAGE, 0);
@@ -330,6 +332,9 @@ bool MakePortConnectors(CoarsenWork* w) {
     SetBlockFlag(c.connector, CROSS_LINK_FLAGS, 1);
     const BlockNum k = CreateConnector(&pageDefaults, w->subpage, c.port, c.interiorEnd);
     if (!k) return false;
+    // Drawn from a port node, the connector got a hidden twin on the parent page:
+    // the original is that twin here.
+    DropCrossLink(k);
     for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
       SetBlockField(k, s, GetBlockField(c.connector, s));
     SetBlockField(k, SEL_LINE_THICKNESS, unscaled(GetBlockField(c.connector, SEL_LINE_THICKNESS)));

@@ -149,3 +149,11 @@ void ShowFirstOfDetail(BlockNum subpage, BlockNum first) {
   if (scroll == 0) scroll = PackPoint(0, -1);
   SetBlockField(subpage, SEL_PAGE_SCROLL, scroll);
 }
+
+void DropCrossLink(BlockNum connector) {
+  const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
+  SetBlockField(connector, SEL_CROSS_LINK, 0);
+  if (!IsKind(link, KIND_CONNECTOR) || !(GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK)) return;
+  RemoveFromHistory(ParentOf(link), link);
+  DestroyBlock(link);
+}

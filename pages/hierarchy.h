@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/fixed.h"
 #include "store/store.h"
 
 constexpr int32_t SUBOPT_SCALE_DISTANCES = 0x1;
@@ -54,5 +55,8 @@ void MoveDetail(const std::vector<BlockNum>& nodes, const std::vector<BlockNum>&
                 BlockNum page, const HierarchyTransform& t, bool inverse);
 // Removes a connector: from its page's history, its area, its block.
 void RemoveConnector(BlockNum connector);
+// Destroys the hidden connector that making `connector` from a port node tied to it
+// on the page above, and clears the link.
+void DropCrossLink(BlockNum connector);
 // Rebuilds a connector's geometry from its slots and bends.
 void RouteConnectorAgain(BlockNum connector);
