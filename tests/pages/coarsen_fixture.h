@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/connectors.h"
+#include "pages/hierarchy.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/shell/scripted_user.h"
 
@@ -31,6 +32,7 @@ class CoarsenTest : public PagesTest {
   BlockNum Join(BlockNum a, BlockNum b, int32_t arrows) {
     const BlockNum k = CreateConnector(&pageDefaults, page_, a, b);
     SetBlockField(k, SEL_ARROWS, arrows);
+    RouteConnectorAgain(k);  // drawn with its arrowheads
     return k;
   }
   // A click just inside the node's top makes it current, as the user does (its

@@ -153,4 +153,145 @@ TEST_F(CoarsenStepsTest, TheNodesOwnConnectorsComeBackExactly) {
   }
 }
 
+// Each run has one block more to spare, from none until Coarsen has room: every
+// failure, whichever step it meets (84, 86, 88 for the ports of steps 8 and 10,
+// 89), leaves the page with the same objects, slots, order and histories, the
+// store with as many free blocks, and the window with the same pixels.
+TEST_F(CoarsenStepsTest, AFailureAtAnyStepLeavesThePageAsItWas) {
+  const BlockNum c = Add(TEMPLATE_BOX, 0, 0, 200, 120);
+  const BlockNum x = Add(TEMPLATE_BOX, -40, 0, 20, 10);
+  Add(TEMPLATE_BOX, 150, 100, 30, 20);  // an outside node between the inner ones
+  const BlockNum y = Add(TEMPLATE_BOX, 40, 0, 20, 10);
+  const BlockNum n = Add(TEMPLATE_ELLIPSE, 250, 0, 40, 30);
+  const BlockNum m = Add(TEMPLATE_BOX, 0, 150, 40, 30);
+  Join(x, y, ARROWS_NONE);
+  Join(x, n, ARROWS_DEST);
+  Join(c, m, ARROWS_SOURCE);
+  Join(y, n, ARROWS_SOURCE);
+  Join(c, x, ARROWS_DEST);
+  Select(c);
+  const PageImage before = Image(page_);
+  const PixelBuffer shown = Grab();
+  const int16_t freeBlocks = CountFreeBlocks();
+  std::set<std::string> messages;
+  for (int16_t spare = 0; spare < 60 && !GetBlockField(c, SEL_SUBPAGE); ++spare) {
+    SCOPED_TRACE("blocks to spare: " + std::to_string(spare));
+    std::vector<BlockNum> hogs;
+    while (CountFreeBlocks() > spare) {
+      const BlockNum b = AllocBlock();
+      ASSERT_NE(b, 0);
+      hogs.push_back(b);
+    }
+    ClearHostMessageBoxes();
+    ShiftKey(kQtPageDown);
+    for (BlockNum b : hogs)
+      ReleaseBlock(b, 0);
+    if (GetBlockField(c, SEL_SUBPAGE)) break;
+    for (const std::string& text : BoxTexts())
+      messages.insert(text);
+    EXPECT_TRUE(Image(page_) == before);
+    EXPECT_EQ(CountFreeBlocks(), freeBlocks);
+    EXPECT_EQ(On(BLOCK_ROOT, PAGE_LIST).size(), 1u);
+    const PixelBuffer now = Grab();
+    EXPECT_TRUE(now.pixels == shown.pixels);
+  }
+  EXPECT_NE(GetBlockField(c, SEL_SUBPAGE), 0);
+  for (const char* text :
+       {"Morphism failed creating subpage.", "Morphism failed making coarse connectors",
+        "Morphism failed making port nodes.", "Morphism failed making port connectors."})
+    EXPECT_TRUE(messages.count(text)) << text;
+}
+
+// The first inner node lies far down in its coarse node, below what a window at the
+// border's top-left shows: the subpage opens (Child) with it in the middle.
+TEST_F(CoarsenStepsTest, TheSubpageOpensWithTheFirstInnerNodeInView) {
+  const BlockNum c = Add(TEMPLATE_BOX, 0, 0, 100, 700);
+  const BlockNum inner = Add(TEMPLATE_BOX, 0, 340, 10, 10);
+  Select(c);
+  ShiftKey(kQtPageDown);
+  const BlockNum sub = GetBlockField(c, SEL_SUBPAGE);
+  ASSERT_NE(sub, 0);
+  ASSERT_TRUE(ChooseMenuItem(kPageMenu, "Child"));
+  ASSERT_TRUE(Run());
+  WindowRecord* shown = PageWindowOf(sub);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->frameRect.left, 4);
+  EXPECT_EQ(shown->frameRect.right, frameClient.right - 4);
+  EXPECT_EQ(shown->frameRect.bottom, frameClient.bottom - 4);
+  const Rect& area = shown->port.portArea;
+  EXPECT_NEAR(CoordToInt(GetBlockField(inner, SEL_CENTER_X)), (area.left + area.right) / 2, 20);
+  EXPECT_NEAR(CoordToInt(GetBlockField(inner, SEL_CENTER_Y)), (area.top + area.bottom) / 2, 30);
+}
+
+// With the pointer off the page's window the coarse box goes to the middle of the
+// group, and the detail lies inside the subpage's border, not across its left edge.
+TEST_F(CoarsenStepsTest, AGroupCoarsenedWithThePointerOffThePageLiesInsideTheBorder) {
+  const BlockNum a = Add(TEMPLATE_BOX, -250, -330, 30, 20);
+  const BlockNum b = Add(TEMPLATE_BOX, -150, -280, 30, 20);
+  // A frame around the two makes the group; the pointer then leaves the window.
+  ScriptedUser user;
+  user.Attach(record_);
+  user.Pause()
+      .Drag(-280, -350, -120, -260)
+      .Move(WinPoint{1, static_cast<int16_t>(frameClient.bottom - 1)});
+  ASSERT_TRUE(user.Play());
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(groupMode);
+  Group("Coarsen");
+  const BlockNum coarse = currentObject;
+  const BlockNum sub = GetBlockField(coarse, SEL_SUBPAGE);
+  ASSERT_NE(sub, 0);
+  EXPECT_EQ(GetBlockField(coarse, SEL_CENTER_X), CoordFromInt(-200));
+  EXPECT_EQ(GetBlockField(coarse, SEL_CENTER_Y), CoordFromInt(-305));
+  const Coord halfW = GetBlockField(sub, SEL_WIDTH) / 2, halfH = GetBlockField(sub, SEL_HEIGHT) / 2;
+  for (BlockNum node : {a, b}) {
+    const Coord x = GetBlockField(node, SEL_CENTER_X), y = GetBlockField(node, SEL_CENTER_Y);
+    const Coord w = GetBlockField(node, SEL_WIDTH) / 2, h = GetBlockField(node, SEL_HEIGHT) / 2;
+    EXPECT_GE(x - w, -halfW);
+    EXPECT_LE(x + w, halfW);
+    EXPECT_GE(y - h, -halfH);
+    EXPECT_LE(y + h, halfH);
+  }
+}
+
+// Three levels: A's subpage holds B, whose own connector to the port for N gives
+// B's subpage a port standing for that port. Refining A makes it stand for N, so
+// that B, now on the top page, refines too.
+TEST_F(CoarsenStepsTest, RefineMakesDeeperPortsStandForWhatItsPortsStoodFor) {
+  const BlockNum a = Add(TEMPLATE_BOX, 0, 0, 300, 200);
+  const BlockNum x = Add(TEMPLATE_BOX, -100, 0, 20, 10);
+  const BlockNum bNode = Add(TEMPLATE_BOX, 40, 0, 120, 80);
+  const BlockNum z = Add(TEMPLATE_BOX, 40, 0, 20, 10);
+  const BlockNum n = Add(TEMPLATE_BOX, 400, 0, 40, 30);
+  Join(x, n, ARROWS_DEST);
+  Select(a);
+  ShiftKey(kQtPageDown);
+  const BlockNum s1 = GetBlockField(a, SEL_SUBPAGE);
+  ASSERT_NE(s1, 0);
+  BlockNum portForN = 0;
+  for (BlockNum p : On(s1, NODE_STUB))
+    if (GetBlockField(p, SEL_PORT_OF) == n) portForN = p;
+  ASSERT_NE(portForN, 0);
+  ASSERT_NE(CreateConnector(&pageDefaults, s1, bNode, portForN), 0);
+  const BlockNum s2 = Coarsen(s1, nullptr, 0, bNode);
+  ASSERT_NE(s2, 0);
+  ASSERT_EQ(PageOf(z), s2);
+  BlockNum deeper = 0;
+  for (BlockNum p : On(s2, NODE_STUB))
+    if (GetBlockField(p, SEL_PORT_OF) == portForN) deeper = p;
+  ASSERT_NE(deeper, 0);
+
+  ClearHostMessageBoxes();
+  Select(a);
+  ShiftKey(kQtPageUp);
+  EXPECT_FALSE(IsListedPage(s1));
+  EXPECT_EQ(GetBlockField(deeper, SEL_PORT_OF), n);
+  ASSERT_EQ(PageOf(bNode), page_);
+  Select(bNode);
+  ShiftKey(kQtPageUp);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+  EXPECT_FALSE(IsListedPage(s2));
+  EXPECT_EQ(PageOf(z), page_);
+}
+
 }  // namespace
