@@ -233,8 +233,12 @@ void ExciseDetail(CoarsenWork* w) {
 
 // Each block of `order` still in `list` goes back to its place in it.
 void RestoreOrder(BlockNum list, const std::vector<BlockNum>& order) {
+  std::vector<BlockNum> present;
   for (BlockNum b : order)
-    if (ParentOf(b) == list) MoveBlock(b, list, POS_LAST);
+    if (ParentOf(b) == list) present.push_back(b);
+  UnlinkChildren(list, present.data(), static_cast<int32_t>(present.size()));
+  for (BlockNum b : present)
+    InsertBlock(b, list, POS_LAST);
 }
 
 // The one clean-up point of a failed Coarsen: what step 7 moved goes back to its
@@ -245,12 +249,12 @@ void PutBack(CoarsenWork* w) {
   if (w->excised) {
     const BlockNum nodes = PageStub(w->page, NODE_STUB);
     const BlockNum connectors = PageStub(w->page, CONNECTOR_STUB);
+    MoveChildren(w->interior, nodes);
+    MoveChildren(w->internal, connectors);
     for (const NodePlace& p : w->nodePlaces) {
-      MoveBlock(p.node, nodes, POS_LAST);
       SetObjectGeometry(p.node, p.x, p.y, p.width, p.height, 0);
     }
     for (const ConnectorPlace& p : w->connectorPlaces) {
-      MoveBlock(p.connector, connectors, POS_LAST);
       FreeConnectorGeometry(p.connector);
       BuildConnectorGeometry(p.tmpl, p.connector, static_cast<int16_t>(p.points.size()),
                              p.points.data());
@@ -330,11 +334,12 @@ bool MakePortConnectors(CoarsenWork* w) {
     EraseObject(c.connector);
     w->hiddenFlags.push_back({c.connector, GetBlockField(c.connector, SEL_FLAGS)});
     SetBlockFlag(c.connector, CROSS_LINK_FLAGS, 1);
+    // Made from a port node, a connector gets a hidden twin on the parent page; the
+    // original is that twin here, so the port is not one while the copy is made.
+    SetBlockField(c.port, SEL_PORT_OF, 0);
     const BlockNum k = CreateConnector(&pageDefaults, w->subpage, c.port, c.interiorEnd);
+    SetBlockField(c.port, SEL_PORT_OF, c.outside);
     if (!k) return false;
-    // Drawn from a port node, the connector got a hidden twin on the parent page:
-    // the original is that twin here.
-    DropCrossLink(k);
     for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
       SetBlockField(k, s, GetBlockField(c.connector, s));
     SetBlockField(k, SEL_LINE_THICKNESS, unscaled(GetBlockField(c.connector, SEL_LINE_THICKNESS)));
@@ -436,6 +441,7 @@ BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum
     w.madeCoarse = true;
   }
   w.coarseAttachment = GetBlockField(w.coarse, SEL_ATTACHMENT);
+  RepaintPageWindow(page);
   for (BlockNum n : w.interior)
     EraseObject(n);
   for (BlockNum k : w.internal)
@@ -446,8 +452,14 @@ BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum
   const int32_t options = EffectiveOptions(group);
   w.subpage = CreateSubpage(page, options, w.coarse);
   if (!w.subpage) return Fail(&w, 84);
-  if (!MakeCoarseConnectors(w.page, w.coarse, w.subpage, w.crossing, &w.coarseConnectors))
-    return Fail(&w, 86);
+  // Made while the coarse node has no subpage yet, the coarse connectors skip the
+  // search a connector drawn to a coarse node makes for the first one to its
+  // neighbour: they are that one.
+  SetBlockField(w.coarse, SEL_SUBPAGE, 0);
+  const bool made =
+      MakeCoarseConnectors(w.page, w.coarse, w.subpage, w.crossing, &w.coarseConnectors);
+  SetBlockField(w.coarse, SEL_SUBPAGE, w.subpage);
+  if (!made) return Fail(&w, 86);
   w.transform = SubpageTransform(w.coarse, w.subpage, options);
   ExciseDetail(&w);
   if (!MakePortNodes(&w)) return Fail(&w, 88);

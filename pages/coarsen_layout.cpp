@@ -52,22 +52,37 @@ void RouteConnectorAgain(BlockNum connector) {
   BuildConnectorGeometry(tmpl, connector, static_cast<int16_t>(points.size()), points.data());
 }
 
+void MoveChildren(const std::vector<BlockNum>& blocks, BlockNum list) {
+  // One walk of each old list takes them all out.
+  std::vector<BlockNum> parents;
+  for (BlockNum b : blocks) {
+    const BlockNum parent = ParentOf(b);
+    RemoveFromHistory(parent, b);
+    if (std::find(parents.begin(), parents.end(), parent) == parents.end())
+      parents.push_back(parent);
+  }
+  for (BlockNum parent : parents)
+    UnlinkChildren(parent, blocks.data(), static_cast<int32_t>(blocks.size()));
+  for (BlockNum b : blocks)
+    InsertBlock(b, list, POS_LAST);
+}
+
 void MoveDetail(const std::vector<BlockNum>& nodes, const std::vector<BlockNum>& connectors,
                 BlockNum page, const HierarchyTransform& t, bool inverse) {
   auto x = [&](Coord v) { return inverse ? Backward(v, t.centerX, t) : Forward(v, t.centerX, t); };
   auto y = [&](Coord v) { return inverse ? Backward(v, t.centerY, t) : Forward(v, t.centerY, t); };
-  for (BlockNum n : nodes) {
+  for (BlockNum n : nodes)
     EraseObject(n);
-    RemoveFromHistory(ParentOf(n), n);
-    MoveBlock(n, PageStub(page, NODE_STUB), POS_LAST);
+  MoveChildren(nodes, PageStub(page, NODE_STUB));
+  for (BlockNum n : nodes) {
     SetObjectGeometry(n, x(GetBlockField(n, SEL_CENTER_X)), y(GetBlockField(n, SEL_CENTER_Y)),
                       ScaleSize(GetBlockField(n, SEL_WIDTH), t, inverse),
                       ScaleSize(GetBlockField(n, SEL_HEIGHT), t, inverse), 0);
   }
-  for (BlockNum k : connectors) {
+  for (BlockNum k : connectors)
     EraseObject(k);
-    RemoveFromHistory(ParentOf(k), k);
-    MoveBlock(k, PageStub(page, CONNECTOR_STUB), POS_LAST);
+  MoveChildren(connectors, PageStub(page, CONNECTOR_STUB));
+  for (BlockNum k : connectors) {
     ConnectorTemplate tmpl;
     std::vector<ConnectorPoint> points;
     ReadConnector(k, &tmpl, &points);
@@ -156,4 +171,9 @@ void DropCrossLink(BlockNum connector) {
   if (!IsKind(link, KIND_CONNECTOR) || !(GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK)) return;
   RemoveFromHistory(ParentOf(link), link);
   DestroyBlock(link);
+}
+
+void RepaintPageWindow(BlockNum page) {
+  if (WindowRecord* record = PageWindowOf(page))
+    if (record->window) InvalidateRect(record->window, nullptr, true);
 }

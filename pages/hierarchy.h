@@ -48,11 +48,18 @@ void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y);
 // into view; one without gets the frame and scroll origin its window will open with,
 // `first` at the frame's centre.
 void ShowFirstOfDetail(BlockNum subpage, BlockNum first);
+// Moves the blocks, in their order, to the end of `list`, out of their old lists'
+// histories; a walk of each old list, not one for each block.
+void MoveChildren(const std::vector<BlockNum>& blocks, BlockNum list);
 // Moves nodes and connectors to `page` (their stubs' ends), through the transform
 // (`inverse`: from the subpage back to the parent page), leaving their old page's
 // histories; connectors' bends go along and they are routed anew.
 void MoveDetail(const std::vector<BlockNum>& nodes, const std::vector<BlockNum>& connectors,
                 BlockNum page, const HierarchyTransform& t, bool inverse);
+// The page's window (if any) is to be drawn again whole: Coarsen and Refine change
+// much of it, and its area to repaint then stays one rectangle however many objects
+// they erase.
+void RepaintPageWindow(BlockNum page);
 // Removes a connector: from its page's history, its area, its block.
 void RemoveConnector(BlockNum connector);
 // Destroys the hidden connector that making `connector` from a port node tied to it

@@ -159,13 +159,24 @@ bool Refine(BlockNum page, BlockNum node) {
     ShowAlert(95);
     return false;
   }
+  RepaintPageWindow(page);
   // 5. The coarse connectors go.
   std::vector<BlockNum> coarse;
   for (BlockNum k = FirstChild(PageStub(page, CONNECTOR_STUB)); k; k = NextSibling(k))
     if (IsKind(k, KIND_CONNECTOR) && GetBlockField(k, SEL_COARSE_SUBPAGE) == subpage)
       coarse.push_back(k);
+  for (BlockNum k : coarse) {
+    EraseObject(k);
+    RemoveFromHistory(ParentOf(k), k);
+  }
+  UnlinkChildren(PageStub(page, CONNECTOR_STUB), coarse.data(),
+                 static_cast<int32_t>(coarse.size()));
   for (BlockNum k : coarse)
-    RemoveConnector(k);
+    if (!DestroyBlock(k)) {
+      ShowAlert(99);
+      ShowAlert(96);
+      return false;
+    }
   // 6. The detail back, by the inverse of the way it went.
   const int32_t options = pageDefaults.subpageOptions;
   HierarchyTransform t = SubpageTransform(node, subpage, options & SUBOPT_SCALE_DISTANCES);
