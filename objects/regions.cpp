@@ -10,6 +10,7 @@
 #include "editor/status.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/region_hierarchy.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
@@ -218,7 +219,13 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   if (!RecordInHistory(ParentOf(container), container)) return 0;
   const BlockNum list = RegionList(container);
   if (!list) return 0;
+  // The hierarchy follows the new owner: port nodes that stood for the node because
+  // of its connectors, the hidden cross links of those connectors, and on a coarse
+  // owner's subpage a port node for each of them.
+  if (!region && IsKindOf(owner, KIND_NODE)) RepointPortNodes(connectors, object, owner);
   SetEndOwners(connectors, object, owner);
+  FollowCrossLinks(page, connectors, object, owner, false);
+  MakePortNodesFor(owner, connectors);
   EraseObject(object);
   SetBlockField(object, SEL_KIND, KIND_REGION);
   SetBlockField(object, SEL_REGION_CARRIED, carried);
@@ -248,6 +255,7 @@ void UnmakeRegion(BlockNum region) {
   SetBlockField(region, SEL_PORT_OF, 0);
   SetBlockField(region, SEL_RECT_OUTLINE, RectOutlineForShape(GetBlockField(region, SEL_SHAPE)));
   SetEndOwners(connectors, region, region);
+  FollowCrossLinks(page, connectors, region, region, false);
   EraseObject(region);
   DiagramChanged = true;
 }
