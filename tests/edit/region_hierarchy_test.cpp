@@ -4,6 +4,7 @@
 // with every link.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,9 @@ struct MergeCase {
   const char* name;
   bool inner;
 };
+void PrintTo(const MergeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MergeHierarchyTest : public RegionHierarchyTest,
                            public ::testing::WithParamInterface<MergeCase> {};
