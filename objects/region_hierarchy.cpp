@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "editor/state.h"
+#include "objects/connector_internal.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "objects/regions.h"
@@ -108,18 +109,92 @@ bool HasPortFor(BlockNum subpage, BlockNum connector) {
   return false;
 }
 
-}  // namespace
-
-void RepointPortNodes(const std::vector<BlockNum>& connectors, BlockNum from, BlockNum to) {
-  if (!from || !to || from == to) return;
+// The subpages of coarse nodes at the far ends of the connectors.
+std::vector<BlockNum> NeighbourSubpages(const std::vector<BlockNum>& connectors, BlockNum self) {
   std::vector<BlockNum> subpages;
   for (BlockNum c : connectors)
     for (const auto& end : kEnds) {
       const BlockNum owner = GetBlockField(c, end[0]);
-      const BlockNum subpage = owner == from ? 0 : CoarseSubpage(owner);
+      const BlockNum subpage = owner == self ? 0 : CoarseSubpage(owner);
       if (subpage && !Contains(subpages, subpage)) subpages.push_back(subpage);
     }
-  for (BlockNum subpage : subpages)
+  return subpages;
+}
+
+// Whether the outside end of a port connector's original lies on `object`.
+bool OriginalEndsOn(BlockNum portConnector, BlockNum object) {
+  const BlockNum original = GetBlockField(portConnector, SEL_CROSS_LINK);
+  return IsKindOf(original, KIND_CONNECTOR) &&
+         (EndOn(GetBlockField(original, SEL_SOURCE_END), object) ||
+          EndOn(GetBlockField(original, SEL_DEST_END), object));
+}
+
+// A port node like `port` (same place, size and shape) standing for `object`.
+BlockNum CopyPortNode(BlockNum port, BlockNum object) {
+  NodeTemplate* t = PrepareNodeTemplate(
+      GetBlockField(port, SEL_SHAPE) == SHAPE_ELLIPSE ? TEMPLATE_ELLIPSE : TEMPLATE_BOX);
+  t->centerX = GetBlockField(port, SEL_CENTER_X);
+  t->centerY = GetBlockField(port, SEL_CENTER_Y);
+  t->width = GetBlockField(port, SEL_WIDTH);
+  t->height = GetBlockField(port, SEL_HEIGHT);
+  const BlockNum copy = CreateNode(&pageDefaults, PageOf(port), t, 0, 0, nullptr, 0);
+  if (copy) SetBlockField(copy, SEL_PORT_OF, object);
+  return copy;
+}
+
+}  // namespace
+
+void SeparatePortNodes(const std::vector<BlockNum>& connectors, BlockNum region,
+                       BlockNum oldOwner) {
+  if (!region || !oldOwner || region == oldOwner) return;
+  // Its originals may all be hidden, and the coarse connector may end on the old
+  // owner itself: every coarse node of the page is looked at.
+  std::vector<BlockNum> subpages;
+  for (BlockNum n = FirstChild(PageStub(PageOf(region), NODE_STUB)); n; n = NextSibling(n))
+    if (const BlockNum subpage = n == region ? 0 : CoarseSubpage(n)) subpages.push_back(subpage);
+  for (BlockNum subpage : subpages) {
+    std::vector<BlockNum> ports;
+    for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n))
+      if (IsKindOf(n, KIND_NODE) && GetBlockField(n, SEL_PORT_OF) == oldOwner) ports.push_back(n);
+    for (BlockNum port : ports) {
+      // Its port connectors for the region's connectors, and whether it serves others.
+      std::vector<BlockNum> mine;
+      const BlockNum made = GetBlockField(port, SEL_ATTACHMENT);
+      bool others = made != 0 && !Contains(connectors, made);
+      for (BlockNum k = FirstChild(PageStub(subpage, CONNECTOR_STUB)); k; k = NextSibling(k)) {
+        if (!IsKindOf(k, KIND_CONNECTOR) || !GetBlockField(k, SEL_CROSS_LINK)) continue;
+        if (GetBlockField(k, SEL_SOURCE) != port && GetBlockField(k, SEL_DEST) != port) continue;
+        if (OriginalEndsOn(k, region))
+          mine.push_back(k);
+        else
+          others = true;
+      }
+      if (mine.empty() && (made == 0 || others)) continue;
+      if (!others) {
+        SetBlockField(port, SEL_PORT_OF, region);
+        continue;
+      }
+      const BlockNum copy = CopyPortNode(port, region);
+      if (!copy) return;  // CreateNode has said why
+      if (made != 0 && Contains(connectors, made)) {
+        SetBlockField(copy, SEL_ATTACHMENT, made);
+        SetBlockField(port, SEL_ATTACHMENT, 0);
+      }
+      for (BlockNum k : mine) {
+        for (const auto& end : kEnds)
+          if (GetBlockField(k, end[0]) == port) {
+            SetBlockField(k, end[0], copy);
+            SetBlockField(k, end[1], copy);
+          }
+        RebuildConnector(k);
+      }
+    }
+  }
+}
+
+void RepointPortNodes(const std::vector<BlockNum>& connectors, BlockNum from, BlockNum to) {
+  if (!from || !to || from == to) return;
+  for (BlockNum subpage : NeighbourSubpages(connectors, from))
     for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n))
       if (IsKindOf(n, KIND_NODE) && GetBlockField(n, SEL_PORT_OF) == from)
         SetBlockField(n, SEL_PORT_OF, to);

@@ -12,6 +12,12 @@
 // The port nodes standing for `from` on the subpages of the nodes at the far ends of
 // `connectors` stand for `to` instead.
 void RepointPortNodes(const std::vector<BlockNum>& connectors, BlockNum from, BlockNum to);
+// After a region became a node again: the port nodes on the subpages of its page's
+// coarse nodes that stood for its old owner because of its connectors stand for it, when they
+// served only its connectors; a port node that also serves the old owner's other
+// connectors keeps them, and the region's port connectors go to a copy of it that
+// stands for the region.
+void SeparatePortNodes(const std::vector<BlockNum>& connectors, BlockNum region, BlockNum oldOwner);
 // The hidden cross links of `object`: those on `page` that end on it (at any depth
 // of regions) and the originals, followed down every level, of the connectors'
 // SEL_CROSS_LINK. Each end lying on `object` gets `owner` as its owner; with

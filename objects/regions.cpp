@@ -220,9 +220,9 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   const BlockNum list = RegionList(container);
   if (!list) return 0;
   // The hierarchy follows the new owner: port nodes that stood for the node because
-  // of its connectors, the hidden cross links of those connectors, and on a coarse
-  // owner's subpage a port node for each of them.
-  if (!region && IsKindOf(owner, KIND_NODE)) RepointPortNodes(connectors, object, owner);
+  // of its connectors (a region has just become one, with its own port nodes), the hidden cross
+  // links of those connectors, and on a coarse owner's subpage a port node for each of them.
+  if (IsKindOf(owner, KIND_NODE)) RepointPortNodes(connectors, object, owner);
   SetEndOwners(connectors, object, owner);
   FollowCrossLinks(page, connectors, object, owner, false);
   MakePortNodesFor(owner, connectors);
@@ -245,7 +245,8 @@ void UnmakeRegion(BlockNum region) {
   const BlockNum nodes = PageStub(page, NODE_STUB);
   if (!nodes) return;
   const std::vector<BlockNum> connectors = AttachedConnectors(page, region);
-  DeletePortNodesFor(OwnerOf(region), connectors);
+  const BlockNum oldOwner = OwnerOf(region);
+  DeletePortNodesFor(oldOwner, connectors);
   EraseObject(region);
   RemoveFromHistory(ParentOf(region), region);
   if (!MoveBlock(region, nodes, POS_LAST)) return;
@@ -256,6 +257,7 @@ void UnmakeRegion(BlockNum region) {
   SetBlockField(region, SEL_RECT_OUTLINE, RectOutlineForShape(GetBlockField(region, SEL_SHAPE)));
   SetEndOwners(connectors, region, region);
   FollowCrossLinks(page, connectors, region, region, false);
+  if (IsKindOf(oldOwner, KIND_NODE)) SeparatePortNodes(connectors, region, oldOwner);
   EraseObject(region);
   DiagramChanged = true;
 }

@@ -37,7 +37,11 @@ class RegionHierarchyTest : public EditFixture {
     b_ = AddBox(200, 100, 40, 30);
     x_ = AddBox(150, 300, 40, 30);
     Join(a_, b_);
-    xa_ = Join(x_, a_);
+    if (RegionOnX()) {
+      xr_ = AddBox(150, 300, 10, 10);
+      ASSERT_TRUE(MakeRegion(x_, xr_));
+    }
+    xa_ = Join(xr_ ? xr_ : x_, a_);
     SetBlockField(xa_, SEL_ARROWS, ARROWS_DEST);
     bx_ = Join(b_, x_);
     SetBlockField(bx_, SEL_ARROWS, ARROWS_DEST);
@@ -58,6 +62,8 @@ class RegionHierarchyTest : public EditFixture {
     ASSERT_NE(coarseLink_, 0);
     ASSERT_EQ(Faults(), std::vector<std::string>{});
   }
+
+  virtual bool RegionOnX() const { return false; }
 
   // The page in its window, current, with the scripted user acting there.
   void Work(BlockNum page) {
@@ -95,7 +101,7 @@ class RegionHierarchyTest : public EditFixture {
     return 0;
   }
 
-  BlockNum a_ = 0, b_ = 0, x_ = 0, xa_ = 0, bx_ = 0;
+  BlockNum a_ = 0, b_ = 0, x_ = 0, xr_ = 0, xa_ = 0, bx_ = 0;
   BlockNum coarse_ = 0, sub_ = 0, port_ = 0, coarseLink_ = 0;
 };
 
@@ -200,6 +206,42 @@ TEST_F(RegionHierarchyTest, ARegionOfTheCoarseNodeGetsAPortNodeOnItsSubpage) {
   EXPECT_EQ(GetBlockField(y, SEL_KIND), KIND_REGION);
   EXPECT_EQ(GetBlockField(yz, SEL_SOURCE), coarse_);
   ExpectSoundAfterSaveAndOpen("C:\\COARSE.DSD");
+}
+
+// With x's connector to a starting on x's region, the one port node for x serves
+// both originals. When the region becomes a node, its original gets a port node of
+// its own, and Refine shows both originals with their arrowheads.
+class SharedPortTest : public RegionHierarchyTest {
+ protected:
+  bool RegionOnX() const override { return true; }
+};
+
+TEST_F(SharedPortTest, ARegionBecomingANodeGetsAPortNodeOfItsOwn) {
+  // Clicked, as the user does, so that the menus follow.
+  ASSERT_TRUE(user_.Pause().Click(150, 300).Play());
+  ASSERT_EQ(currentObject, xr_);
+  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
+  ASSERT_TRUE(Run());
+  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(GetBlockField(xr_, SEL_KIND), KIND_NODE);
+  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), xr_);
+  const BlockNum own = GetBlockField(PortConnectorOf(xa_), SEL_SOURCE);
+  EXPECT_NE(own, port_);
+  EXPECT_EQ(GetBlockField(own, SEL_PORT_OF), xr_);
+  EXPECT_EQ(Centre(own), Centre(port_));
+  EXPECT_EQ(GetBlockField(PortConnectorOf(bx_), SEL_SOURCE), port_);
+  EXPECT_EQ(GetBlockField(port_, SEL_PORT_OF), x_);
+  EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+  Refine();
+  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), xr_);
+  EXPECT_EQ(GetBlockField(xa_, SEL_ARROWS), ARROWS_DEST);
+  EXPECT_EQ(GetBlockField(bx_, SEL_DEST), x_);
+  EXPECT_EQ(GetBlockField(bx_, SEL_ARROWS), ARROWS_DEST);
+  ExpectSoundAfterSaveAndOpen("C:\\SHARED.DSD");
 }
 
 // Merging into a target: the outside node x on the parent page, or the inner node a
