@@ -82,7 +82,7 @@ void TakeOverConnectors(BlockNum page, const std::vector<BlockNum>& merged, Bloc
     // The hierarchy's links to it go to the target: port nodes standing for it on
     // its neighbours' subpages, and the hidden cross links of its connectors, on
     // this page and, for port connectors, on the pages above.
-    RepointPortNodes(own, m, target);
+    RepointPortNodes(m, target);
     FollowCrossLinks(page, own, m, target, true);
     for (BlockNum c : own)
       if (!Contains(connectors, c)) connectors.push_back(c);

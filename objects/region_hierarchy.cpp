@@ -109,15 +109,12 @@ bool HasPortFor(BlockNum subpage, BlockNum connector) {
   return false;
 }
 
-// The subpages of coarse nodes at the far ends of the connectors.
-std::vector<BlockNum> NeighbourSubpages(const std::vector<BlockNum>& connectors, BlockNum self) {
+// The subpages of the page's coarse nodes other than `except`: the only places a
+// port node standing for an object of the page can be.
+std::vector<BlockNum> CoarseSubpagesOf(BlockNum page, BlockNum except) {
   std::vector<BlockNum> subpages;
-  for (BlockNum c : connectors)
-    for (const auto& end : kEnds) {
-      const BlockNum owner = GetBlockField(c, end[0]);
-      const BlockNum subpage = owner == self ? 0 : CoarseSubpage(owner);
-      if (subpage && !Contains(subpages, subpage)) subpages.push_back(subpage);
-    }
+  for (BlockNum n = FirstChild(PageStub(page, NODE_STUB)); n; n = NextSibling(n))
+    if (const BlockNum subpage = n == except ? 0 : CoarseSubpage(n)) subpages.push_back(subpage);
   return subpages;
 }
 
@@ -149,10 +146,7 @@ void SeparatePortNodes(const std::vector<BlockNum>& connectors, BlockNum region,
   if (!region || !oldOwner || region == oldOwner) return;
   // Its originals may all be hidden, and the coarse connector may end on the old
   // owner itself: every coarse node of the page is looked at.
-  std::vector<BlockNum> subpages;
-  for (BlockNum n = FirstChild(PageStub(PageOf(region), NODE_STUB)); n; n = NextSibling(n))
-    if (const BlockNum subpage = n == region ? 0 : CoarseSubpage(n)) subpages.push_back(subpage);
-  for (BlockNum subpage : subpages) {
+  for (BlockNum subpage : CoarseSubpagesOf(PageOf(region), region)) {
     std::vector<BlockNum> ports;
     for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n))
       if (IsKindOf(n, KIND_NODE) && GetBlockField(n, SEL_PORT_OF) == oldOwner) ports.push_back(n);
@@ -192,9 +186,9 @@ void SeparatePortNodes(const std::vector<BlockNum>& connectors, BlockNum region,
   }
 }
 
-void RepointPortNodes(const std::vector<BlockNum>& connectors, BlockNum from, BlockNum to) {
+void RepointPortNodes(BlockNum from, BlockNum to) {
   if (!from || !to || from == to) return;
-  for (BlockNum subpage : NeighbourSubpages(connectors, from))
+  for (BlockNum subpage : CoarseSubpagesOf(PageOf(from), from))
     for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n))
       if (IsKindOf(n, KIND_NODE) && GetBlockField(n, SEL_PORT_OF) == from)
         SetBlockField(n, SEL_PORT_OF, to);

@@ -9,9 +9,9 @@
 
 #include "store/store.h"
 
-// The port nodes standing for `from` on the subpages of the nodes at the far ends of
-// `connectors` stand for `to` instead.
-void RepointPortNodes(const std::vector<BlockNum>& connectors, BlockNum from, BlockNum to);
+// The port nodes standing for `from` (on the subpages of its page's coarse nodes)
+// stand for `to` instead.
+void RepointPortNodes(BlockNum from, BlockNum to);
 // After a region became a node again: the port nodes on the subpages of its page's
 // coarse nodes that stood for its old owner because of its connectors stand for it, when they
 // served only its connectors; a port node that also serves the old owner's other

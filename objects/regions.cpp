@@ -222,7 +222,7 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   // The hierarchy follows the new owner: port nodes that stood for the node because
   // of its connectors (a region has just become one, with its own port nodes), the hidden cross
   // links of those connectors, and on a coarse owner's subpage a port node for each of them.
-  if (IsKindOf(owner, KIND_NODE)) RepointPortNodes(connectors, object, owner);
+  if (IsKindOf(owner, KIND_NODE)) RepointPortNodes(object, owner);
   SetEndOwners(connectors, object, owner);
   FollowCrossLinks(page, connectors, object, owner, false);
   MakePortNodesFor(owner, connectors);

@@ -209,40 +209,54 @@ TEST_F(RegionHierarchyTest, ARegionOfTheCoarseNodeGetsAPortNodeOnItsSubpage) {
 }
 
 // With x's connector to a starting on x's region, the one port node for x serves
-// both originals. When the region becomes a node, its original gets a port node of
-// its own, and Refine shows both originals with their arrowheads.
-class SharedPortTest : public RegionHierarchyTest {
+// both originals. When the region becomes a node (or a region of another node), its
+// original gets a port node of its own standing for its new owner, and Refine shows
+// both originals from their owners with their arrowheads.
+class SharedPortTest : public RegionHierarchyTest, public ::testing::WithParamInterface<bool> {
  protected:
   bool RegionOnX() const override { return true; }
 };
 
-TEST_F(SharedPortTest, ARegionBecomingANodeGetsAPortNodeOfItsOwn) {
-  // Clicked, as the user does, so that the menus follow.
-  ASSERT_TRUE(user_.Pause().Click(150, 300).Play());
-  ASSERT_EQ(currentObject, xr_);
-  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-  ASSERT_TRUE(Run());
-  ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-  ASSERT_TRUE(Run());
-  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(GetBlockField(xr_, SEL_KIND), KIND_NODE);
-  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), xr_);
+TEST_P(SharedPortTest, TheRegionsOriginalGetsAPortNodeOfItsOwn) {
+  const bool moved = GetParam();
+  BlockNum owner = xr_;
+  if (moved) {
+    owner = AddBox(300, 220, 60, 40);
+    MakeRegionOn(xr_, owner);
+    ASSERT_EQ(ParentOf(ParentOf(xr_)), owner);
+  } else {
+    // Clicked, as the user does, so that the menus follow.
+    ASSERT_TRUE(user_.Pause().Click(150, 300).Play());
+    ASSERT_EQ(currentObject, xr_);
+    TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
+    ASSERT_TRUE(Run());
+    TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(GetBlockField(xr_, SEL_KIND), KIND_NODE);
+  }
+  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), owner);
+  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE_END), xr_);
   const BlockNum own = GetBlockField(PortConnectorOf(xa_), SEL_SOURCE);
   EXPECT_NE(own, port_);
-  EXPECT_EQ(GetBlockField(own, SEL_PORT_OF), xr_);
+  EXPECT_EQ(GetBlockField(own, SEL_PORT_OF), owner);
   EXPECT_EQ(Centre(own), Centre(port_));
   EXPECT_EQ(GetBlockField(PortConnectorOf(bx_), SEL_SOURCE), port_);
   EXPECT_EQ(GetBlockField(port_, SEL_PORT_OF), x_);
   EXPECT_EQ(Faults(), std::vector<std::string>{});
 
   Refine();
-  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), xr_);
+  EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), owner);
   EXPECT_EQ(GetBlockField(xa_, SEL_ARROWS), ARROWS_DEST);
   EXPECT_EQ(GetBlockField(bx_, SEL_DEST), x_);
   EXPECT_EQ(GetBlockField(bx_, SEL_ARROWS), ARROWS_DEST);
   ExpectSoundAfterSaveAndOpen("C:\\SHARED.DSD");
 }
+
+INSTANTIATE_TEST_SUITE_P(Regions, SharedPortTest, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "MovedToAnotherNode" : "MadeANode";
+});
 
 // Merging into a target: the outside node x on the parent page, or the inner node a
 // on the subpage. The port node and the hidden original that named the merged node
