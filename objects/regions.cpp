@@ -197,6 +197,9 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   const BlockNum page = PageOf(object);
   if (!page || PageOf(container) != page) return 0;
   const BlockNum owner = OwnerOf(container);
+  // Refine leaves a port node behind with all that is on it: a region there would
+  // be lost with it, so a port node holds none.
+  if (IsKindOf(owner, KIND_NODE) && GetBlockField(owner, SEL_PORT_OF) != 0) return 0;
   if (!region) {
     if (GetBlockField(object, SEL_SUBPAGE) != 0) {
       ShowAlert(kMsgCoarseNode);

@@ -164,6 +164,19 @@ TEST_F(RegionHierarchyTest, AnInnerNodeMadeARegionTakesItsCrossLinkAlong) {
   ExpectSoundAfterSaveAndOpen("C:\\INNER.DSD");
 }
 
+// A port node takes no regions: Refine leaves it behind with what is on it, so a
+// node made its region would be lost. The click on it picks nothing to hold the node,
+// and Refine brings the node back.
+TEST_F(RegionHierarchyTest, APortNodeHoldsNoRegion) {
+  Work(sub_);
+  MakeRegionOn(a_, port_);
+  EXPECT_EQ(GetBlockField(a_, SEL_KIND), KIND_NODE);
+  EXPECT_EQ(RegionCount(port_), 0);
+  Refine();
+  ASSERT_TRUE(IsValidBlock(a_));
+  EXPECT_EQ(PageOf(a_), page_);
+}
+
 // A node with a connector made a region of the coarse node: the subpage gets a port
 // node standing for the connector's far end, which goes again when the region
 // becomes a node; made a region once more, Refine leaves it a region of the node.
