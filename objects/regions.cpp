@@ -222,9 +222,9 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   if (!RecordInHistory(ParentOf(container), container)) return 0;
   const BlockNum list = RegionList(container);
   if (!list) return 0;
-  // The hierarchy follows the new owner: port nodes that stood for the node because
-  // of its connectors (a region has just become one, with its own port nodes), the hidden cross
-  // links of those connectors, and on a coarse owner's subpage a port node for each of them.
+  // The hierarchy follows the new owner: the port nodes standing for the object (a
+  // region has just become a node with port nodes of its own), the hidden cross
+  // links of its connectors, and on a coarse owner's subpage a port node for each.
   if (IsKindOf(owner, KIND_NODE)) RepointPortNodes(object, owner);
   SetEndOwners(connectors, object, owner);
   FollowCrossLinks(page, connectors, object, owner, false);
