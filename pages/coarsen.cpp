@@ -340,6 +340,12 @@ bool MakePortConnectors(CoarsenWork* w) {
     const BlockNum k = CreateConnector(&pageDefaults, w->subpage, c.port, c.interiorEnd);
     SetBlockField(c.port, SEL_PORT_OF, c.outside);
     if (!k) return false;
+    // A connector from a port node gets a hidden link of its own on the parent page;
+    // this one's link is the original, so that one would be left over.
+    const BlockNum made = GetBlockField(k, SEL_CROSS_LINK);
+    if (made != c.connector && IsKind(made, KIND_CONNECTOR) &&
+        (GetBlockField(made, SEL_FLAGS) & FLAG_CROSS_LINK))
+      RemoveConnector(made);
     for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
       SetBlockField(k, s, GetBlockField(c.connector, s));
     SetBlockField(k, SEL_LINE_THICKNESS, unscaled(GetBlockField(c.connector, SEL_LINE_THICKNESS)));
