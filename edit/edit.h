@@ -126,6 +126,10 @@ int16_t DeleteNode(BlockNum node, int16_t flags);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
 int16_t DeleteConnector(BlockNum connector, int16_t flags);
+// The port nodes made for the connector on the subpages of coarse nodes at its ends:
+// those standing for its other end whose slot 21 names it, and for a coarse connector
+// those coarsening made for its other end.
+std::vector<BlockNum> PortNodesFor(BlockNum connector);
 // A region with its own regions and the connectors ending on them; asks 173 first.
 // Success.
 int16_t DeleteRegion(BlockNum region, int16_t flags);

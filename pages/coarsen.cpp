@@ -411,6 +411,8 @@ BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum
   const int32_t options = EffectiveOptions(group);
   w.subpage = CreateSubpage(page, options, w.coarse);
   if (!w.subpage) return Fail(&w, 84), 0;
+  // Its coarse and port connectors get their links from the steps below.
+  const ScopedChange held(connectorBookkeepingHeld, true);
   if (!MakeCoarseConnectors(&w)) return Fail(&w, 86), 0;
   w.transform = SubpageTransform(w.coarse, w.subpage, options);
   MoveDetail(w.interior, w.internal, w.subpage, w.transform, false);
