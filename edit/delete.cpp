@@ -142,36 +142,51 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   return 1;
 }
 
+void DeletePortLink(BlockNum node, BlockNum page) {
+  const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
+  if (!IsKindOf(node, KIND_NODE) || represented == 0) return;
+  // Its slot 21 connector, or the coarse connector between the represented object and
+  // the coarse node whose subpage holds the port node. Either must have an end on the
+  // represented object: a slot from a file may name any connector.
+  auto joins = [represented](BlockNum c) {
+    return GetBlockField(c, SEL_SOURCE) == represented ||
+           GetBlockField(c, SEL_DEST) == represented ||
+           GetBlockField(c, SEL_SOURCE_END) == represented ||
+           GetBlockField(c, SEL_DEST_END) == represented;
+  };
+  BlockNum link = GetBlockField(node, kPortConnector);
+  if (!IsKindOf(link, KIND_CONNECTOR) || IsHeldForUndo(link) || !joins(link)) {
+    link = 0;
+    const BlockNum above = IsKindOf(represented, KIND_NODE) || IsKindOf(represented, KIND_REGION)
+                               ? PageOf(represented)
+                               : 0;
+    for (BlockNum c = FirstChild(PageStub(above, CONNECTOR_STUB));
+         c && !link && IsKindOf(page, KIND_PAGE); c = NextSibling(c))
+      if (IsKindOf(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page && joins(c))
+        link = c;
+  }
+  // The node stands for nothing any more, so that the link's own port nodes are the
+  // others.
+  SetBlockField(node, SEL_PORT_OF, 0);
+  SetBlockField(node, kPortConnector, 0);
+  if (link) DeleteConnector(link, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+}
+
 int16_t DeleteNode(BlockNum node, int16_t flags) {
   if (!IsKindOf(node, KIND_NODE)) return 0;
   if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion)) return 0;
-  // A coarse or attached node lets go of its page first; the page stays.
-  if (IsKindOf(GetBlockField(node, SEL_SUBPAGE), KIND_PAGE)) DetachPage(node);
-  // A port node takes the connector that ties what it stands for to the coarse level:
-  // its slot 21 connector, or the coarse connector between the represented object
-  // and the coarse node whose subpage holds the port node.
-  const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
-  if (!(flags & DELETE_FOR_HIERARCHY) && represented != 0) {
-    BlockNum link = GetBlockField(node, kPortConnector);
-    if (!IsKindOf(link, KIND_CONNECTOR) || IsHeldForUndo(link)) {
-      link = 0;
-      const BlockNum page = PageOf(node);
-      const BlockNum above = IsKindOf(represented, KIND_NODE) || IsKindOf(represented, KIND_REGION)
-                                 ? PageOf(represented)
-                                 : 0;
-      for (BlockNum c = FirstChild(PageStub(above, CONNECTOR_STUB)); c && !link; c = NextSibling(c))
-        if (IsKindOf(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page &&
-            (GetBlockField(c, SEL_SOURCE) == represented ||
-             GetBlockField(c, SEL_DEST) == represented ||
-             GetBlockField(c, SEL_SOURCE_END) == represented ||
-             GetBlockField(c, SEL_DEST_END) == represented))
-          link = c;
-    }
-    // The node stands for nothing any more, so that the link's own port nodes are
-    // the others.
-    SetBlockField(node, SEL_PORT_OF, 0);
-    SetBlockField(node, kPortConnector, 0);
-    if (link) DeleteConnector(link, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+  // A coarse or attached node lets go of its page first; the page stays. A claim on
+  // a page that does not name the node back (a damaged file) is only forgotten:
+  // detaching would take the port nodes and links of another node's subpage.
+  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
+  if (IsKindOf(subpage, KIND_PAGE) && ((GetBlockField(node, SEL_ATTACHMENT) & 1) ||
+                                       GetBlockField(subpage, SEL_COARSE_NODE) == node))
+    DetachPage(node);
+  else
+    SetBlockField(node, SEL_SUBPAGE, 0);
+  if (!(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0) {
+    DeletePortLink(node, PageOf(node));
+    // The link's own port nodes may have included this one.
     if (!IsKindOf(node, KIND_NODE)) return 1;
   }
 

@@ -123,6 +123,10 @@ enum : int16_t {
 // nothing changes). A coarse node detaches its subpage first; a port node takes the
 // connector tying what it stands for to the coarse level. Success.
 int16_t DeleteNode(BlockNum node, int16_t flags);
+// A port node on `page` stands for nothing any more, and the connector tying what it
+// stood for to the coarse level goes (its slot 21 connector, or the coarse connector
+// into `page`). Deleting the node does this unless on behalf of the hierarchy.
+void DeletePortLink(BlockNum node, BlockNum page);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
 int16_t DeleteConnector(BlockNum connector, int16_t flags);

@@ -209,6 +209,8 @@ void ReleaseHeldObjects(const std::vector<UndoEntry>& entries) {
     if (e.object <= BLOCK_ROOT || !IsValidBlock(e.object) || ParentOf(e.object) != held) continue;
     switch (GetBlockField(e.object, SEL_KIND)) {
       case KIND_NODE:
+        // Held, it lies on no page: the page it was taken from finds its coarse link.
+        DeletePortLink(e.object, PageOf(e.parent));
         DeleteNode(e.object, DELETE_NO_ASK);
         break;
       case KIND_CONNECTOR:
