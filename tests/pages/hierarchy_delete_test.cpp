@@ -94,6 +94,9 @@ class HierarchyDeleteTest : public PagesTest {
     for (BlockNum k : On(page_, CONNECTOR_STUB))
       if (GetBlockField(k, SEL_COARSE_SUBPAGE) == subpage_) coarseLink_ = k;
     ASSERT_NE(coarseLink_, 0);
+    // The coarse connector and the two hidden originals, no cross link of its own
+    // for either port connector.
+    ASSERT_EQ(On(page_, CONNECTOR_STUB).size(), 3u);
     ASSERT_TRUE(hierarchy_links::Problems().empty());
   }
 
