@@ -142,6 +142,22 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   return 1;
 }
 
+void DeleteHiddenLinksTo(BlockNum node, BlockNum page) {
+  if (!IsKindOf(page, KIND_PAGE)) return;
+  // On its own page: the originals of its crossing connectors; when the page is
+  // attached to nodes elsewhere, also the cross connectors attaching carried over to
+  // their pages.
+  std::vector<BlockNum> links;
+  HiddenLinksOf(node, PageStub(page, CONNECTOR_STUB), &links);
+  if (GetBlockField(page, SEL_PAGE_ATTACH_COUNT) != 0)
+    for (BlockNum p = FirstChild(RootStub(PAGE_LIST)); p; p = NextSibling(p))
+      if (p != page && IsKindOf(p, KIND_PAGE))
+        HiddenLinksOf(node, PageStub(p, CONNECTOR_STUB), &links);
+  // Deleting one may take another (a port node's connectors) already.
+  for (BlockNum c : links)
+    if (IsHiddenLink(c)) DeleteConnector(c, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+}
+
 void DeletePortLink(BlockNum node, BlockNum page) {
   const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
   if (!IsKindOf(node, KIND_NODE) || represented == 0) return;
@@ -190,25 +206,13 @@ int16_t DeleteNode(BlockNum node, int16_t flags) {
     if (!IsKindOf(node, KIND_NODE)) return 1;
   }
 
-  std::vector<BlockNum> connectors, links;
-  const BlockNum page = PageOf(node);
-  if (!IsHeldForUndo(node)) {
-    connectors = AttachedConnectors(page, node);
-    // The hidden connectors of the hierarchy ending on it: on its own page (the
-    // originals of its crossing connectors), and, when its page is attached to
-    // nodes elsewhere, the cross connectors attaching carried over to their pages.
-    HiddenLinksOf(node, PageStub(page, CONNECTOR_STUB), &links);
-    if (GetBlockField(page, SEL_PAGE_ATTACH_COUNT) != 0)
-      for (BlockNum p = FirstChild(RootStub(PAGE_LIST)); p; p = NextSibling(p))
-        if (p != page && IsKindOf(p, KIND_PAGE))
-          HiddenLinksOf(node, PageStub(p, CONNECTOR_STUB), &links);
-  }
+  std::vector<BlockNum> connectors;
+  const bool held = IsHeldForUndo(node);
+  if (!held) connectors = AttachedConnectors(PageOf(node), node);
   RemoveFromHistory(ParentOf(node), node);
   for (BlockNum c : connectors)
     DeleteConnector(c, DELETE_NO_ASK);
-  // Deleting the visible ones may have taken some of these already.
-  for (BlockNum c : links)
-    if (IsHiddenLink(c)) DeleteConnector(c, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+  if (!held) DeleteHiddenLinksTo(node, PageOf(node));
 
   EraseObject(node);
   ForgetObject(node);

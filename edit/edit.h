@@ -127,6 +127,10 @@ int16_t DeleteNode(BlockNum node, int16_t flags);
 // stood for to the coarse level goes (its slot 21 connector, or the coarse connector
 // into `page`). Deleting the node does this unless on behalf of the hierarchy.
 void DeletePortLink(BlockNum node, BlockNum page);
+// The hidden connectors of the hierarchy with an end on the node, which lies (or,
+// held for undo, lay) on `page`: those on the page, and those on pages whose nodes
+// attach it.
+void DeleteHiddenLinksTo(BlockNum node, BlockNum page);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
 int16_t DeleteConnector(BlockNum connector, int16_t flags);

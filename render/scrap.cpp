@@ -211,6 +211,7 @@ void ReleaseHeldObjects(const std::vector<UndoEntry>& entries) {
       case KIND_NODE:
         // Held, it lies on no page: the page it was taken from finds its coarse link.
         DeletePortLink(e.object, PageOf(e.parent));
+        DeleteHiddenLinksTo(e.object, PageOf(e.parent));
         DeleteNode(e.object, DELETE_NO_ASK);
         break;
       case KIND_CONNECTOR:

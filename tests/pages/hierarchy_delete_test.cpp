@@ -247,6 +247,33 @@ TEST_F(HierarchyDeleteTest, DeletePageInACoarsenedDiagram) {
   EXPECT_TRUE(Refine(page_, coarse_));
 }
 
+// Attach with the grammar carries the subpage's port connectors over to the
+// attaching node's page as hidden connectors naming the inner nodes: clearing an
+// inner node takes those naming it.
+TEST_F(HierarchyDeleteTest, ClearingAnInnerNodeTakesTheConnectorsAttachCarriedOver) {
+  Coarsened();
+  const BlockNum other = NewPage(7);
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  const BlockNum node = CreateNode(&pageDefaults, other, t, 0, 0, nullptr, 0);
+  t = PrepareNodeTemplate(TEMPLATE_BOX);
+  t->centerX = CoordFromInt(100);
+  const BlockNum m = CreateNode(&pageDefaults, other, t, 0, 0, nullptr, 0);
+  ASSERT_EQ(LinkAttachment(node, subpage_, 1, &m, &port_), 1);
+  auto namingA = [&] {
+    int count = 0;
+    for (BlockNum c : On(other, CONNECTOR_STUB))
+      count += GetBlockField(c, SEL_SOURCE) == a_ || GetBlockField(c, SEL_DEST) == a_;
+    return count;
+  };
+  ASSERT_EQ(namingA(), 1);
+  ASSERT_EQ(hierarchy_links::Problems(), std::vector<std::string>{});
+  Pick(a_);
+  Menu(kEditMenu, "Clear");
+  LetUndoGo();
+  EXPECT_EQ(namingA(), 0);
+  ExpectSoundAfterSaveAndOpen("inner node of an attached page");
+}
+
 // A connector drawn to a coarse node leaves a port node on the subpage for its other
 // end; deleting the connector takes it.
 TEST_F(HierarchyDeleteTest, AConnectorToACoarseNodeHasAPortNodeOnTheSubpage) {
