@@ -458,6 +458,8 @@ BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum
   const int32_t options = EffectiveOptions(group);
   w.subpage = CreateSubpage(page, options, w.coarse);
   if (!w.subpage) return Fail(&w, 84);
+  // Its coarse and port connectors get their links from the steps below.
+  const ScopedChange held(connectorBookkeepingHeld, true);
   // Made while the coarse node has no subpage yet, the coarse connectors skip the
   // search a connector drawn to a coarse node makes for the first one to its
   // neighbour: they are that one.
