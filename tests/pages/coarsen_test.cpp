@@ -1,11 +1,13 @@
 // Coarsen, Refine and Detach through the Group menu: what goes to the subpage, the
 // port nodes and connectors, the coarse connectors with their arrowheads, and the
 // way back; the diagram saved and opened keeps the hierarchy and its structure.
+#include <algorithm>
 #include <string>
 
 #include "files/files.h"
 #include "objects/connectors.h"
 #include "resources/commands.h"
+#include "tests/objects/dialog_steps.h"
 #include "tests/pages/pages_fixture.h"
 #include "tests/shell/scripted_user.h"
 
@@ -322,6 +324,110 @@ TEST_F(AttachTest, WithoutTheGrammarOnlyTheLinksAreSet) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(GetBlockField(x, SEL_SUBPAGE), 0);
   EXPECT_EQ(GetBlockField(y, SEL_SUBPAGE), 0);
+}
+
+
+class AttachGrammarTest : public AttachTest {
+ protected:
+  // Use Attach Grammar turned on in the Subpage Options dialog, as the user does.
+  void TurnOnAttachGrammar() {
+    AnswerNextDialog({Click(50), Click(1)});
+    ASSERT_TRUE(ChooseMenuItem(kGroupMenu, "Subpage Options..."));
+    ASSERT_TRUE(Run());
+  }
+  // While the port marker shows, the attached page is in front; the pick on the
+  // node's page starts once that page is back in front.
+  void NamePort(BlockNum object) {
+    user_.During("asked for the port's object",
+                 [this] { return runningCommand == CMD_ATTACH && TopWindow() == record_; });
+    user_.Click(CoordToInt(GetBlockField(object, SEL_CENTER_X)),
+                CoordToInt(GetBlockField(object, SEL_CENTER_Y)));
+  }
+  static int Markers(BlockNum page) {
+    int markers = 0;
+    for (BlockNum n : On(page, NODE_STUB))
+      if (GetBlockField(n, SEL_FILL_PATTERN) == 1 && !GetBlockField(n, SEL_PORT_OF)) ++markers;
+    return markers;
+  }
+};
+
+// Each port connector is carried over hidden, its port end on the object named for
+// it; one coarse connector is made for each distinct object named.
+TEST_F(AttachGrammarTest, PortConnectorsAreCarriedOverWithACoarseConnectorPerObject) {
+  TurnOnAttachGrammar();
+  const struct {
+    const char* name;
+    std::vector<int> named;  // index of the neighbour named for each port
+    size_t coarse;
+  } cases[] = {{"two objects", {0, 1}, 2}, {"one object named twice", {0, 0}, 1}};
+  std::vector<BlockNum> n;
+  const BlockNum sub = SubpageWithPorts(2, &n);
+  ASSERT_NE(sub, 0);
+  std::vector<BlockNum> ports;
+  for (BlockNum b : On(sub, NODE_STUB))
+    if (GetBlockField(b, SEL_PORT_OF)) ports.push_back(b);
+  ASSERT_EQ(ports.size(), 2u);
+  int x = 150;
+  for (const auto& c : cases) {
+    const BlockNum node = Add(TEMPLATE_BOX, x, 100, 40, 30);
+    x += 100;
+    const std::vector<BlockNum> before = On(page_, CONNECTOR_STUB);
+    AttachTo(node, sub);
+    for (int i : c.named)
+      NamePort(n[i]);
+    ASSERT_TRUE(user_.Play()) << c.name;
+    EXPECT_EQ(GetBlockField(node, SEL_SUBPAGE), sub) << c.name;
+    EXPECT_EQ(GetBlockField(node, SEL_ATTACHMENT), 1) << c.name;
+    EXPECT_EQ(Markers(sub), 0) << c.name;
+    std::vector<BlockNum> hidden, coarse;
+    for (BlockNum k : On(page_, CONNECTOR_STUB)) {
+      if (std::find(before.begin(), before.end(), k) != before.end()) continue;
+      (Hidden(k) ? hidden : coarse).push_back(k);
+    }
+    ASSERT_EQ(hidden.size(), 2u) << c.name;
+    for (size_t i = 0; i < hidden.size(); ++i) {
+      // The port connector runs from the port: its source now names the object,
+      // its destination is still the box on the subpage.
+      EXPECT_EQ(GetBlockField(hidden[i], SEL_SOURCE), n[c.named[i]]) << c.name;
+      EXPECT_EQ(GetBlockField(hidden[i], SEL_SOURCE_END), n[c.named[i]]) << c.name;
+      EXPECT_EQ(PageOf(GetBlockField(hidden[i], SEL_DEST)), sub) << c.name;
+      EXPECT_EQ(GetBlockField(hidden[i], SEL_CROSS_LINK), 0) << c.name;
+    }
+    ASSERT_EQ(coarse.size(), c.coarse) << c.name;
+    for (size_t i = 0; i < coarse.size(); ++i) {
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_SOURCE), n[c.named[i]]) << c.name;
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_DEST), node) << c.name;
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_COARSE_SUBPAGE), sub) << c.name;
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_ARROWS), ARROWS_SOURCE) << c.name;
+    }
+  }
+  EXPECT_EQ(GetBlockField(sub, SEL_PAGE_ATTACH_COUNT), 2);
+}
+
+// Escape while the second of three ports waits for its object: nothing is attached,
+// no connector is made and no marker is left on either page.
+TEST_F(AttachGrammarTest, EscapeOnTheSecondPortLeavesNothingChanged) {
+  TurnOnAttachGrammar();
+  std::vector<BlockNum> n;
+  const BlockNum sub = SubpageWithPorts(3, &n);
+  ASSERT_NE(sub, 0);
+  const BlockNum node = Add(TEMPLATE_BOX, 150, 100, 40, 30);
+  const std::vector<BlockNum> nodes = On(page_, NODE_STUB), subNodes = On(sub, NODE_STUB);
+  const std::vector<BlockNum> connectors = On(page_, CONNECTOR_STUB);
+  AttachTo(node, sub);
+  NamePort(n[0]);
+  user_.During("asked for the second port's object",
+               [this] { return runningCommand == CMD_ATTACH && TopWindow() == record_; });
+  user_.Escape();
+  user_.AnyMoment();
+  ASSERT_TRUE(user_.Play());
+  EXPECT_EQ(runningCommand, 0);
+  EXPECT_EQ(GetBlockField(node, SEL_SUBPAGE), 0);
+  EXPECT_EQ(GetBlockField(node, SEL_ATTACHMENT), 0);
+  EXPECT_EQ(GetBlockField(sub, SEL_PAGE_ATTACH_COUNT), 0);
+  EXPECT_EQ(On(page_, NODE_STUB), nodes);
+  EXPECT_EQ(On(sub, NODE_STUB), subNodes);
+  EXPECT_EQ(On(page_, CONNECTOR_STUB), connectors);
 }
 
 }  // namespace

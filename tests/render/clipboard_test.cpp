@@ -350,6 +350,30 @@ TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
   EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), Blocks{ab});
 }
 
+// The same paste chosen with its key, Shift+Ins: the keys' releases come while the
+// first end is being picked.
+TEST_F(ClipboardTest, AConnectorPastedWithShiftInsPicksItsTwoEnds) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
+                 c = AddBox(page_, 200, 300);
+  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
+  ASSERT_TRUE(ab);
+  Select(ab);
+  Copy();
+  user_.Move(0, 0).KeyDown(HOST_KEY_SHIFT, HOST_SHIFT).Key(HOST_KEY_INSERT, HOST_SHIFT);
+  user_.KeyUp(HOST_KEY_SHIFT, 0);
+  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
+  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
+  user_.AnyMoment();
+  ASSERT_TRUE(user_.Play());
+  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
+  ASSERT_EQ(connectors.size(), 2u);
+  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
+  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
+  EXPECT_EQ(currentObject, connectors[1]);
+}
+
 // Clear in group mode asks for the kinds in the "Clear Domain" dialog: Nodes takes the
 // members with every connector attached to them and dissolves the group, Connectors
 // only those between members; Cancel clears nothing; Undo puts back what went.
