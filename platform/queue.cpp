@@ -229,9 +229,9 @@ uint64_t QueueContentsKey() {
     if (m.message == MSG_TIMER) continue;
     // A sum of mixed fields does not depend on the order.
     uint64_t h = m.window;
-    for (uint64_t part : {uint64_t{m.message}, uint64_t{m.wParam}, uint64_t(uint32_t(m.lParam)),
-                          uint64_t{m.time}, uint64_t(uint16_t(m.point.x)),
-                          uint64_t(uint16_t(m.point.y))})
+    for (uint64_t part :
+         {uint64_t{m.message}, uint64_t{m.wParam}, uint64_t(uint32_t(m.lParam)), uint64_t{m.time},
+          uint64_t(uint16_t(m.point.x)), uint64_t(uint16_t(m.point.y))})
       h = (h ^ part) * 0x100000001B3ull;
     key += h | 1;
   }

@@ -326,7 +326,6 @@ TEST_F(AttachTest, WithoutTheGrammarOnlyTheLinksAreSet) {
   EXPECT_EQ(GetBlockField(y, SEL_SUBPAGE), 0);
 }
 
-
 class AttachGrammarTest : public AttachTest {
  protected:
   // Use Attach Grammar turned on in the Subpage Options dialog, as the user does.
