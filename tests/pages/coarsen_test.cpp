@@ -249,6 +249,74 @@ TEST_F(CoarsenTest, ThreeLevelsSurviveSaveAndOpen) {
   EXPECT_TRUE(reopened.pixels == shown.pixels);
 }
 
+// Clear keeps its objects for Undo until the next command discards the record: then
+// they are destroyed, except those the diagram still names (a port node standing for
+// one, a hidden cross link with an end on one), whose numbers must not come back
+// as another object's.
+TEST_F(CoarsenTest, ClearedObjectsTheDiagramStillNamesOutliveTheUndoRecord) {
+  const struct {
+    const char* name;
+    bool inner;  // the box inside the coarse node, else its neighbour outside
+  } cases[] = {{"neighbour named by a port node", false},
+               {"inner box named by a cross link", true}};
+  int x = -200;
+  std::vector<BlockNum> kept;
+  for (const auto& c : cases) {
+    const BlockNum a = Add(TEMPLATE_BOX, x, -100, 30, 20);
+    const BlockNum n = Add(TEMPLATE_BOX, x, 0, 30, 20);
+    const BlockNum an = Join(a, n, ARROWS_DEST);
+    x += 200;
+    SetGroup(&a, 1);
+    ASSERT_TRUE(Run());
+    Group("Coarsen");
+    const BlockNum sub = GetBlockField(currentObject, SEL_SUBPAGE);
+    ASSERT_NE(sub, 0) << c.name;
+    BlockNum port = 0;
+    for (BlockNum b : On(sub, NODE_STUB))
+      if (GetBlockField(b, SEL_PORT_OF) == n) port = b;
+    ASSERT_NE(port, 0) << c.name;
+    WindowRecord* window = c.inner ? ShowPage(sub) : record_;
+    ASSERT_TRUE(window && Run()) << c.name;
+    const BlockNum target = c.inner ? a : n;
+    kept.push_back(target);
+    ScriptedUser user;
+    user.Attach(window);
+    user.Pause().Click(CoordToInt(GetBlockField(target, SEL_CENTER_X)),
+                       CoordToInt(GetBlockField(target, SEL_CENTER_Y)) - 7);
+    user.Key(HOST_KEY_DELETE).Key(HOST_KEY_DELETE);  // Clear; the next Clear discards
+    ASSERT_TRUE(user.Play()) << c.name;
+    EXPECT_TRUE(IsValidBlock(target) && IsHeldForUndo(target)) << c.name;
+    EXPECT_EQ(GetBlockField(target, SEL_KIND), KIND_NODE) << c.name;
+    if (c.inner) {
+      EXPECT_TRUE(Hidden(an)) << c.name;
+      EXPECT_EQ(GetBlockField(an, SEL_SOURCE), a) << c.name;
+    } else {
+      EXPECT_EQ(GetBlockField(port, SEL_PORT_OF), n) << c.name;
+    }
+    EXPECT_NE(Add(TEMPLATE_BOX, 0, 300, 10, 10), target) << c.name;
+    if (c.inner) ShowPage(page_);
+    ASSERT_TRUE(Run());
+  }
+  // Copy exchanges the clipboards: the kept objects are not the clipboard's.
+  const BlockNum z = Add(TEMPLATE_BOX, 200, 200, 30, 20);
+  Select(z);
+  ScriptedUser user;
+  user.Attach(record_);
+  user.KeyDown(HOST_KEY_CONTROL, HOST_CONTROL).Key(HOST_KEY_INSERT, HOST_CONTROL);
+  user.KeyUp(HOST_KEY_CONTROL, 0);
+  ASSERT_TRUE(user.Play());
+  ASSERT_NE(FirstChild(RootStub(CUT_COPY_STUB)), 0);
+  EXPECT_EQ(GetBlockField(FirstChild(RootStub(CUT_COPY_STUB)), SEL_CENTER_X),
+            GetBlockField(z, SEL_CENTER_X));
+  for (BlockNum b : kept)
+    EXPECT_TRUE(IsValidBlock(b) && IsHeldForUndo(b));
+  // What nothing names goes.
+  user.Key(HOST_KEY_DELETE).Key(HOST_KEY_DELETE);
+  ASSERT_TRUE(user.Play());
+  EXPECT_FALSE(IsHeldForUndo(z));
+  EXPECT_FALSE(IsValidBlock(z));
+}
+
 }  // namespace
 
 namespace {
