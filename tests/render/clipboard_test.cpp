@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int16_t kEditMenu = 1;
+constexpr int16_t kCreateMenu = 2;
 constexpr int kKeyAlt = 0x01000023;
 
 using Blocks = std::vector<BlockNum>;
@@ -220,6 +221,41 @@ TEST_F(ClipboardTest, PasteScalesToThePageAndPlacesAtThePointerOrWithCtrlAtItsOw
     Clear();
     EXPECT_EQ(UndoText(), "&Undo Clear\tAlt+Bksp") << c.name;
   }
+}
+
+// A region made with Make Region, copied and pasted, comes back as a node of its own
+// at the pointer, with nothing of its container left in it.
+TEST_F(ClipboardTest, ARegionPastedBecomesANodeAtThePointer) {
+  const BlockNum box = AddBox(page_, 100, 100, 120, 80), small = AddBox(page_, 100, 100, 30, 20);
+  Select(small);
+  // The pointer over the page, where the pick does not scroll it.
+  user_.Move(100, 130).Do("choose Make Region",
+                          [] { EXPECT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region")); });
+  user_.During("Make Region", [] { return runningCommand == CMD_MAKE_REGION; });
+  user_.Move(100, 130).Click(100, 130);
+  ASSERT_TRUE(user_.Play());
+  ASSERT_EQ(GetBlockField(small, SEL_KIND), KIND_REGION);
+  ASSERT_TRUE(user_.Pause().Click(100, 100).Play());  // the region is current
+  ASSERT_EQ(currentObject, small);
+  Copy();
+  ASSERT_TRUE(user_.Move(300, 250).Play());
+  Paste();
+  const Blocks nodes = Children(PageStub(page_, NODE_STUB));
+  ASSERT_EQ(nodes.size(), 2u);
+  const BlockNum pasted = nodes[1];
+  EXPECT_EQ(GetBlockField(pasted, SEL_KIND), KIND_NODE);
+  for (int16_t s : {SEL_SUBPAGE, SEL_PORT_OF, SEL_RECT_OUTLINE})
+    EXPECT_EQ(GetBlockField(pasted, s), 0) << s;
+  EXPECT_EQ(Centre(pasted), std::make_pair(300, 250));
+  EXPECT_EQ(Width(pasted), 30);
+  EXPECT_EQ(currentObject, pasted);
+  EXPECT_EQ(GetBlockField(small, SEL_KIND), KIND_REGION);  // the region stays in its box
+  EXPECT_EQ(nodes[0], box);
+  // Drawn where it lies, and clicked it is the one current.
+  ASSERT_TRUE(user_.Pause().Click(100, 100).Pause().Click(300, 250).Play());
+  EXPECT_EQ(currentObject, pasted);
+  Undo();
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), Blocks{box});
 }
 
 // A group goes to the clipboard as a container page with the members and the
