@@ -453,9 +453,11 @@ TEST_F(ClipboardTest, ClearOfAGroupRemovesTheKindsChosenAndUndoPutsThemBack) {
     EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), (Blocks{ab, bo})) << c.name;
     EXPECT_EQ(Blocks(GroupMembers(), GroupMembers() + GroupMemberCount()), (Blocks{a, b}))
         << c.name;
+    EXPECT_TRUE(groupMode) << c.name;  // the group as it was before the Clear
     EXPECT_EQ(UndoText(), "&Redo Clear\tAlt+Bksp") << c.name;
     Undo();
     EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), c.nodes) << c.name;
+    EXPECT_EQ(groupMode, c.group) << c.name;  // as the Clear left it
     Undo();
   }
 }
