@@ -91,9 +91,11 @@ int16_t Poll(uint16_t mask, InputEvent* out, bool remove) {
   uint16_t flags = remove ? PEEK_REMOVE : PEEK_KEEP;
   QueuedMessage m;
 
-  // The next message of the whole queue. Only a move is taken out: anything else
-  // stays where it is, so that a release waiting before the next press (a fast
-  // double click, all of it queued) is still found first.
+  // The next message of the whole queue. A move is taken out; the tracking window's
+  // own messages and keys stay where they are, so that a release waiting before the
+  // next press (a fast double click, all of it queued) is still found first. What
+  // another window leaves waiting (a timer's message, the release of the click that
+  // ended an earlier pick) goes to the back, so that a press behind it is seen.
   if (PeekMessage(&m, 0, 0, 0, PEEK_KEEP) && m.message != MSG_PAINT) {
     if (IsPress(m.message) && PressOutside(m, tracking)) {
       if (remove) PeekMessage(&m, 0, 0, 0, PEEK_REMOVE | PEEK_NO_PUMP);  // the press cancels
@@ -101,7 +103,12 @@ int16_t Poll(uint16_t mask, InputEvent* out, bool remove) {
       return Finish(1, out);
     }
     bool move = m.message == MSG_MOUSE_MOVE || m.message == MSG_NC_MOUSE_MOVE;
-    if (remove && move) PeekMessage(&m, 0, 0, 0, PEEK_REMOVE | PEEK_NO_PUMP);
+    bool key = m.message == MSG_KEY_DOWN || m.message == MSG_KEY_UP;
+    bool foreign = m.window != tracking && !key && !IsPress(m.message) && m.message != MSG_QUIT;
+    if (remove && (move || foreign)) {
+      PeekMessage(&m, 0, 0, 0, PEEK_REMOVE | PEEK_NO_PUMP);
+      if (!move) RepostMessage(m);
+    }
   }
 
   // Pending mouse moves of the tracking window; a button message among them is

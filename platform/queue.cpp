@@ -223,6 +223,21 @@ int QueuedMessageCountWithoutTimers() {
       gQueue.begin(), gQueue.end(), [](const QueuedMessage& m) { return m.message != MSG_TIMER; }));
 }
 
+uint64_t QueueContentsKey() {
+  uint64_t key = 0;
+  for (const QueuedMessage& m : gQueue) {
+    if (m.message == MSG_TIMER) continue;
+    // A sum of mixed fields does not depend on the order.
+    uint64_t h = m.window;
+    for (uint64_t part :
+         {uint64_t{m.message}, uint64_t{m.wParam}, uint64_t(uint32_t(m.lParam)), uint64_t{m.time},
+          uint64_t(uint16_t(m.point.x)), uint64_t(uint16_t(m.point.y))})
+      h = (h ^ part) * 0x100000001B3ull;
+    key += h | 1;
+  }
+  return key;
+}
+
 void SetQueuePump(QueuePump pump) {
   gPump = pump;
 }

@@ -59,6 +59,10 @@ int QueuedMessageCount();
 // The same without timer messages: what waits besides the timers that fall due by
 // themselves (a loop that takes only input leaves those for the main loop).
 int QueuedMessageCountWithoutTimers();
+// A key of what waits besides the timers, whatever its order: it changes when such a
+// message is added or taken for good, not while a loop only looks at what waits or
+// puts it back (a loop that leaves another window's messages for the main loop).
+uint64_t QueueContentsKey();
 
 // The pump hook: `wait` asks it to block until the host has something.
 using QueuePump = void (*)(bool wait);

@@ -219,6 +219,7 @@ void ClearObjects() {
     // go with them.
     const std::vector<BlockNum> taken = WithConnectors(chosen);
     undoRecord.wasGroup = true;
+    undoRecord.group = Members();  // Undo gives the group back as it was
     const bool onlyNodes = (kinds & ~DOMAIN_FIRST_LEVEL) == DOMAIN_NODES;
     RemoveAll(taken);
     if (onlyNodes || GroupMemberCount() == 0) ClearGroup();

@@ -198,7 +198,12 @@ int16_t PasteNode(BlockNum page, BlockNum source, bool keepPlace) {
 
 void SwapClipboards() {
   const BlockNum scrap = RootStub(CUT_COPY_STUB), held = RootStub(DELETED_STUB);
-  const BlockNum a = FirstChild(scrap), b = FirstChild(held);
+  const BlockNum a = FirstChild(scrap);
+  BlockNum b = FirstChild(held);
+  // Objects kept because the diagram still names them are no clipboard's content.
+  while (b && std::find(heldForReferences.begin(), heldForReferences.end(), b) !=
+                  heldForReferences.end())
+    b = NextSibling(b);
   if (a) MoveBlock(a, held, POS_FIRST);
   if (b) MoveBlock(b, scrap, POS_FIRST);
 }
@@ -221,15 +226,6 @@ void ReleaseHeldObjects(const std::vector<UndoEntry>& entries) {
         break;
     }
     if (e.subpage) ReleaseCutSubpage(e.subpage);
-  }
-}
-
-void DestroyHeldObjects() {
-  const BlockNum held = RootStub(DELETED_STUB);
-  while (BlockNum b = FirstChild(held)) {
-    if (!DestroyBlock(b)) {
-      UnlinkBlock(b);  // never loop on a block that will not go
-    }
   }
 }
 

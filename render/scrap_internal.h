@@ -18,8 +18,11 @@ void RemoveRecordedObjectsAgain();
 // for it go, a cut subpage loses its port nodes), so that nothing left in the diagram
 // names it once it is destroyed.
 void ReleaseHeldObjects(const std::vector<UndoEntry>& entries);
-// Destroys what is held for undo (the children of DELETED_STUB).
+// Destroys what is held for undo (the children of DELETED_STUB), except the objects
+// the diagram still names (render/held.cpp), which stay last under the stub.
 void DestroyHeldObjects();
+// Those kept by the last DestroyHeldObjects: never the clipboard's to take.
+extern std::vector<BlockNum>& heldForReferences;
 // Paste of a picture from outside: a picture node made of clipboardPicture on the
 // page becomes the object clipboard (scrapIsCurrent set, clipboardPicture cleared).
 void TakeClipboardPicture(BlockNum page);

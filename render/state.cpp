@@ -1,6 +1,7 @@
 // The render library's global state in one structure, the names that refer to its
 // fields, and its reset.
 #include "render/render.h"
+#include "render/scrap_internal.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct RenderState {
   bool pageViewDrawing = false;
   bool scrapIsCurrent = false;
   Handle clipboardPicture = 0;
+  std::vector<BlockNum> heldForReferences;
 };
 
 RenderState g_render;
@@ -29,6 +31,7 @@ DrawOffset& drawOffset = g_render.drawOffset;
 bool& pageViewDrawing = g_render.pageViewDrawing;
 bool& scrapIsCurrent = g_render.scrapIsCurrent;
 Handle& clipboardPicture = g_render.clipboardPicture;
+std::vector<BlockNum>& heldForReferences = g_render.heldForReferences;
 
 void ResetRenderState() {
   g_render = {};

@@ -54,6 +54,21 @@ void ObjectsAway() {
   RemoveRecordedObjectsAgain();
 }
 
+// The group that was current before a group Clear: Undo forms it again (a Clear of
+// the members' connectors alone left it current), Redo keeps what Clear kept, the
+// members that were not removed.
+void RegroupAfterClear(bool undo) {
+  const std::vector<BlockNum>& members = undoRecord.group;
+  if (members.empty()) return;
+  std::vector<BlockNum> live;
+  for (BlockNum m : members)
+    if (IsKind(m, KIND_NODE) && !IsHeldForUndo(m)) live.push_back(m);
+  if (live.empty()) return;
+  if (!undo && live.size() != members.size()) return;  // Clear took members: no group
+  SetGroup(live.data(), static_cast<int16_t>(live.size()));
+  if (!IsKind(currentObject, KIND_NODE)) SetCurrentObject(live.back(), 0);
+}
+
 void UndoText(int16_t type) {
   UndoRecord& u = undoRecord;
   const bool undo = type < UNDO_REDO;
@@ -145,6 +160,7 @@ void UndoCommand() {
         } else {
           ObjectsAway();
         }
+        RegroupAfterClear(undo);
         break;
       default:
         break;

@@ -174,6 +174,25 @@ TEST_F(PollingTest, OtherMessagesWaitBehindTheTrackingLoop) {
   EXPECT_EQ(left[0].message, MSG_USER + 1);
 }
 
+// What another window leaves waiting (a timer's message, the release of the click
+// that ended an earlier pick) goes to the back, so a press elsewhere behind it still
+// cancels, at the next look.
+TEST_F(PollingTest, APressElsewhereBehindAnotherWindowsMessageCancels) {
+  for (uint16_t message : {uint16_t{MSG_TIMER}, uint16_t{MSG_LBUTTON_UP}}) {
+    SCOPED_TRACE(message);
+    PostMessage(frameWindow, message, 1, 0);
+    Mouse(MOUSE_PRESS, 900, 700);
+    InputEvent got = {};
+    int looks = 0;
+    while (looks < 5 && !PollEvent(MASK_MOUSE_DOWN | MASK_KEY_DOWN, &got))
+      ++looks;
+    EXPECT_LE(looks, 1);
+    EXPECT_TRUE(IsCancel(got));
+    Mouse(MOUSE_RELEASE, 900, 700);
+    Drain();
+  }
+}
+
 TEST_F(PollingTest, PeekEventLeavesTheQueueAsItWas) {
   WinPoint p = Inside();
   struct Case {

@@ -1,11 +1,13 @@
 // Coarsen, Refine and Detach through the Group menu: what goes to the subpage, the
 // port nodes and connectors, the coarse connectors with their arrowheads, and the
 // way back; the diagram saved and opened keeps the hierarchy and its structure.
+#include <algorithm>
 #include <string>
 
 #include "files/files.h"
 #include "objects/connectors.h"
 #include "resources/commands.h"
+#include "tests/objects/dialog_steps.h"
 #include "tests/pages/coarsen_fixture.h"
 
 namespace {
@@ -192,6 +194,74 @@ TEST_F(CoarsenTest, ThreeLevelsSurviveSaveAndOpen) {
   EXPECT_TRUE(reopened.pixels == shown.pixels);
 }
 
+// Clear keeps its objects for Undo until the next command discards the record: then
+// they are destroyed, except those the diagram still names (a port node standing for
+// one, a hidden cross link with an end on one), whose numbers must not come back
+// as another object's.
+TEST_F(CoarsenTest, ClearedObjectsTheDiagramStillNamesOutliveTheUndoRecord) {
+  const struct {
+    const char* name;
+    bool inner;  // the box inside the coarse node, else its neighbour outside
+  } cases[] = {{"neighbour named by a port node", false},
+               {"inner box named by a cross link", true}};
+  int x = -200;
+  std::vector<BlockNum> kept;
+  for (const auto& c : cases) {
+    const BlockNum a = Add(TEMPLATE_BOX, x, -100, 30, 20);
+    const BlockNum n = Add(TEMPLATE_BOX, x, 0, 30, 20);
+    const BlockNum an = Join(a, n, ARROWS_DEST);
+    x += 200;
+    SetGroup(&a, 1);
+    ASSERT_TRUE(Run());
+    Group("Coarsen");
+    const BlockNum sub = GetBlockField(currentObject, SEL_SUBPAGE);
+    ASSERT_NE(sub, 0) << c.name;
+    BlockNum port = 0;
+    for (BlockNum b : On(sub, NODE_STUB))
+      if (GetBlockField(b, SEL_PORT_OF) == n) port = b;
+    ASSERT_NE(port, 0) << c.name;
+    WindowRecord* window = c.inner ? ShowPage(sub) : record_;
+    ASSERT_TRUE(window && Run()) << c.name;
+    const BlockNum target = c.inner ? a : n;
+    kept.push_back(target);
+    ScriptedUser user;
+    user.Attach(window);
+    user.Pause().Click(CoordToInt(GetBlockField(target, SEL_CENTER_X)),
+                       CoordToInt(GetBlockField(target, SEL_CENTER_Y)) - 7);
+    user.Key(HOST_KEY_DELETE).Key(HOST_KEY_DELETE);  // Clear; the next Clear discards
+    ASSERT_TRUE(user.Play()) << c.name;
+    EXPECT_TRUE(IsValidBlock(target) && IsHeldForUndo(target)) << c.name;
+    EXPECT_EQ(GetBlockField(target, SEL_KIND), KIND_NODE) << c.name;
+    if (c.inner) {
+      EXPECT_TRUE(Hidden(an)) << c.name;
+      EXPECT_EQ(GetBlockField(an, SEL_SOURCE), a) << c.name;
+    } else {
+      EXPECT_EQ(GetBlockField(port, SEL_PORT_OF), n) << c.name;
+    }
+    EXPECT_NE(Add(TEMPLATE_BOX, 0, 300, 10, 10), target) << c.name;
+    if (c.inner) ShowPage(page_);
+    ASSERT_TRUE(Run());
+  }
+  // Copy exchanges the clipboards: the kept objects are not the clipboard's.
+  const BlockNum z = Add(TEMPLATE_BOX, 200, 200, 30, 20);
+  Select(z);
+  ScriptedUser user;
+  user.Attach(record_);
+  user.KeyDown(HOST_KEY_CONTROL, HOST_CONTROL).Key(HOST_KEY_INSERT, HOST_CONTROL);
+  user.KeyUp(HOST_KEY_CONTROL, 0);
+  ASSERT_TRUE(user.Play());
+  ASSERT_NE(FirstChild(RootStub(CUT_COPY_STUB)), 0);
+  EXPECT_EQ(GetBlockField(FirstChild(RootStub(CUT_COPY_STUB)), SEL_CENTER_X),
+            GetBlockField(z, SEL_CENTER_X));
+  for (BlockNum b : kept)
+    EXPECT_TRUE(IsValidBlock(b) && IsHeldForUndo(b));
+  // What nothing names goes.
+  user.Key(HOST_KEY_DELETE).Key(HOST_KEY_DELETE);
+  ASSERT_TRUE(user.Play());
+  EXPECT_FALSE(IsHeldForUndo(z));
+  EXPECT_FALSE(IsValidBlock(z));
+}
+
 }  // namespace
 
 namespace {
@@ -267,6 +337,109 @@ TEST_F(AttachTest, WithoutTheGrammarOnlyTheLinksAreSet) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(GetBlockField(x, SEL_SUBPAGE), 0);
   EXPECT_EQ(GetBlockField(y, SEL_SUBPAGE), 0);
+}
+
+class AttachGrammarTest : public AttachTest {
+ protected:
+  // Use Attach Grammar turned on in the Subpage Options dialog, as the user does.
+  void TurnOnAttachGrammar() {
+    AnswerNextDialog({Click(50), Click(1)});
+    ASSERT_TRUE(ChooseMenuItem(kGroupMenu, "Subpage Options..."));
+    ASSERT_TRUE(Run());
+  }
+  // While the port marker shows, the attached page is in front; the pick on the
+  // node's page starts once that page is back in front.
+  void NamePort(BlockNum object) {
+    user_.During("asked for the port's object",
+                 [this] { return runningCommand == CMD_ATTACH && TopWindow() == record_; });
+    user_.Click(CoordToInt(GetBlockField(object, SEL_CENTER_X)),
+                CoordToInt(GetBlockField(object, SEL_CENTER_Y)));
+  }
+  static int Markers(BlockNum page) {
+    int markers = 0;
+    for (BlockNum n : On(page, NODE_STUB))
+      if (GetBlockField(n, SEL_FILL_PATTERN) == 1 && !GetBlockField(n, SEL_PORT_OF)) ++markers;
+    return markers;
+  }
+};
+
+// Each port connector is carried over hidden, its port end on the object named for
+// it; one coarse connector is made for each distinct object named.
+TEST_F(AttachGrammarTest, PortConnectorsAreCarriedOverWithACoarseConnectorPerObject) {
+  TurnOnAttachGrammar();
+  const struct {
+    const char* name;
+    std::vector<int> named;  // index of the neighbour named for each port
+    size_t coarse;
+  } cases[] = {{"two objects", {0, 1}, 2}, {"one object named twice", {0, 0}, 1}};
+  std::vector<BlockNum> n;
+  const BlockNum sub = SubpageWithPorts(2, &n);
+  ASSERT_NE(sub, 0);
+  std::vector<BlockNum> ports;
+  for (BlockNum b : On(sub, NODE_STUB))
+    if (GetBlockField(b, SEL_PORT_OF)) ports.push_back(b);
+  ASSERT_EQ(ports.size(), 2u);
+  int x = 150;
+  for (const auto& c : cases) {
+    const BlockNum node = Add(TEMPLATE_BOX, x, 100, 40, 30);
+    x += 100;
+    const std::vector<BlockNum> before = On(page_, CONNECTOR_STUB);
+    AttachTo(node, sub);
+    for (int i : c.named)
+      NamePort(n[i]);
+    ASSERT_TRUE(user_.Play()) << c.name;
+    EXPECT_EQ(GetBlockField(node, SEL_SUBPAGE), sub) << c.name;
+    EXPECT_EQ(GetBlockField(node, SEL_ATTACHMENT), 1) << c.name;
+    EXPECT_EQ(Markers(sub), 0) << c.name;
+    std::vector<BlockNum> hidden, coarse;
+    for (BlockNum k : On(page_, CONNECTOR_STUB)) {
+      if (std::find(before.begin(), before.end(), k) != before.end()) continue;
+      (Hidden(k) ? hidden : coarse).push_back(k);
+    }
+    ASSERT_EQ(hidden.size(), 2u) << c.name;
+    for (size_t i = 0; i < hidden.size(); ++i) {
+      // The port connector runs from the port: its source now names the object,
+      // its destination is still the box on the subpage.
+      EXPECT_EQ(GetBlockField(hidden[i], SEL_SOURCE), n[c.named[i]]) << c.name;
+      EXPECT_EQ(GetBlockField(hidden[i], SEL_SOURCE_END), n[c.named[i]]) << c.name;
+      EXPECT_EQ(PageOf(GetBlockField(hidden[i], SEL_DEST)), sub) << c.name;
+      EXPECT_EQ(GetBlockField(hidden[i], SEL_CROSS_LINK), 0) << c.name;
+    }
+    ASSERT_EQ(coarse.size(), c.coarse) << c.name;
+    for (size_t i = 0; i < coarse.size(); ++i) {
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_SOURCE), n[c.named[i]]) << c.name;
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_DEST), node) << c.name;
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_COARSE_SUBPAGE), sub) << c.name;
+      EXPECT_EQ(GetBlockField(coarse[i], SEL_ARROWS), ARROWS_SOURCE) << c.name;
+    }
+  }
+  EXPECT_EQ(GetBlockField(sub, SEL_PAGE_ATTACH_COUNT), 2);
+}
+
+// Escape while the second of three ports waits for its object: nothing is attached,
+// no connector is made and no marker is left on either page.
+TEST_F(AttachGrammarTest, EscapeOnTheSecondPortLeavesNothingChanged) {
+  TurnOnAttachGrammar();
+  std::vector<BlockNum> n;
+  const BlockNum sub = SubpageWithPorts(3, &n);
+  ASSERT_NE(sub, 0);
+  const BlockNum node = Add(TEMPLATE_BOX, 150, 100, 40, 30);
+  const std::vector<BlockNum> nodes = On(page_, NODE_STUB), subNodes = On(sub, NODE_STUB);
+  const std::vector<BlockNum> connectors = On(page_, CONNECTOR_STUB);
+  AttachTo(node, sub);
+  NamePort(n[0]);
+  user_.During("asked for the second port's object",
+               [this] { return runningCommand == CMD_ATTACH && TopWindow() == record_; });
+  user_.Escape();
+  user_.AnyMoment();
+  ASSERT_TRUE(user_.Play());
+  EXPECT_EQ(runningCommand, 0);
+  EXPECT_EQ(GetBlockField(node, SEL_SUBPAGE), 0);
+  EXPECT_EQ(GetBlockField(node, SEL_ATTACHMENT), 0);
+  EXPECT_EQ(GetBlockField(sub, SEL_PAGE_ATTACH_COUNT), 0);
+  EXPECT_EQ(On(page_, NODE_STUB), nodes);
+  EXPECT_EQ(On(sub, NODE_STUB), subNodes);
+  EXPECT_EQ(On(page_, CONNECTOR_STUB), connectors);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int16_t kEditMenu = 1;
+constexpr int16_t kCreateMenu = 2;
 constexpr int kKeyAlt = 0x01000023;
 
 using Blocks = std::vector<BlockNum>;
@@ -222,6 +223,41 @@ TEST_F(ClipboardTest, PasteScalesToThePageAndPlacesAtThePointerOrWithCtrlAtItsOw
   }
 }
 
+// A region made with Make Region, copied and pasted, comes back as a node of its own
+// at the pointer, with nothing of its container left in it.
+TEST_F(ClipboardTest, ARegionPastedBecomesANodeAtThePointer) {
+  const BlockNum box = AddBox(page_, 100, 100, 120, 80), small = AddBox(page_, 100, 100, 30, 20);
+  Select(small);
+  // The pointer over the page, where the pick does not scroll it.
+  user_.Move(100, 130).Do("choose Make Region",
+                          [] { EXPECT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region")); });
+  user_.During("Make Region", [] { return runningCommand == CMD_MAKE_REGION; });
+  user_.Move(100, 130).Click(100, 130);
+  ASSERT_TRUE(user_.Play());
+  ASSERT_EQ(GetBlockField(small, SEL_KIND), KIND_REGION);
+  ASSERT_TRUE(user_.Pause().Click(100, 100).Play());  // the region is current
+  ASSERT_EQ(currentObject, small);
+  Copy();
+  ASSERT_TRUE(user_.Move(300, 250).Play());
+  Paste();
+  const Blocks nodes = Children(PageStub(page_, NODE_STUB));
+  ASSERT_EQ(nodes.size(), 2u);
+  const BlockNum pasted = nodes[1];
+  EXPECT_EQ(GetBlockField(pasted, SEL_KIND), KIND_NODE);
+  for (int16_t s : {SEL_SUBPAGE, SEL_PORT_OF, SEL_RECT_OUTLINE})
+    EXPECT_EQ(GetBlockField(pasted, s), 0) << s;
+  EXPECT_EQ(Centre(pasted), std::make_pair(300, 250));
+  EXPECT_EQ(Width(pasted), 30);
+  EXPECT_EQ(currentObject, pasted);
+  EXPECT_EQ(GetBlockField(small, SEL_KIND), KIND_REGION);  // the region stays in its box
+  EXPECT_EQ(nodes[0], box);
+  // Drawn where it lies, and clicked it is the one current.
+  ASSERT_TRUE(user_.Pause().Click(100, 100).Pause().Click(300, 250).Play());
+  EXPECT_EQ(currentObject, pasted);
+  Undo();
+  EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), Blocks{box});
+}
+
 // A group goes to the clipboard as a container page with the members and the
 // connectors between them (the one to an outsider stays behind); pasted, the copies
 // form the new group around the pointer.
@@ -350,6 +386,30 @@ TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
   EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), Blocks{ab});
 }
 
+// The same paste chosen with its key, Shift+Ins: the keys' releases come while the
+// first end is being picked.
+TEST_F(ClipboardTest, AConnectorPastedWithShiftInsPicksItsTwoEnds) {
+  const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
+                 c = AddBox(page_, 200, 300);
+  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
+  ASSERT_TRUE(ab);
+  Select(ab);
+  Copy();
+  user_.Move(0, 0).KeyDown(HOST_KEY_SHIFT, HOST_SHIFT).Key(HOST_KEY_INSERT, HOST_SHIFT);
+  user_.KeyUp(HOST_KEY_SHIFT, 0);
+  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
+  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
+  user_.AnyMoment();
+  ASSERT_TRUE(user_.Play());
+  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
+  ASSERT_EQ(connectors.size(), 2u);
+  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
+  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
+  EXPECT_EQ(currentObject, connectors[1]);
+}
+
 // Clear in group mode asks for the kinds in the "Clear Domain" dialog: Nodes takes the
 // members with every connector attached to them and dissolves the group, Connectors
 // only those between members; Cancel clears nothing; Undo puts back what went.
@@ -393,9 +453,11 @@ TEST_F(ClipboardTest, ClearOfAGroupRemovesTheKindsChosenAndUndoPutsThemBack) {
     EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), (Blocks{ab, bo})) << c.name;
     EXPECT_EQ(Blocks(GroupMembers(), GroupMembers() + GroupMemberCount()), (Blocks{a, b}))
         << c.name;
+    EXPECT_TRUE(groupMode) << c.name;  // the group as it was before the Clear
     EXPECT_EQ(UndoText(), "&Redo Clear\tAlt+Bksp") << c.name;
     Undo();
     EXPECT_EQ(Children(PageStub(page_, NODE_STUB)), c.nodes) << c.name;
+    EXPECT_EQ(groupMode, c.group) << c.name;  // as the Clear left it
     Undo();
   }
 }

@@ -2,7 +2,8 @@
 // through the frame's Qt window as a user's would be, each one once the editor is
 // idle. At the top level idle means the main loop has emptied the queue; inside a
 // loop that follows the mouse (a drag, a tracker, a pick) it means that loop has
-// looked at an empty queue a few times, so it has seen where the last step left the
+// looked a few times at a queue that did not change (empty, or holding only what the
+// loop leaves for the main loop), so it has seen where the last step left the
 // pointer. The steps inside such loops are given from the queue's clock, which the
 // loops consult at every look.
 //
@@ -207,7 +208,7 @@ class ScriptedUser {
     std::function<void()> act;
   };
 
-  // Looks at an empty queue before a step is given inside a loop: more than the
+  // Looks at an unchanged queue before a step is given inside a loop: more than the
   // editor's own short waits take (telling a held press from a click, flashing an
   // outline), so that a step never comes in the middle of one. And the looks before
   // a loop that waits for what the script does not give is given up.
@@ -244,8 +245,12 @@ class ScriptedUser {
     if (!u) return 0;
     const uint32_t now = ++u->now_;
     if (!u->playing_ || u->acting_) return now;
-    // The editor's idle timer, waiting for the main loop, does not make it busy.
-    if (QueuedMessageCountWithoutTimers() != 0) {
+    // A loop is idle when what waits has not changed since its last look: nothing,
+    // or only what it leaves for the main loop (the timers, another window's
+    // messages, such as the release of the click that chose a page).
+    const uint64_t waiting = QueueContentsKey();
+    if (waiting != u->lastWaiting_) {
+      u->lastWaiting_ = waiting;
       u->idleLooks_ = 0;
       return now;
     }
@@ -273,6 +278,7 @@ class ScriptedUser {
   Condition during_;
   uint32_t now_ = 0;
   int idleLooks_ = 0;
+  uint64_t lastWaiting_ = 0;
   bool playing_ = false;
   bool acting_ = false;
   bool failed_ = false;
