@@ -9,6 +9,7 @@
 #include "resources/commands.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/pages/coarsen_fixture.h"
+#include "tests/pages/hierarchy_link_problems.h"
 
 namespace {
 
@@ -195,17 +196,16 @@ TEST_F(CoarsenTest, ThreeLevelsSurviveSaveAndOpen) {
 }
 
 // Clear keeps its objects for Undo until the next command discards the record: then
-// they are destroyed, except those the diagram still names (a port node standing for
-// one, a hidden cross link with an end on one), whose numbers must not come back
-// as another object's.
-TEST_F(CoarsenTest, ClearedObjectsTheDiagramStillNamesOutliveTheUndoRecord) {
+// they go for good with what names them (the port node standing for a neighbour, the
+// hidden cross link with an end on an inner box), so that no number left in the
+// diagram comes back as another object's.
+TEST_F(CoarsenTest, ClearedObjectsGoWithWhatNamesThemWithTheUndoRecord) {
   const struct {
     const char* name;
     bool inner;  // the box inside the coarse node, else its neighbour outside
   } cases[] = {{"neighbour named by a port node", false},
                {"inner box named by a cross link", true}};
   int x = -200;
-  std::vector<BlockNum> kept;
   for (const auto& c : cases) {
     const BlockNum a = Add(TEMPLATE_BOX, x, -100, 30, 20);
     const BlockNum n = Add(TEMPLATE_BOX, x, 0, 30, 20);
@@ -223,26 +223,22 @@ TEST_F(CoarsenTest, ClearedObjectsTheDiagramStillNamesOutliveTheUndoRecord) {
     WindowRecord* window = c.inner ? ShowPage(sub) : record_;
     ASSERT_TRUE(window && Run()) << c.name;
     const BlockNum target = c.inner ? a : n;
-    kept.push_back(target);
     ScriptedUser user;
     user.Attach(window);
     user.Pause().Click(CoordToInt(GetBlockField(target, SEL_CENTER_X)),
                        CoordToInt(GetBlockField(target, SEL_CENTER_Y)) - 7);
     user.Key(HOST_KEY_DELETE).Key(HOST_KEY_DELETE);  // Clear; the next Clear discards
     ASSERT_TRUE(user.Play()) << c.name;
-    EXPECT_TRUE(IsValidBlock(target) && IsHeldForUndo(target)) << c.name;
-    EXPECT_EQ(GetBlockField(target, SEL_KIND), KIND_NODE) << c.name;
-    if (c.inner) {
-      EXPECT_TRUE(Hidden(an)) << c.name;
-      EXPECT_EQ(GetBlockField(an, SEL_SOURCE), a) << c.name;
-    } else {
-      EXPECT_EQ(GetBlockField(port, SEL_PORT_OF), n) << c.name;
-    }
-    EXPECT_NE(Add(TEMPLATE_BOX, 0, 300, 10, 10), target) << c.name;
+    EXPECT_FALSE(IsHeldForUndo(target)) << c.name;
+    if (c.inner)
+      EXPECT_FALSE(IsKind(an, KIND_CONNECTOR) && GetBlockField(an, SEL_SOURCE) == a) << c.name;
+    else
+      EXPECT_FALSE(IsKind(port, KIND_NODE) && GetBlockField(port, SEL_PORT_OF) == n) << c.name;
+    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{}) << c.name;
     if (c.inner) ShowPage(page_);
     ASSERT_TRUE(Run());
   }
-  // Copy exchanges the clipboards: the kept objects are not the clipboard's.
+  // Copy exchanges the clipboards: what it takes is the copy.
   const BlockNum z = Add(TEMPLATE_BOX, 200, 200, 30, 20);
   Select(z);
   ScriptedUser user;
@@ -253,8 +249,6 @@ TEST_F(CoarsenTest, ClearedObjectsTheDiagramStillNamesOutliveTheUndoRecord) {
   ASSERT_NE(FirstChild(RootStub(CUT_COPY_STUB)), 0);
   EXPECT_EQ(GetBlockField(FirstChild(RootStub(CUT_COPY_STUB)), SEL_CENTER_X),
             GetBlockField(z, SEL_CENTER_X));
-  for (BlockNum b : kept)
-    EXPECT_TRUE(IsValidBlock(b) && IsHeldForUndo(b));
   // What nothing names goes.
   user.Key(HOST_KEY_DELETE).Key(HOST_KEY_DELETE);
   ASSERT_TRUE(user.Play());
