@@ -41,7 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  format_fuzz::ResetDiagram();
+  // Nothing of one input outlives it: the next starts from the same empty store, and
+  // libFuzzer counts as many frees as allocations in every run.
+  struct Cleanup {
+    ~Cleanup() { format_fuzz::ResetDiagram(); }
+  } cleanup;
   // Current without a window: the harness shows no pages.
   SetCurrentPage(format_fuzz::AddPage(), -1);
   SetCurrentObject(0, -1);
