@@ -1,9 +1,10 @@
 // Load Text and Save Text at size, in the running editor (offscreen, paged store): a
 // text file of 100 KB and of 1 MB loaded by block count (pieces of 30,000 bytes) and
 // by delimiters (sections of about 1 KB, each a block holding an inner block and a
-// block short enough to stay inline), each into a new diagram, and Save Text of the
-// tree loaded by delimiters. The summary gives the 1 MB times against 1 s and their
-// ratio to ten times the 100 KB (linear growth keeps it near 1).
+// block short enough to stay inline), each into a new diagram; the same by delimiters
+// with an open delimiter before the sections that nothing closes, so that every box
+// made is deleted again; and Save Text of the tree loaded by delimiters. The summary gives the 1 MB
+// times against 1 s and their ratio to ten times the 100 KB (linear growth keeps it near 1).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,12 +55,14 @@ std::string Sections(size_t size) {
   return bytes;
 }
 
-// The file C:\NAME holding `size` bytes of sections, written once.
-std::string TextFileOf(size_t size) {
-  const std::string name = "IN" + std::to_string(size) + ".TXT";
+// The file C:\NAME holding `size` bytes of sections, written once; `unmatched`: an
+// open delimiter before them that nothing closes.
+std::string TextFileOf(size_t size, bool unmatched = false) {
+  const std::string name = (unmatched ? "UN" : "IN") + std::to_string(size) + ".TXT";
   static std::string written;
   if (written.find(name) == std::string::npos) {
-    std::ofstream(TheDrive().root() + "/" + name, std::ios::binary) << Sections(size);
+    std::ofstream(TheDrive().root() + "/" + name, std::ios::binary)
+        << (unmatched ? "{" : "") << Sections(size - unmatched);
     written += name + "|";
   }
   return "C:\\" + name;
@@ -91,6 +94,22 @@ void LoadText(benchmark::State& state, size_t size, bool byCount) {
     state.ResumeTiming();
     if (!Load(name, byCount)) {
       state.SkipWithError("nothing was loaded");
+      return;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// The open delimiter without a close is met last: every box made is deleted again.
+void LoadUnmatched(benchmark::State& state, size_t size) {
+  if (!Started(state)) return;
+  const std::string name = TextFileOf(size, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    NewDiagram();
+    state.ResumeTiming();
+    if (Load(name, false) || FirstChild(PageStub(currentPage, NODE_STUB))) {
+      state.SkipWithError("boxes were left");
       return;
     }
   }
@@ -135,6 +154,12 @@ void BM_LoadByDelimiters100K(benchmark::State& state) {
 void BM_LoadByDelimiters1M(benchmark::State& state) {
   LoadText(state, k1M, false);
 }
+void BM_LoadUnmatched100K(benchmark::State& state) {
+  LoadUnmatched(state, k100K);
+}
+void BM_LoadUnmatched1M(benchmark::State& state) {
+  LoadUnmatched(state, k1M);
+}
 void BM_SaveText100K(benchmark::State& state) {
   SaveTree(state, k100K);
 }
@@ -145,6 +170,8 @@ BENCHMARK(BM_LoadByCount100K)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_LoadByCount1M)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_LoadByDelimiters100K)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_LoadByDelimiters1M)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_LoadUnmatched100K)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_LoadUnmatched1M)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_SaveText100K)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_SaveText1M)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
@@ -158,6 +185,8 @@ class SummaryReporter : public TimesReporter {
     ScalingLine("Load Text by count, 1 MB", "BM_LoadByCount1M", "BM_LoadByCount100K", 1000,
                 "1M / (10 x 100K)");
     ScalingLine("Load Text by delimiters, 1 MB", "BM_LoadByDelimiters1M", "BM_LoadByDelimiters100K",
+                1000, "1M / (10 x 100K)");
+    ScalingLine("Unmatched, every box deleted, 1 MB", "BM_LoadUnmatched1M", "BM_LoadUnmatched100K",
                 1000, "1M / (10 x 100K)");
     ScalingLine("Save Text, 1 MB", "BM_SaveText1M", "BM_SaveText100K", 1000, "1M / (10 x 100K)");
     std::fflush(stdout);

@@ -55,9 +55,12 @@ int32_t DelimiterLength(const char* field) {
   return static_cast<int32_t>(strnlen(field, 11));
 }
 
+// In the order made: the boxes lie at the end of the page's list in that order, and
+// unlinking one walks the list from its start, so that each is found just after the
+// page's other objects instead of after every box made before it.
 void DeleteBoxes(const std::vector<BlockNum>& boxes) {
-  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
-    if (IsTextObject(*it)) DeleteNode(*it, DELETE_NO_ASK);
+  for (BlockNum box : boxes)
+    if (IsTextObject(box)) DeleteNode(box, DELETE_NO_ASK);
 }
 
 // The referenced objects of the object's text that are its text children, in text

@@ -56,7 +56,10 @@ void SeedTexts(int argc, char** argv) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  format_fuzz::Start(argc, argv, false);
+  // The store's own default cache, as users run it: an input of more blocks than
+  // that still pages, while the many small ones do not swap a text out at nearly
+  // every block read (the diagram targets' cache of 20 halved the runs per second).
+  format_fuzz::Start(argc, argv, false, 140);
   SeedTexts(*argc, *argv);
   return 0;
 }
