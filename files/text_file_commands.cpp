@@ -13,12 +13,15 @@
 #include "platform/window.h"
 #include "render/render.h"
 #include "resources/commands.h"
+#include "store/handles.h"
 #include "text/text.h"
 
 namespace {
 
 constexpr const char* kTextPattern = "\\*.TXT";
 constexpr int16_t kCharactersInFile = 186;
+constexpr int16_t kNoMemoryForFile = 1054;
+constexpr int16_t kCloseFailure = 70;
 constexpr uint16_t kByDelimiters = 4;
 constexpr uint16_t kByCount = 5;
 
@@ -76,15 +79,22 @@ void LoadTextCommand() {
   int32_t length = 0;
   if (FileLength(file, &length) != FILE_OK) length = 0;
   ShowStatusFormat(kCharactersInFile, length);
-  const int16_t choice = DialogBox(BlockTextTemplate(), frameWindow, BLOCKTEXTPROC, 0);
   BlockNum top = 0;
-  if (choice == kByCount || choice == kByDelimiters) {
-    SetCursorShape(CURSOR_BUSY);
-    EndTextEditing();
-    top = choice == kByCount ? LoadTextByCount(file) : LoadTextFileByDelimiters(file);
-    SetCursorShape(CURSOR_ARROW);
+  // The file's bytes all end up in the texts of its boxes: a file larger than the
+  // largest free block is refused before anything is made.
+  if (static_cast<int64_t>(length) > static_cast<int64_t>(CompactMemory())) {
+    ShowAlert(kNoMemoryForFile);
+  } else {
+    const int16_t choice = DialogBox(BlockTextTemplate(), frameWindow, BLOCKTEXTPROC, 0);
+    if (choice == kByCount || choice == kByDelimiters) {
+      SetCursorShape(CURSOR_BUSY);
+      EndTextEditing();
+      top = choice == kByCount ? LoadTextByCount(file) : LoadTextFileByDelimiters(file);
+    }
   }
-  FileClose(file);
+  SetCursorShape(CURSOR_ARROW);
+  RestoreStatus();
+  if (FileClose(file) != FILE_OK) ShowAlert(kCloseFailure);
   if (!top) return;
   DiagramChanged = true;
   if (WindowRecord* window = WindowOfPage(currentPage)) {

@@ -96,6 +96,10 @@ bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
   bool found = false;
   int16_t at = 0, to = 0;
   TextSelectionOf(record, &at, &to);
+  // The text stays in memory while the referenced objects are read: reading them may
+  // take the object's own block, and its text with it, out of the paged store's cache.
+  const bool pinned = IsPinnedHandle(record);
+  PinHandle(record);
   while (IsLiveHandle(record)) {
     int32_t number = 0;
     int16_t start = 0, end = 0;
@@ -111,6 +115,7 @@ bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
     if (InTextTree(number, object)) continue;
     SetTextChild(number, object);
   }
+  if (!pinned) UnpinHandle(record);
   return found;
 }
 

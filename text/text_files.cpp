@@ -55,13 +55,17 @@ int32_t DelimiterLength(const char* field) {
   return static_cast<int32_t>(strnlen(field, 11));
 }
 
+// In the order made: the boxes lie at the end of the page's list in that order, and
+// unlinking one walks the list from its start, so that each is found just after the
+// page's other objects instead of after every box made before it.
 void DeleteBoxes(const std::vector<BlockNum>& boxes) {
-  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
-    if (IsTextObject(*it)) DeleteNode(*it, DELETE_NO_ASK);
+  for (BlockNum box : boxes)
+    if (IsTextObject(box)) DeleteNode(box, DELETE_NO_ASK);
 }
 
 // The referenced objects of the object's text that are its text children, in text
-// order: only those are part of its tree.
+// order: only those are part of its tree. The references are read before any other
+// block is: reading one may take the object's text out of the paged store's cache.
 std::vector<BlockNum> TreeChildren(BlockNum object) {
   std::vector<BlockNum> children;
   Handle record = TextRecordOf(object);
@@ -70,10 +74,12 @@ std::vector<BlockNum> TreeChildren(BlockNum object) {
   int16_t from = 0, start = 0, end = 0;
   int32_t number = 0;
   while (FindReference(TextBytes(record), from, length, &number, &start, &end)) {
-    if (IsTextObject(number) && GetBlockField(number, SEL_TEXT_PARENT) == object)
-      children.push_back(number);
+    children.push_back(number);
     from = end;
   }
+  std::erase_if(children, [object](BlockNum child) {
+    return !IsTextObject(child) || GetBlockField(child, SEL_TEXT_PARENT) != object;
+  });
   return children;
 }
 

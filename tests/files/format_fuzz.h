@@ -84,9 +84,9 @@ inline bool EmptyDirectory(const char* path) {
   return entries == 0;
 }
 
-// The store over a fresh drive; the corpus directory (the first argument that is no
-// option) is seeded when it is empty.
-inline void Start(int* argc, char*** argv, bool pageFiles) {
+// The store over a fresh drive, caching `cacheSize` blocks; the corpus directory
+// (the first argument that is no option) is seeded when it is empty.
+inline void Start(int* argc, char*** argv, bool pageFiles, int cacheSize = 20) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char pattern[] = "/tmp/vezeze-fuzz-XXXXXX";
   if (!mkdtemp(pattern)) std::abort();
@@ -97,7 +97,7 @@ inline void Start(int* argc, char*** argv, bool pageFiles) {
   std::atexit(RemoveDriveFolder);
   mkdir((drive + "/WINDOWS").c_str(), 0700);
   PutFile(drive + "/WINDOWS/WIN.INI", {});
-  std::ofstream(drive + "/WINDOWS/WIN.INI") << "[Zozadi]\r\nCacheSize=20\r\n";
+  std::ofstream(drive + "/WINDOWS/WIN.INI") << "[Zozadi]\r\nCacheSize=" << cacheSize << "\r\n";
   setenv("ZOZADI_DRIVES", ("C=" + drive).c_str(), 1);
   unsetenv("ZOZADI_WINDIR");
   setenv("TMP", drive.c_str(), 1);
