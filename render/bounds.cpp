@@ -7,6 +7,7 @@
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "platform/narrow.h"
+#include "render/page_of.h"
 #include "render/render.h"
 #include "render/walk.h"
 #include "text/text.h"
@@ -75,13 +76,6 @@ void ScaleVertices(Handle h, Fixed factor) {
   }
 }
 
-// The page an object lies on; 0 when it hangs under no page.
-BlockNum PageOf(BlockNum object) {
-  for (BlockNum b = object; b != 0; b = ParentOf(b))
-    if (GetBlockField(b, SEL_KIND) == KIND_PAGE) return b;
-  return 0;
-}
-
 void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
   Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
   if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return;
@@ -92,7 +86,7 @@ void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
   auto* text = static_cast<TextRecord*>(HandleAddress(h));
   ScaleRect(factor, &text->destination);
   ScaleRect(factor, &text->view);
-  BlockNum page = PageOf(object);
+  BlockNum page = PageAbove(object);
   const int32_t scale = page ? GetBlockField(page, SEL_SCALE_X) : 256;
   int32_t size = FixedScale(FixedMul(factor, scale * 256), GetBlockField(object, SEL_TEXT_SIZE));
   if (!drawOffset.on) size = std::min<int32_t>(size, kTextSizeLimit);
@@ -149,6 +143,32 @@ void ScaleOne(BlockNum object, Fixed factor) {
 }
 
 }  // namespace
+
+BlockNum PageAbove(BlockNum block) {
+  if (pageMemo.changes != TreeChangeCount()) {
+    pageMemo.pageOf.clear();
+    pageMemo.changes = TreeChangeCount();
+  }
+  // Up to the page or to a block whose page is known; every block passed lies on
+  // the same page. The walk ends: the tree read from a file is checked, and the
+  // root hangs under nothing.
+  std::vector<BlockNum> passed;
+  BlockNum page = 0;
+  for (BlockNum b = block; b != 0 && passed.size() < BLOCK_LIMIT; b = ParentOf(b)) {
+    if (const auto known = pageMemo.pageOf.find(b); known != pageMemo.pageOf.end()) {
+      page = known->second;
+      break;
+    }
+    passed.push_back(b);
+    if (GetBlockField(b, SEL_KIND) == KIND_PAGE) {
+      page = b;
+      break;
+    }
+  }
+  for (BlockNum b : passed)
+    pageMemo.pageOf[b] = page;
+  return page;
+}
 
 Rect PageBorderRect(BlockNum page) {
   const int32_t w = CoordToInt(GetBlockField(page, SEL_WIDTH));

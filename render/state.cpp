@@ -1,5 +1,6 @@
 // The render library's global state in one structure, the names that refer to its
 // fields, and its reset.
+#include "render/page_of.h"
 #include "render/render.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct RenderState {
   bool pageViewDrawing = false;
   bool scrapIsCurrent = false;
   Handle clipboardPicture = 0;
+  PageMemo pageMemo;
 };
 
 RenderState g_render;
@@ -29,6 +31,7 @@ DrawOffset& drawOffset = g_render.drawOffset;
 bool& pageViewDrawing = g_render.pageViewDrawing;
 bool& scrapIsCurrent = g_render.scrapIsCurrent;
 Handle& clipboardPicture = g_render.clipboardPicture;
+PageMemo& pageMemo = g_render.pageMemo;
 
 void ResetRenderState() {
   g_render = {};
