@@ -35,6 +35,11 @@ const TextRecord* TextOf(BlockNum object) {
   return static_cast<const TextRecord*>(HandleAddress(h));
 }
 
+// A centre moved by half a size, saturated: values from a damaged file may not fit.
+Coord Edge(Coord centre, int64_t by) {
+  return static_cast<Coord>(std::clamp<int64_t>(int64_t{centre} + by, INT32_MIN, INT32_MAX));
+}
+
 void Include(const Rect& r, Rect* bounds) {
   if (RectIsEmpty(r)) return;
   if (RectIsEmpty(*bounds))
@@ -196,10 +201,10 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
       const Coord x = GetBlockField(object, SEL_CENTER_X), y = GetBlockField(object, SEL_CENTER_Y);
       const Coord w = GetBlockField(object, SEL_WIDTH) / 2,
                   h = GetBlockField(object, SEL_HEIGHT) / 2;
-      bounds->left = Clamp16(CoordToInt(x - w));
-      bounds->top = Clamp16(CoordToInt(y - h));
-      bounds->right = Clamp16(CoordToInt(x + w));
-      bounds->bottom = Clamp16(CoordToInt(y + h));
+      bounds->left = Clamp16(CoordToInt(Edge(x, -int64_t{w})));
+      bounds->top = Clamp16(CoordToInt(Edge(y, -int64_t{h})));
+      bounds->right = Clamp16(CoordToInt(Edge(x, w)));
+      bounds->bottom = Clamp16(CoordToInt(Edge(y, h)));
       break;
     }
     case SHAPE_CURVE_TOP:

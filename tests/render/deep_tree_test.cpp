@@ -1,7 +1,8 @@
-// Damaged diagrams with region chains far deeper than any drawing makes: opened,
+// Damaged diagrams: region chains far deeper than any drawing makes, opened,
 // drawn, hit-tested, erased, bounded, scaled, counted, recorded as a picture and saved
 // on a thread with a 256 KB stack, which a walk that recursed once per level would
-// overflow. A chain that loops back into itself is refused when it is read.
+// overflow; a chain that loops back into itself, refused when it is read; a root
+// with a parent; geometry at the ends of its range.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -186,6 +187,32 @@ TEST_F(DeepTreeTest, RootLinkedUnderItsOwnStubIsOpenedWithoutIt) {
   ASSERT_EQ(MoveBlock(node, RootStub(CUT_COPY_STUB), POS_LAST), 1);
   EraseObject(node);  // on no page: nothing to erase
   ScaleObjectTree(node, 1 << 16);
+}
+
+// A box and a picture node whose centre and half size together pass the 32-bit range:
+// showing the page derives the box's Rect from them, and the bounds are taken.
+TEST_F(DeepTreeTest, CentreAndSizeAtTheEndsOfTheirRangeSaturate) {
+  std::vector<fb::Block> d = RegionChain(0);
+  fb::Block& box = d[8];
+  ASSERT_EQ(box.number, 11);
+  box.Link(0, 12, 8);
+  box.slots[14] = box.slots[15] = 0x69552D75u;  // near the top of the range
+  box.slots[16] = box.slots[17] = 0x6F534E60u;
+  fb::Block picture = box;
+  picture.number = 12;
+  picture.Link(0, 0, 8);
+  picture.slots[12] = 6;
+  picture.picture = fb::NoPicture(false);
+  picture.slots[14] = picture.slots[15] = 0x90000000u;  // near the bottom
+  d.insert(d.begin() + 9, picture);
+  ASSERT_EQ(OpenFile(d), FILE_OK);
+  Rect r;
+  GetBlockRect(11, &r);
+  EXPECT_EQ(r.right, 32767);
+  ObjectBounds(12, &r);
+  EXPECT_EQ(r.left, -32768);
+  Rect bounds = {0, 0, 0, 0};
+  TreeBounds(FirstChild(RootStub(PAGE_LIST)), &bounds);
 }
 
 }  // namespace
