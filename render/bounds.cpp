@@ -226,8 +226,11 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
 
 void TreeBounds(BlockNum object, Rect* bounds) {
   WalkSubtree(object, [bounds](BlockNum b) {
+    // What is not drawn does not count: a marked object with its subtree (a hidden
+    // substructure's regions too), a hidden one without its children.
     const int32_t flags = GetBlockField(b, SEL_FLAGS);
-    if (flags & (FLAG_MARKED | FLAG_HIDDEN)) return true;
+    if (flags & FLAG_MARKED) return false;
+    if (flags & FLAG_HIDDEN) return true;
     Rect r;
     if ((outlineOnly || !(flags & FLAG_NO_OUTLINE)) && ObjectBounds(b, &r)) Include(r, bounds);
     if (const TextRecord* text = TextOf(b)) Include(text->destination, bounds);
