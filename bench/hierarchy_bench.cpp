@@ -1,19 +1,25 @@
 // The page hierarchy in the running editor (offscreen): building and drawing the page
 // structure window for a diagram of 1,000 pages nested 10 deep (100 chains of ten
 // pages, each a subpage of a node on the one above), in tree and outline form,
-// against the same for 100 pages. The summary gives the times against 50 ms and the
-// 1,000 over ten times the 100 (linear growth keeps it near 1).
+// against the same for 100 pages; and coarsening a group of 400 nodes joined in a
+// chain, 200 of them joined to a node outside, into one coarse node, and refining it
+// back, each with the page repainted, against the same for 40 nodes (20 outside).
+// The summary gives the times against 50 ms (structure) and 200 ms (coarsen, refine)
+// and the large over ten times the small (linear growth keeps it near 1).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
 #include "editor/windows.h"
 #include "files/settings_records.h"
+#include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/window.h"
+#include "render/render.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 
@@ -101,6 +107,98 @@ void BM_Outline100(benchmark::State& state) {
   ShowStructure(state, 10, 1);
 }
 
+// A new diagram with a page of `count` nodes in rows of 20, each joined to the next,
+// every second one also joined to a node of its own in the rows below.
+struct GroupScene {
+  BlockNum page = 0;
+  std::vector<BlockNum> members;
+};
+
+BlockNum AddBox(BlockNum page, int x, int y) {
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  t->centerX = CoordFromInt(x);
+  t->centerY = CoordFromInt(y);
+  t->width = CoordFromInt(12);
+  t->height = CoordFromInt(8);
+  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+}
+
+bool MakeGroupScene(int count, GroupScene* scene) {
+  g_pages = 0;  // the structure benchmarks make their diagram again
+  if (!MakeEmptyDiagram()) return false;
+  scene->page = NewPageCommand();
+  if (!scene->page || !RunEditor()) return false;
+  scene->members.clear();
+  for (int i = 0; i < count; ++i) {
+    const BlockNum n = AddBox(scene->page, -190 + (i % 20) * 20, -250 + (i / 20) * 12);
+    if (!n) return false;
+    if (i > 0 && !CreateConnector(&pageDefaults, scene->page, scene->members.back(), n))
+      return false;
+    scene->members.push_back(n);
+    if (i % 2) continue;
+    const BlockNum outside = AddBox(scene->page, -190 + (i % 40) * 10, 50 + (i / 40) * 12);
+    if (!outside || !CreateConnector(&pageDefaults, scene->page, n, outside)) return false;
+  }
+  return RunEditor();
+}
+
+// Times Coarsen (`coarsen`) or Refine, the other done between the timed runs; each
+// with the page repainted.
+void CoarsenAndRefine(benchmark::State& state, int count, bool coarsen) {
+  if (!Started()) {
+    state.SkipWithError(g_error.c_str());
+    return;
+  }
+  GroupScene scene;
+  if (!MakeGroupScene(count, &scene)) {
+    state.SkipWithError("the diagram was not made");
+    return;
+  }
+  const int16_t members = static_cast<int16_t>(scene.members.size());
+  for (auto _ : state) {
+    if (!coarsen) state.PauseTiming();
+    const BlockNum subpage = Coarsen(scene.page, scene.members.data(), members, 0);
+    RunEditor();
+    if (!coarsen) state.ResumeTiming();
+    const BlockNum coarse = RefinedNodeOf(subpage);
+    if (!subpage || !coarse) {
+      state.SkipWithError("Coarsen failed");
+      return;
+    }
+    if (coarsen) state.PauseTiming();
+    const bool refined = Refine(scene.page, coarse);
+    RunEditor();
+    if (coarsen) state.ResumeTiming();
+    if (!refined) {
+      state.SkipWithError("Refine failed");
+      return;
+    }
+    // The coarse box goes, so that every run starts from the same page.
+    state.PauseTiming();
+    EraseObject(coarse);
+    RemoveFromHistory(ParentOf(coarse), coarse);
+    DestroyBlock(coarse);
+    state.ResumeTiming();
+  }
+}
+
+void BM_Coarsen400(benchmark::State& state) {
+  CoarsenAndRefine(state, 400, true);
+}
+void BM_Coarsen40(benchmark::State& state) {
+  CoarsenAndRefine(state, 40, true);
+}
+void BM_Refine400(benchmark::State& state) {
+  CoarsenAndRefine(state, 400, false);
+}
+void BM_Refine40(benchmark::State& state) {
+  CoarsenAndRefine(state, 40, false);
+}
+
+BENCHMARK(BM_Coarsen400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Coarsen40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Refine400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Refine40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Structure1000)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Outline1000)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Structure100)->Unit(benchmark::kMillisecond)->MinTime(0.3);
@@ -117,6 +215,8 @@ class SummaryReporter : public TimesReporter {
                 "1000 / (10 x 100)");
     ScalingLine("Structure window, outline, 1,000", "BM_Outline1000", "BM_Outline100", 50,
                 "1000 / (10 x 100)");
+    ScalingLine("Coarsen a group of 400", "BM_Coarsen400", "BM_Coarsen40", 200, "400 / (10 x 40)");
+    ScalingLine("Refine it back", "BM_Refine400", "BM_Refine40", 200, "400 / (10 x 40)");
     std::fflush(stdout);
   }
 };

@@ -53,32 +53,70 @@ void ForgetObject(BlockNum object) {
   SetCurrentObject(0, -1);
 }
 
-// The port nodes on the subpages of coarse nodes at the connector's ends that were
-// made for it: they stand for the other end and their slot 21 records it.
+// A hidden cross-page connector where one lives: a connector with the cross-link
+// flag in a page's connector list. Numbers stored in objects come from files too,
+// so nothing else (a node, a page, a list, what the clipboard holds) is taken for
+// one.
+bool IsHiddenLink(BlockNum block) {
+  if (!IsKindOf(block, KIND_CONNECTOR) || !(GetBlockField(block, SEL_FLAGS) & FLAG_CROSS_LINK))
+    return false;
+  const BlockNum page = PageOf(block);
+  return IsKindOf(page, KIND_PAGE) && ParentOf(block) == PageStub(page, CONNECTOR_STUB);
+}
+
+// The page a coarse node (not an attached one) refines, when both sides say so.
+BlockNum CoarseSubpageOf(BlockNum node) {
+  if (!IsKindOf(node, KIND_NODE) || (GetBlockField(node, SEL_ATTACHMENT) & 1)) return 0;
+  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
+  if (!IsKindOf(subpage, KIND_PAGE) || GetBlockField(subpage, SEL_COARSE_NODE) != node) return 0;
+  return subpage;
+}
+
+void AddOnce(std::vector<BlockNum>* list, BlockNum b) {
+  if (std::find(list->begin(), list->end(), b) == list->end()) list->push_back(b);
+}
+
+// The hidden connectors of the hierarchy in the connector list `list` that have an
+// end on `node`.
+void HiddenLinksOf(BlockNum node, BlockNum list, std::vector<BlockNum>* links) {
+  for (BlockNum c = FirstChild(list); c; c = NextSibling(c))
+    if (IsHiddenLink(c) &&
+        (GetBlockField(c, SEL_SOURCE) == node || GetBlockField(c, SEL_DEST) == node))
+      AddOnce(links, c);
+}
+
+}  // namespace
+
 std::vector<BlockNum> PortNodesFor(BlockNum connector) {
   std::vector<BlockNum> ports;
-  const BlockNum ends[2] = {GetBlockField(connector, SEL_SOURCE),
-                            GetBlockField(connector, SEL_DEST)};
+  if (!IsKindOf(connector, KIND_CONNECTOR)) return ports;
+  const BlockNum owners[2] = {GetBlockField(connector, SEL_SOURCE),
+                              GetBlockField(connector, SEL_DEST)};
+  const BlockNum ends[2] = {GetBlockField(connector, SEL_SOURCE_END),
+                            GetBlockField(connector, SEL_DEST_END)};
+  const BlockNum coarseSubpage = GetBlockField(connector, SEL_COARSE_SUBPAGE);
   for (int i = 0; i < 2; ++i) {
-    const BlockNum subpage = GetBlockField(ends[i], SEL_SUBPAGE);
-    if (!IsKindOf(ends[i], KIND_NODE) || !IsKindOf(subpage, KIND_PAGE)) continue;
+    const BlockNum subpage = CoarseSubpageOf(owners[i]);
+    if (!subpage || owners[i] == owners[1 - i]) continue;
+    // A coarse connector ties the port nodes coarsening made for the other end to
+    // the coarse level; other connectors to a coarse node left one port node each.
+    const bool coarse = coarseSubpage == subpage;
     for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
-      if (!IsKindOf(n, KIND_NODE) || GetBlockField(n, kPortConnector) != connector) continue;
-      if (GetBlockField(n, SEL_PORT_OF) != ends[1 - i]) continue;
-      if (std::find(ports.begin(), ports.end(), n) == ports.end()) ports.push_back(n);
+      if (!IsKindOf(n, KIND_NODE)) continue;
+      const BlockNum standsFor = GetBlockField(n, SEL_PORT_OF);
+      if (standsFor == 0 || (standsFor != owners[1 - i] && standsFor != ends[1 - i])) continue;
+      const BlockNum slot = GetBlockField(n, kPortConnector);
+      if (slot == connector || (coarse && slot == 0)) AddOnce(&ports, n);
     }
   }
   return ports;
 }
 
-}  // namespace
-
 int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   if (!IsKindOf(connector, KIND_CONNECTOR)) return 0;
   if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(connector, kDeleteConnectorQuestion)) return 0;
   const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
-  const bool hasLink = link != connector && IsKindOf(link, KIND_CONNECTOR) &&
-                       (GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK);
+  const bool hasLink = link != connector && IsHiddenLink(link);
   const std::vector<BlockNum> ports = PortNodesFor(connector);
   // Connectors ending on its regions go with them.
   std::vector<BlockNum> onRegions;
@@ -91,7 +129,12 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
     return 0;
   }
   RemoveFromHistory(list, connector);
-  if (hasLink && IsKindOf(link, KIND_CONNECTOR)) DestroyBlock(link);
+  // Nothing has been made since the connector went, so a number still naming a
+  // hidden link names the same one.
+  if (hasLink && IsHiddenLink(link)) {
+    RemoveFromHistory(ParentOf(link), link);
+    DestroyBlock(link);
+  }
   for (BlockNum port : ports)
     DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
   for (BlockNum c : onRegions)
@@ -99,36 +142,77 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
   return 1;
 }
 
+void DeleteHiddenLinksTo(BlockNum node, BlockNum page) {
+  if (!IsKindOf(page, KIND_PAGE)) return;
+  // On its own page: the originals of its crossing connectors; when the page is
+  // attached to nodes elsewhere, also the cross connectors attaching carried over to
+  // their pages.
+  std::vector<BlockNum> links;
+  HiddenLinksOf(node, PageStub(page, CONNECTOR_STUB), &links);
+  if (GetBlockField(page, SEL_PAGE_ATTACH_COUNT) != 0)
+    for (BlockNum p = FirstChild(RootStub(PAGE_LIST)); p; p = NextSibling(p))
+      if (p != page && IsKindOf(p, KIND_PAGE))
+        HiddenLinksOf(node, PageStub(p, CONNECTOR_STUB), &links);
+  // Deleting one may take another (a port node's connectors) already.
+  for (BlockNum c : links)
+    if (IsHiddenLink(c)) DeleteConnector(c, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+}
+
+void DeletePortLink(BlockNum node, BlockNum page) {
+  const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
+  if (!IsKindOf(node, KIND_NODE) || represented == 0) return;
+  // Its slot 21 connector, or the coarse connector between the represented object and
+  // the coarse node whose subpage holds the port node. Either must have an end on the
+  // represented object: a slot from a file may name any connector.
+  auto joins = [represented](BlockNum c) {
+    return GetBlockField(c, SEL_SOURCE) == represented ||
+           GetBlockField(c, SEL_DEST) == represented ||
+           GetBlockField(c, SEL_SOURCE_END) == represented ||
+           GetBlockField(c, SEL_DEST_END) == represented;
+  };
+  BlockNum link = GetBlockField(node, kPortConnector);
+  if (!IsKindOf(link, KIND_CONNECTOR) || IsHeldForUndo(link) || !joins(link)) {
+    link = 0;
+    const BlockNum above = IsKindOf(represented, KIND_NODE) || IsKindOf(represented, KIND_REGION)
+                               ? PageOf(represented)
+                               : 0;
+    for (BlockNum c = FirstChild(PageStub(above, CONNECTOR_STUB));
+         c && !link && IsKindOf(page, KIND_PAGE); c = NextSibling(c))
+      if (IsKindOf(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page && joins(c))
+        link = c;
+  }
+  // The node stands for nothing any more, so that the link's own port nodes are the
+  // others.
+  SetBlockField(node, SEL_PORT_OF, 0);
+  SetBlockField(node, kPortConnector, 0);
+  if (link) DeleteConnector(link, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+}
+
 int16_t DeleteNode(BlockNum node, int16_t flags) {
   if (!IsKindOf(node, KIND_NODE)) return 0;
   if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion)) return 0;
-  // A coarse node lets go of its subpage first; the page stays.
-  if (IsKindOf(GetBlockField(node, SEL_SUBPAGE), KIND_PAGE)) DetachPage(node);
-  // A port node takes the connector that ties what it stands for to the coarse level:
-  // its slot 21 connector, or one on the represented object's page whose coarse
-  // subpage is the port node's page.
-  const BlockNum represented = GetBlockField(node, SEL_PORT_OF);
-  if (!(flags & DELETE_FOR_HIERARCHY) && represented != 0) {
-    BlockNum link = GetBlockField(node, kPortConnector);
-    if (!IsKindOf(link, KIND_CONNECTOR)) {
-      link = 0;
-      const BlockNum page = PageOf(node);
-      const BlockNum above = IsKindOf(represented, KIND_NODE) || IsKindOf(represented, KIND_REGION)
-                                 ? PageOf(represented)
-                                 : 0;
-      for (BlockNum c = FirstChild(PageStub(above, CONNECTOR_STUB)); c && !link; c = NextSibling(c))
-        if (IsKindOf(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page) link = c;
-    }
-    if (link) DeleteConnector(link, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
-    // The connector's port nodes may have included this one.
+  // A coarse or attached node lets go of its page first; the page stays. A claim on
+  // a page that does not name the node back (a damaged file) is only forgotten:
+  // detaching would take the port nodes and links of another node's subpage.
+  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
+  if (IsKindOf(subpage, KIND_PAGE) && ((GetBlockField(node, SEL_ATTACHMENT) & 1) ||
+                                       GetBlockField(subpage, SEL_COARSE_NODE) == node))
+    DetachPage(node);
+  else
+    SetBlockField(node, SEL_SUBPAGE, 0);
+  if (!(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0) {
+    DeletePortLink(node, PageOf(node));
+    // The link's own port nodes may have included this one.
     if (!IsKindOf(node, KIND_NODE)) return 1;
   }
 
   std::vector<BlockNum> connectors;
-  if (!IsHeldForUndo(node)) connectors = AttachedConnectors(PageOf(node), node);
+  const bool held = IsHeldForUndo(node);
+  if (!held) connectors = AttachedConnectors(PageOf(node), node);
   RemoveFromHistory(ParentOf(node), node);
   for (BlockNum c : connectors)
     DeleteConnector(c, DELETE_NO_ASK);
+  if (!held) DeleteHiddenLinksTo(node, PageOf(node));
 
   EraseObject(node);
   ForgetObject(node);

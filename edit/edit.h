@@ -123,9 +123,21 @@ enum : int16_t {
 // nothing changes). A coarse node detaches its subpage first; a port node takes the
 // connector tying what it stands for to the coarse level. Success.
 int16_t DeleteNode(BlockNum node, int16_t flags);
+// A port node on `page` stands for nothing any more, and the connector tying what it
+// stood for to the coarse level goes (its slot 21 connector, or the coarse connector
+// into `page`). Deleting the node does this unless on behalf of the hierarchy.
+void DeletePortLink(BlockNum node, BlockNum page);
+// The hidden connectors of the hierarchy with an end on the node, which lies (or,
+// held for undo, lay) on `page`: those on the page, and those on pages whose nodes
+// attach it.
+void DeleteHiddenLinksTo(BlockNum node, BlockNum page);
 // A connector with its hidden cross link and the port nodes made for it; asks 172
 // first. Success.
 int16_t DeleteConnector(BlockNum connector, int16_t flags);
+// The port nodes made for the connector on the subpages of coarse nodes at its ends:
+// those standing for its other end whose slot 21 names it, and for a coarse connector
+// those coarsening made for its other end.
+std::vector<BlockNum> PortNodesFor(BlockNum connector);
 // A region with its own regions and the connectors ending on them; asks 173 first.
 // Success.
 int16_t DeleteRegion(BlockNum region, int16_t flags);

@@ -71,30 +71,22 @@ bool AppendText(BlockNum from, BlockNum to) {
   return true;
 }
 
-constexpr int16_t kSourceEnds[2] = {SEL_SOURCE, SEL_SOURCE_END};
-constexpr int16_t kDestEnds[2] = {SEL_DEST, SEL_DEST_END};
-
-// When the connector's other end is a coarse node, the port nodes on its subpage
-// that stood for the merged object because of this connector (slot 21) stand for
-// the target now.
-void RepointPortNodes(BlockNum coarse, BlockNum connector, BlockNum merged, BlockNum target) {
-  const BlockNum subpage = GetBlockField(coarse, SEL_SUBPAGE);
-  if (!IsKindOf(coarse, KIND_NODE) || !IsKindOf(subpage, KIND_PAGE)) return;
-  for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
-    if (!IsKindOf(n, KIND_NODE) || GetBlockField(n, SEL_PORT_OF) != merged) continue;
-    if (GetBlockField(n, SEL_ATTACHMENT) == connector) SetBlockField(n, SEL_PORT_OF, target);
-  }
-}
-
 // The merged object's connectors to objects outside the merge go to the target,
 // unless the target already has an equivalent one: then this one goes with the
 // merged object (its text joined to the other's when asked). Connectors among the
 // merged objects and the target would join the target to itself: they go too.
 void TakeOverConnectors(BlockNum page, const std::vector<BlockNum>& merged, BlockNum target) {
   std::vector<BlockNum> connectors;
-  for (BlockNum m : merged)
-    for (BlockNum c : AttachedConnectors(page, m))
+  for (BlockNum m : merged) {
+    const std::vector<BlockNum> own = AttachedConnectors(page, m);
+    // The hierarchy's links to it go to the target: port nodes standing for it on
+    // its neighbours' subpages, and the hidden cross links of its connectors, on
+    // this page and, for port connectors, on the pages above.
+    RepointPortNodes(m, target);
+    FollowCrossLinks(page, own, m, target, true);
+    for (BlockNum c : own)
       if (!Contains(connectors, c)) connectors.push_back(c);
+  }
   for (BlockNum c : connectors) {
     const BlockNum s = GetBlockField(c, SEL_SOURCE), d = GetBlockField(c, SEL_DEST);
     const bool fromMerged = Contains(merged, s);
@@ -111,17 +103,6 @@ void TakeOverConnectors(BlockNum page, const std::vector<BlockNum>& merged, Bloc
     const int16_t picked = fromMerged ? SEL_SOURCE_END : SEL_DEST_END;
     SetBlockField(c, owner, target);
     if (GetBlockField(c, picked) == end) SetBlockField(c, picked, target);
-    RepointPortNodes(other, c, end, target);
-  }
-  // The hidden cross links of the page hierarchy follow the same way.
-  for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
-    if (!IsKindOf(c, KIND_CONNECTOR) || !(GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)) continue;
-    for (const int16_t* ends : {kSourceEnds, kDestEnds}) {
-      const BlockNum owner = GetBlockField(c, ends[0]);
-      if (!Contains(merged, owner)) continue;
-      SetBlockField(c, ends[0], target);
-      if (GetBlockField(c, ends[1]) == owner) SetBlockField(c, ends[1], target);
-    }
   }
 }
 

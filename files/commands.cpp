@@ -202,7 +202,7 @@ void FileCommand(int16_t command) {
       PrintPreviewCommand();
       break;
     case CMD_PAGE_SETUP:
-      PageSetup();
+      PageSetupCommand();
       break;
     case CMD_PRINT:
       PrintDiagram((GetKeyState(KEY_SHIFT) & KEY_STATE_DOWN) != 0 ? PRINT_CURRENT_PAGE : PRINT_ASK);

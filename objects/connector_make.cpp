@@ -128,22 +128,29 @@ bool IsPortNode(BlockNum object) {
 }
 
 void DeleteCrossLink(BlockNum link) {
-  // The slot may hold a stale number: only a hidden connector is destroyed.
+  // The slot may hold a stale number: only a hidden connector in a page's connector
+  // list is destroyed.
   if (!IsKindOf(link, KIND_CONNECTOR) || !(GetBlockField(link, SEL_FLAGS) & FLAG_CROSS_LINK))
     return;
+  const BlockNum page = PageOf(link);
+  if (!IsKindOf(page, KIND_PAGE) || ParentOf(link) != PageStub(page, CONNECTOR_STUB)) return;
   RemoveFromHistory(ParentOf(link), link);
   DestroyBlock(link);
 }
 
+bool connectorBookkeepingHeld = false;
+
 void ConnectorBookkeeping(BlockNum connector) {
+  if (connectorBookkeepingHeld) return;
   MakeCrossLink(connector);
   const BlockNum source = GetBlockField(connector, SEL_SOURCE);
   const BlockNum dest = GetBlockField(connector, SEL_DEST);
   if (source == dest || PageOf(source) != PageOf(dest)) return;
   // A coarse node at an end gets a port node for the other end on its subpage,
-  // placed on the subpage's border towards that end, as coarsening places them;
-  // they are made together with coarsening, which makes port nodes.
+  // placed on the subpage's border towards that end, as coarsening places them.
   const BlockNum sourceSub = CoarseSubpage(source), destSub = CoarseSubpage(dest);
+  if (sourceSub) MakePortNodeFor(source, dest, connector);
+  if (destSub) MakePortNodeFor(dest, source, connector);
   if ((sourceSub != 0) == (destSub != 0)) return;
   // Only the first connector between a coarse node and another owner leads to the
   // subpage.

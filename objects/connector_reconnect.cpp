@@ -2,6 +2,7 @@
 // click hits a node or region, which becomes the new end.
 #include <vector>
 
+#include "edit/edit.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "objects/connector_internal.h"
@@ -46,8 +47,11 @@ void ReconnectEnd(BlockNum connector, int16_t end) {
     ShowAlert(kMsgPortNodes);
     return;
   }
-  // The port nodes that stood for the old end on a coarse node's subpage are
-  // deleted with coarsening, which makes them; the old cross link goes here.
+  // The port nodes made for the connector on a coarse node's subpage stand for its
+  // old ends; they go, and the bookkeeping below makes those of the new ends.
+  std::vector<BlockNum> oldPorts;
+  for (BlockNum port : PortNodesFor(connector))
+    if (GetBlockField(port, SEL_ATTACHMENT) == connector) oldPorts.push_back(port);
   const BlockNum oldLink = t.crossLink;
   changed.crossLink = 0;
   changed.coarseSubpage = 0;
@@ -62,6 +66,8 @@ void ReconnectEnd(BlockNum connector, int16_t end) {
     EraseObject(connector);
     return;
   }
+  for (BlockNum port : oldPorts)
+    DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
   DeleteCrossLink(oldLink);
   if (!RecordInHistory(ParentOf(connector), connector)) ShowAlert(kMsgUpdateHistory);
   EraseObject(connector);

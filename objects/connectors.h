@@ -32,6 +32,10 @@ constexpr int32_t CROSS_LINK_FLAGS = 0x0007;
 // A connector drawn with the mouse has at most this many points, ends included.
 constexpr int16_t MAX_CONNECTOR_POINTS = 61;
 
+// While set, new connectors start no bookkeeping in the page hierarchy (no cross
+// link, port node or coarse subpage): coarsening makes those of its own.
+extern bool connectorBookkeepingHeld;
+
 // ConnectorSettings with its ARROWS_* and CURVATURE_* numbers, futureConnectorSettings,
 // InitialConnectorSettings and ConnectorTextRatio travel with the diagram: they are
 // declared in files/settings_records.h.

@@ -6,6 +6,7 @@
 
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/region_hierarchy.h"
 #include "objects/regions.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"

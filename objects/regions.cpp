@@ -10,6 +10,7 @@
 #include "editor/status.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/region_hierarchy.h"
 #include "pages/pages.h"
 #include "platform/keyboard.h"
 #include "render/render.h"
@@ -196,6 +197,9 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   const BlockNum page = PageOf(object);
   if (!page || PageOf(container) != page) return 0;
   const BlockNum owner = OwnerOf(container);
+  // Refine leaves a port node behind with all that is on it: a region there would
+  // be lost with it, so a port node holds none.
+  if (IsKindOf(owner, KIND_NODE) && GetBlockField(owner, SEL_PORT_OF) != 0) return 0;
   if (!region) {
     if (GetBlockField(object, SEL_SUBPAGE) != 0) {
       ShowAlert(kMsgCoarseNode);
@@ -218,7 +222,13 @@ int16_t MakeRegion(BlockNum container, BlockNum object) {
   if (!RecordInHistory(ParentOf(container), container)) return 0;
   const BlockNum list = RegionList(container);
   if (!list) return 0;
+  // The hierarchy follows the new owner: the port nodes standing for the object (a
+  // region has just become a node with port nodes of its own), the hidden cross
+  // links of its connectors, and on a coarse owner's subpage a port node for each.
+  if (IsKindOf(owner, KIND_NODE)) RepointPortNodes(object, owner);
   SetEndOwners(connectors, object, owner);
+  FollowCrossLinks(page, connectors, object, owner, false);
+  MakePortNodesFor(owner, connectors);
   EraseObject(object);
   SetBlockField(object, SEL_KIND, KIND_REGION);
   SetBlockField(object, SEL_REGION_CARRIED, carried);
@@ -238,7 +248,8 @@ void UnmakeRegion(BlockNum region) {
   const BlockNum nodes = PageStub(page, NODE_STUB);
   if (!nodes) return;
   const std::vector<BlockNum> connectors = AttachedConnectors(page, region);
-  DeletePortNodesFor(OwnerOf(region), connectors);
+  const BlockNum oldOwner = OwnerOf(region);
+  DeletePortNodesFor(oldOwner, connectors);
   EraseObject(region);
   RemoveFromHistory(ParentOf(region), region);
   if (!MoveBlock(region, nodes, POS_LAST)) return;
@@ -248,6 +259,8 @@ void UnmakeRegion(BlockNum region) {
   SetBlockField(region, SEL_PORT_OF, 0);
   SetBlockField(region, SEL_RECT_OUTLINE, RectOutlineForShape(GetBlockField(region, SEL_SHAPE)));
   SetEndOwners(connectors, region, region);
+  FollowCrossLinks(page, connectors, region, region, false);
+  if (IsKindOf(oldOwner, KIND_NODE)) SeparatePortNodes(connectors, region, oldOwner);
   EraseObject(region);
   DiagramChanged = true;
 }

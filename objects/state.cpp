@@ -1,5 +1,6 @@
 // The objects library's state: the creation settings a diagram carries, set, and
 // reset to the values they start with.
+#include "objects/connectors.h"
 #include "objects/objects.h"
 
 void ResetObjectsState() {
@@ -10,6 +11,7 @@ void ResetObjectsState() {
   regularPolygonSides = 3;
   regularPolygonVertexAbove = 1;
   ResetLabelToolState();
+  connectorBookkeepingHeld = false;
 }
 
 void SetDefaultAttributes(const AttributeRecord& attributes) {

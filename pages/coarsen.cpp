@@ -4,6 +4,10 @@
 // per neighbour while the original crossing connectors stay hidden there. A failure
 // puts everything back as it was.
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "edit/edit.h"
 #include "editor/events.h"
@@ -23,23 +27,42 @@ namespace {
 constexpr Coord kPortSize = 16 << 15;
 constexpr Fixed kBorderThickness = FIXED_ONE / 8;
 
-// What one Coarsen has done so far, so that a failure can undo it.
+// A node's place before the detail moved: its centre and size.
+struct NodePlace {
+  BlockNum node;
+  Coord x, y, width, height;
+};
+// A connector's before the detail moved: its slots and its points.
+struct ConnectorPlace {
+  BlockNum connector;
+  ConnectorTemplate tmpl;
+  std::vector<ConnectorPoint> points;
+};
+
+// What one Coarsen has done so far, so that a failure can undo it, and what the
+// parent page was before it began, so that the undoing leaves it as it was.
 struct CoarsenWork {
   BlockNum page = 0;
   BlockNum coarse = 0;
   bool madeCoarse = false;
   BlockNum subpage = 0;
   std::vector<BlockNum> interior;
+  std::unordered_set<BlockNum> isInterior;
   std::vector<BlockNum> internal;
   std::vector<Crossing> crossing;
+  std::vector<BlockNum> own;  // the coarse node's connectors before it began
   std::vector<BlockNum> coarseConnectors;
-  bool excised = false;
   HierarchyTransform transform = {};
+  // The parent page before: its two lists in order, their histories and the page
+  // list's, the places of what moves, and the flags of the originals hidden.
+  std::vector<BlockNum> nodeOrder, connectorOrder;
+  BlockNum histories[3][4] = {};
+  std::vector<NodePlace> nodePlaces;
+  std::vector<ConnectorPlace> connectorPlaces;
+  bool excised = false;
+  std::vector<std::pair<BlockNum, int32_t>> hiddenFlags;
+  int32_t coarseAttachment = 0;
 };
-
-bool Contains(const std::vector<BlockNum>& list, BlockNum b) {
-  return std::find(list.begin(), list.end(), b) != list.end();
-}
 
 NodeTemplate TemplateOf(BlockNum node) {
   NodeTemplate t{};
@@ -49,6 +72,28 @@ NodeTemplate TemplateOf(BlockNum node) {
   t.width = GetBlockField(node, SEL_WIDTH);
   t.height = GetBlockField(node, SEL_HEIGHT);
   return t;
+}
+
+std::vector<BlockNum> Children(BlockNum parent) {
+  std::vector<BlockNum> list;
+  for (BlockNum b = FirstChild(parent); b; b = NextSibling(b))
+    list.push_back(b);
+  return list;
+}
+
+// The three histories a Coarsen touches: the page's two lists' and the page list's.
+BlockNum HistoryStub(const CoarsenWork& w, int i) {
+  return i == 0   ? PageStub(w.page, NODE_STUB)
+         : i == 1 ? PageStub(w.page, CONNECTOR_STUB)
+                  : RootStub(PAGE_LIST);
+}
+
+void NoteParentPage(CoarsenWork* w) {
+  w->nodeOrder = Children(PageStub(w->page, NODE_STUB));
+  w->connectorOrder = Children(PageStub(w->page, CONNECTOR_STUB));
+  for (int i = 0; i < 3; ++i)
+    for (int16_t e = 0; e < 4; ++e)
+      w->histories[i][e] = GetBlockField(HistoryStub(*w, i), static_cast<int16_t>(SEL_HISTORY + e));
 }
 
 // Step 1 for one node: the nodes whose centre lies inside it and that are no larger.
@@ -63,16 +108,21 @@ std::vector<BlockNum> NodesInside(BlockNum page, BlockNum c) {
 }
 
 // Step 2: internal connectors have both ends inside (or are cross links with one);
-// crossing ones have exactly one. Connectors at the coarse node itself stay.
+// crossing ones have exactly one. The coarse node of a single-node Coarsen is not
+// inside, so its connectors to what lies inside it cross: they are kept hidden and
+// a port node on the subpage stands for the coarse node. Its other connectors are
+// noted for step 10.
 void ClassifyConnectors(CoarsenWork* w) {
   for (BlockNum k = FirstChild(PageStub(w->page, CONNECTOR_STUB)); k; k = NextSibling(k)) {
     if (!IsKind(k, KIND_CONNECTOR)) continue;
     const BlockNum source = GetBlockField(k, SEL_SOURCE);
     const BlockNum dest = GetBlockField(k, SEL_DEST);
-    const bool in1 = Contains(w->interior, source);
-    const bool in2 = Contains(w->interior, dest);
-    if (!in1 && !in2) continue;
-    if (source == w->coarse || dest == w->coarse) continue;
+    const bool in1 = w->isInterior.count(source) != 0;
+    const bool in2 = w->isInterior.count(dest) != 0;
+    if (!in1 && !in2) {
+      if (w->coarse && (source == w->coarse || dest == w->coarse)) w->own.push_back(k);
+      continue;
+    }
     if ((in1 && in2) || (GetBlockField(k, SEL_FLAGS) & FLAG_CROSS_LINK)) {
       w->internal.push_back(k);
       continue;
@@ -83,22 +133,39 @@ void ClassifyConnectors(CoarsenWork* w) {
   }
 }
 
-// Step 3 with a group: a box of the default size at the pointer.
-BlockNum MakeCoarseBox(BlockNum page) {
-  Point at = {0, 0};
+// Step 3 with a group: a box of the default size at the pointer. With the pointer
+// off the page's window (or no window) there is no place on the page it points at:
+// the box goes to the middle of the group, so that the detail lies about the
+// subpage's centre.
+BlockNum MakeCoarseBox(BlockNum page, const std::vector<BlockNum>& members) {
+  Coord x = 0, y = 0;
+  bool pointed = false;
   if (WindowRecord* record = PageWindowOf(page)) {
     const ScopedSetting port(CurrentPort(), SelectPort);
     SelectPort(&record->port);
+    Point at = {0, 0};
     MousePosition(&at);
-    if (!RectContainsPoint(at, record->port.portArea)) {
-      const Rect& r = record->port.portArea;
-      at = {static_cast<int16_t>((r.top + r.bottom) / 2),
-            static_cast<int16_t>((r.left + r.right) / 2)};
+    if (RectContainsPoint(at, record->port.portArea)) {
+      x = CoordFromInt(at.h);
+      y = CoordFromInt(at.v);
+      pointed = true;
     }
   }
+  if (!pointed && !members.empty()) {
+    Coord left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (BlockNum n : members) {
+      const Coord cx = GetBlockField(n, SEL_CENTER_X), cy = GetBlockField(n, SEL_CENTER_Y);
+      left = std::min(left, cx);
+      right = std::max(right, cx);
+      top = std::min(top, cy);
+      bottom = std::max(bottom, cy);
+    }
+    x = static_cast<Coord>((int64_t{left} + right) / 2);
+    y = static_cast<Coord>((int64_t{top} + bottom) / 2);
+  }
   NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-  t->centerX = CoordFromInt(at.h);
-  t->centerY = CoordFromInt(at.v);
+  t->centerX = x;
+  t->centerY = y;
   return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 1);
 }
 
@@ -148,187 +215,143 @@ BlockNum CreateSubpage([[maybe_unused]] BlockNum parent, int32_t options, BlockN
   return page;
 }
 
-HierarchyTransform SubpageTransform(BlockNum coarse, BlockNum subpage, int32_t options) {
-  HierarchyTransform t{GetBlockField(coarse, SEL_CENTER_X), GetBlockField(coarse, SEL_CENTER_Y),
-                       256, std::max<int32_t>(1, GetBlockField(PageOf(coarse), SEL_SCALE_X))};
-  if (options & SUBOPT_SCALE_DISTANCES) {
-    const int64_t nodeW = std::max<int32_t>(1, GetBlockField(coarse, SEL_WIDTH));
-    const int64_t nodeH = std::max<int32_t>(1, GetBlockField(coarse, SEL_HEIGHT));
-    const int64_t w = GetBlockField(subpage, SEL_WIDTH), h = GetBlockField(subpage, SEL_HEIGHT);
-    // The smaller of the two ratios.
-    if (w * nodeH <= h * nodeW) {
-      t.num *= w;
-      t.den *= nodeW;
-    } else {
-      t.num *= h;
-      t.den *= nodeH;
+namespace {
+
+// Step 7, with the places noted first for PutBack.
+void ExciseDetail(CoarsenWork* w) {
+  for (BlockNum n : w->interior)
+    w->nodePlaces.push_back({n, GetBlockField(n, SEL_CENTER_X), GetBlockField(n, SEL_CENTER_Y),
+                             GetBlockField(n, SEL_WIDTH), GetBlockField(n, SEL_HEIGHT)});
+  for (BlockNum k : w->internal) {
+    ConnectorPlace place{k, {}, {}};
+    ReadConnector(k, &place.tmpl, &place.points);
+    w->connectorPlaces.push_back(std::move(place));
+  }
+  w->excised = true;
+  MoveDetail(w->interior, w->internal, w->subpage, w->transform, false);
+}
+
+// Each block of `order` still in `list` goes back to its place in it.
+void RestoreOrder(BlockNum list, const std::vector<BlockNum>& order) {
+  std::vector<BlockNum> present;
+  for (BlockNum b : order)
+    if (ParentOf(b) == list) present.push_back(b);
+  UnlinkChildren(list, present.data(), static_cast<int32_t>(present.size()));
+  for (BlockNum b : present)
+    InsertBlock(b, list, POS_LAST);
+}
+
+// The one clean-up point of a failed Coarsen: what step 7 moved goes back to its
+// place, the originals hidden by step 9 get their flags back, the coarse connectors
+// of step 6 and the subpage with all that was made on it are destroyed, and a coarse
+// box made for a group goes. The parent page is then as it was.
+void PutBack(CoarsenWork* w) {
+  if (w->excised) {
+    const BlockNum nodes = PageStub(w->page, NODE_STUB);
+    const BlockNum connectors = PageStub(w->page, CONNECTOR_STUB);
+    MoveChildren(w->interior, nodes);
+    MoveChildren(w->internal, connectors);
+    for (const NodePlace& p : w->nodePlaces) {
+      SetObjectGeometry(p.node, p.x, p.y, p.width, p.height, 0);
+    }
+    for (const ConnectorPlace& p : w->connectorPlaces) {
+      FreeConnectorGeometry(p.connector);
+      BuildConnectorGeometry(p.tmpl, p.connector, static_cast<int16_t>(p.points.size()),
+                             p.points.data());
     }
   }
-  return t;
-}
-
-namespace {
-
-Coord Forward(Coord v, Coord centre, const HierarchyTransform& t) {
-  return static_cast<Coord>((int64_t{v} - centre) * t.num / t.den);
-}
-Coord Backward(Coord v, Coord centre, const HierarchyTransform& t) {
-  return static_cast<Coord>(int64_t{v} * t.den / t.num + centre);
-}
-Coord Size(Coord v, const HierarchyTransform& t, bool inverse) {
-  return static_cast<Coord>(inverse ? int64_t{v} * t.den / t.num : int64_t{v} * t.num / t.den);
-}
-
-}  // namespace
-
-void RouteConnectorAgain(BlockNum connector) {
-  ConnectorTemplate tmpl;
-  std::vector<ConnectorPoint> points;
-  ReadConnector(connector, &tmpl, &points);
-  FreeConnectorGeometry(connector);
-  BuildConnectorGeometry(tmpl, connector, static_cast<int16_t>(points.size()), points.data());
-}
-
-void MoveDetail(const std::vector<BlockNum>& nodes, const std::vector<BlockNum>& connectors,
-                BlockNum page, const HierarchyTransform& t, bool inverse) {
-  auto x = [&](Coord v) { return inverse ? Backward(v, t.centerX, t) : Forward(v, t.centerX, t); };
-  auto y = [&](Coord v) { return inverse ? Backward(v, t.centerY, t) : Forward(v, t.centerY, t); };
-  for (BlockNum n : nodes) {
-    EraseObject(n);
-    RemoveFromHistory(ParentOf(n), n);
-    MoveBlock(n, PageStub(page, NODE_STUB), POS_LAST);
-    SetObjectGeometry(n, x(GetBlockField(n, SEL_CENTER_X)), y(GetBlockField(n, SEL_CENTER_Y)),
-                      Size(GetBlockField(n, SEL_WIDTH), t, inverse),
-                      Size(GetBlockField(n, SEL_HEIGHT), t, inverse), 0);
-  }
-  for (BlockNum k : connectors) {
-    EraseObject(k);
-    RemoveFromHistory(ParentOf(k), k);
-    MoveBlock(k, PageStub(page, CONNECTOR_STUB), POS_LAST);
-    ConnectorTemplate tmpl;
-    std::vector<ConnectorPoint> points;
-    ReadConnector(k, &tmpl, &points);
-    for (size_t i = 1; i + 1 < points.size(); ++i)
-      points[i] = {x(points[i].x), y(points[i].y)};
-    FreeConnectorGeometry(k);
-    BuildConnectorGeometry(tmpl, k, static_cast<int16_t>(points.size()), points.data());
-  }
-  if (!nodes.empty()) RecordInHistory(PageStub(page, NODE_STUB), nodes.back());
-}
-
-void RemoveConnector(BlockNum connector) {
-  if (!IsKind(connector, KIND_CONNECTOR)) return;
-  EraseObject(connector);
-  RemoveFromHistory(ParentOf(connector), connector);
-  UnlinkBlock(connector);
-  DestroyBlock(connector);
-}
-
-namespace {
-
-// Undoes what the work has done: the detail back, the originals shown, the coarse
-// connectors and the subpage gone, a coarse box made for a group removed.
-void PutBack(CoarsenWork* w) {
-  if (w->excised) MoveDetail(w->interior, w->internal, w->page, w->transform, true);
-  for (Crossing& c : w->crossing) {
-    SetBlockFlag(c.connector, CROSS_LINK_FLAGS, 0);
-    RecordInHistory(PageStub(w->page, CONNECTOR_STUB), c.connector);
-    EraseObject(c.connector);
-  }
-  for (BlockNum k : w->coarseConnectors)
+  for (const auto& [connector, flags] : w->hiddenFlags)
+    SetBlockField(connector, SEL_FLAGS, flags);
+  for (BlockNum k : w->coarseConnectors) {
+    DropCrossLink(k);
     RemoveConnector(k);
+  }
   if (w->subpage) {
-    UnlinkBlock(w->subpage);
     DestroyBlock(w->subpage);
     SetBlockField(w->coarse, SEL_SUBPAGE, 0);
+    SetBlockField(w->coarse, SEL_ATTACHMENT, w->coarseAttachment);
   }
   if (w->madeCoarse) {
     EraseObject(w->coarse);
-    RemoveFromHistory(ParentOf(w->coarse), w->coarse);
-    UnlinkBlock(w->coarse);
     DestroyBlock(w->coarse);
   }
+  RestoreOrder(PageStub(w->page, NODE_STUB), w->nodeOrder);
+  RestoreOrder(PageStub(w->page, CONNECTOR_STUB), w->connectorOrder);
+  for (int i = 0; i < 3; ++i)
+    for (int16_t e = 0; e < 4; ++e)
+      SetBlockField(HistoryStub(*w, i), static_cast<int16_t>(SEL_HISTORY + e), w->histories[i][e]);
+  for (BlockNum n : w->interior)
+    EraseObject(n);
+  for (BlockNum k : w->internal)
+    EraseObject(k);
+  for (const Crossing& c : w->crossing)
+    EraseObject(c.connector);
 }
 
-bool Fail(CoarsenWork* w, int16_t message) {
+BlockNum Fail(CoarsenWork* w, int16_t message) {
   ShowAlert(message);
   PutBack(w);
-  return false;
+  return 0;
 }
 
-bool MakeCoarseConnectors(CoarsenWork* w) {
-  return ::MakeCoarseConnectors(w->page, w->coarse, w->subpage, w->crossing, &w->coarseConnectors);
+// A port node on the subpage's border where the line from the coarse node's centre
+// to the object's leaves it; a box or an ellipse after the object's outline.
+BlockNum MakePortNode(const CoarsenWork& w, BlockNum object) {
+  Coord x = 0, y = 0;
+  BorderPoint(w.subpage,
+              GetBlockField(object, SEL_CENTER_X) - GetBlockField(w.coarse, SEL_CENTER_X),
+              GetBlockField(object, SEL_CENTER_Y) - GetBlockField(w.coarse, SEL_CENTER_Y), &x, &y);
+  const bool rectangular = RectOutlineForShape(GetBlockField(object, SEL_SHAPE)) != 0;
+  NodeTemplate* t = PrepareNodeTemplate(rectangular ? TEMPLATE_BOX : TEMPLATE_ELLIPSE);
+  t->centerX = x;
+  t->centerY = y;
+  t->width = kPortSize;
+  t->height = kPortSize;
+  const BlockNum port = CreateNode(&pageDefaults, w.subpage, t, 0, 0, nullptr, 0);
+  if (port) SetBlockField(port, SEL_PORT_OF, object);
+  return port;
 }
 
-// Where the line from the subpage's centre towards the outside object meets the
-// border.
-void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y) {
-  const int64_t hw = GetBlockField(subpage, SEL_WIDTH) / 2;
-  const int64_t hh = GetBlockField(subpage, SEL_HEIGHT) / 2;
-  if (dx == 0 && dy == 0) dy = -1;
-  const int64_t ax = std::llabs(dx), ay = std::llabs(dy);
-  if (GetBlockField(subpage, SEL_SHAPE) == SHAPE_ELLIPSE) {
-    // t = 1 / sqrt((dx/hw)^2 + (dy/hh)^2), in integers by bisection.
-    int64_t lo = 0, hi = 1 << 30;
-    for (int i = 0; i < 40; ++i) {
-      const int64_t mid = (lo + hi) / 2;  // t in units of 2^-20
-      const long double px = static_cast<long double>(ax) * mid / (1 << 20) / hw;
-      const long double py = static_cast<long double>(ay) * mid / (1 << 20) / hh;
-      if (px * px + py * py <= 1)
-        lo = mid;
-      else
-        hi = mid;
-    }
-    *x = static_cast<Coord>(dx * lo / (1 << 20));
-    *y = static_cast<Coord>(dy * lo / (1 << 20));
-    return;
-  }
-  // The rectangle: scale by the smaller of hw / |dx| and hh / |dy|.
-  if (ax * hh >= ay * hw) {
-    *x = static_cast<Coord>(dx >= 0 ? hw : -hw);
-    *y = static_cast<Coord>(ax ? dy * hw / ax : 0);
-  } else {
-    *y = static_cast<Coord>(dy >= 0 ? hh : -hh);
-    *x = static_cast<Coord>(ay ? dx * hh / ay : 0);
-  }
-}
-
-// Step 8: a port node on the border for each distinct outside object.
+// Step 8: a port node for each distinct outside object.
 bool MakePortNodes(CoarsenWork* w) {
-  const Coord cx = GetBlockField(w->coarse, SEL_CENTER_X);
-  const Coord cy = GetBlockField(w->coarse, SEL_CENTER_Y);
+  std::unordered_map<BlockNum, BlockNum> ports;
   for (Crossing& c : w->crossing) {
-    for (const Crossing& d : w->crossing)
-      if (&d != &c && d.outside == c.outside && d.port) c.port = d.port;
-    if (c.port) continue;
-    Coord x = 0, y = 0;
-    BorderPoint(w->subpage, GetBlockField(c.outside, SEL_CENTER_X) - cx,
-                GetBlockField(c.outside, SEL_CENTER_Y) - cy, &x, &y);
-    const bool rectangular = RectOutlineForShape(GetBlockField(c.outside, SEL_SHAPE)) != 0;
-    NodeTemplate* t = PrepareNodeTemplate(rectangular ? TEMPLATE_BOX : TEMPLATE_ELLIPSE);
-    t->centerX = x;
-    t->centerY = y;
-    t->width = kPortSize;
-    t->height = kPortSize;
-    c.port = CreateNode(&pageDefaults, w->subpage, t, 0, 0, nullptr, 0);
-    if (!c.port) return false;
-    SetBlockField(c.port, SEL_PORT_OF, c.outside);
+    BlockNum& port = ports[c.outside];
+    if (!port) port = MakePortNode(*w, c.outside);
+    if (!port) return false;
+    c.port = port;
   }
   return true;
 }
 
-// Step 9: the originals hidden, a copy of each from its port node to the inner end.
+// Step 9: the originals hidden, a copy of each from its port node to the inner end,
+// its look rescaled from the parent page's scale to 100 %.
 bool MakePortConnectors(CoarsenWork* w) {
+  const int32_t scale = std::max<int32_t>(1, GetBlockField(w->page, SEL_SCALE_X));
+  auto unscaled = [scale](int32_t v) { return static_cast<int32_t>(int64_t{v} * 256 / scale); };
   for (Crossing& c : w->crossing) {
     RemoveFromHistory(PageStub(w->page, CONNECTOR_STUB), c.connector);
     EraseObject(c.connector);
+    w->hiddenFlags.push_back({c.connector, GetBlockField(c.connector, SEL_FLAGS)});
     SetBlockFlag(c.connector, CROSS_LINK_FLAGS, 1);
+    // Made from a port node, a connector gets a hidden twin on the parent page; the
+    // original is that twin here, so the port is not one while the copy is made.
+    SetBlockField(c.port, SEL_PORT_OF, 0);
     const BlockNum k = CreateConnector(&pageDefaults, w->subpage, c.port, c.interiorEnd);
+    SetBlockField(c.port, SEL_PORT_OF, c.outside);
     if (!k) return false;
+    // A connector from a port node gets a hidden link of its own on the parent page;
+    // this one's link is the original, so that one would be left over.
+    const BlockNum made = GetBlockField(k, SEL_CROSS_LINK);
+    if (made != c.connector && IsKind(made, KIND_CONNECTOR) &&
+        (GetBlockField(made, SEL_FLAGS) & FLAG_CROSS_LINK))
+      RemoveConnector(made);
     for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
       SetBlockField(k, s, GetBlockField(c.connector, s));
-    SetBlockField(k, SEL_LINE_THICKNESS,
-                  Size(GetBlockField(c.connector, SEL_LINE_THICKNESS), w->transform, false));
+    SetBlockField(k, SEL_LINE_THICKNESS, unscaled(GetBlockField(c.connector, SEL_LINE_THICKNESS)));
+    // The arrowheads' height and width (selectors 16 and 17).
+    SetBlockField(k, SEL_HEIGHT, unscaled(GetBlockField(c.connector, SEL_HEIGHT)));
+    SetBlockField(k, SEL_WIDTH, unscaled(GetBlockField(c.connector, SEL_WIDTH)));
     SetBlockField(k, SEL_SHAPE, GetBlockField(c.connector, SEL_SHAPE));
     SetBlockField(k, SEL_CURVATURE, GetBlockField(c.connector, SEL_CURVATURE));
     // The copy runs from the outside (its port node) inwards.
@@ -340,12 +363,29 @@ bool MakePortConnectors(CoarsenWork* w) {
   return true;
 }
 
+// Step 10: a port node for the far end of each connector the coarse node had, not
+// joined to anything, naming the connector.
+bool MakeOwnPortNodes(CoarsenWork* w) {
+  for (BlockNum k : w->own) {
+    if ((GetBlockField(k, SEL_FLAGS) & CROSS_LINK_FLAGS) == CROSS_LINK_FLAGS) continue;
+    const BlockNum source = GetBlockField(k, SEL_SOURCE);
+    const BlockNum port =
+        MakePortNode(*w, source == w->coarse ? GetBlockField(k, SEL_DEST) : source);
+    if (!port) return false;
+    SetBlockField(port, SEL_ATTACHMENT, k);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MakeCoarseConnectors(BlockNum page, BlockNum coarse, BlockNum subpage,
                           const std::vector<Crossing>& crossing, std::vector<BlockNum>* made) {
   std::vector<BlockNum> done;
   for (const Crossing& c : crossing) {
+    // A node's connectors to what lies inside it need no coarse connector: it
+    // would run from the node to itself.
+    if (c.outside == coarse) continue;
     if (std::find(done.begin(), done.end(), c.outside) != done.end()) continue;
     done.push_back(c.outside);
     int32_t arrows = 0;
@@ -380,12 +420,14 @@ BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum
   const bool group = members != nullptr;
   if (group) {
     for (int16_t i = 0; i < count; ++i)
-      if (IsKind(members[i], KIND_NODE) && PageOf(members[i]) == page)
+      if (IsKind(members[i], KIND_NODE) && PageOf(members[i]) == page &&
+          w.isInterior.insert(members[i]).second)
         w.interior.push_back(members[i]);
   } else {
     if (!IsKind(node, KIND_NODE) || PageOf(node) != page) return 0;
     w.coarse = node;
     w.interior = NodesInside(page, node);
+    w.isInterior.insert(w.interior.begin(), w.interior.end());
   }
   const int16_t capacity = BlockListCapacity();
   if (static_cast<int32_t>(w.interior.size()) > capacity) {
@@ -398,25 +440,40 @@ BlockNum Coarsen(BlockNum page, const BlockNum* members, int16_t count, BlockNum
     ShowAlert(83);
     return 0;
   }
+  NoteParentPage(&w);
   if (group) {
-    w.coarse = MakeCoarseBox(page);
+    w.coarse = MakeCoarseBox(page, w.interior);
     if (!w.coarse) return 0;
     w.madeCoarse = true;
   }
+  w.coarseAttachment = GetBlockField(w.coarse, SEL_ATTACHMENT);
+  RepaintPageWindow(page);
   for (BlockNum n : w.interior)
     EraseObject(n);
   for (BlockNum k : w.internal)
     EraseObject(k);
+  for (const Crossing& c : w.crossing)
+    EraseObject(c.connector);
 
   const int32_t options = EffectiveOptions(group);
   w.subpage = CreateSubpage(page, options, w.coarse);
-  if (!w.subpage) return Fail(&w, 84), 0;
-  if (!MakeCoarseConnectors(&w)) return Fail(&w, 86), 0;
+  if (!w.subpage) return Fail(&w, 84);
+  // Its coarse and port connectors get their links from the steps below.
+  const ScopedChange held(connectorBookkeepingHeld, true);
+  // Made while the coarse node has no subpage yet, the coarse connectors skip the
+  // search a connector drawn to a coarse node makes for the first one to its
+  // neighbour: they are that one.
+  SetBlockField(w.coarse, SEL_SUBPAGE, 0);
+  const bool made =
+      MakeCoarseConnectors(w.page, w.coarse, w.subpage, w.crossing, &w.coarseConnectors);
+  SetBlockField(w.coarse, SEL_SUBPAGE, w.subpage);
+  if (!made) return Fail(&w, 86);
   w.transform = SubpageTransform(w.coarse, w.subpage, options);
-  MoveDetail(w.interior, w.internal, w.subpage, w.transform, false);
-  w.excised = true;
-  if (!MakePortNodes(&w)) return Fail(&w, 88), 0;
-  if (!MakePortConnectors(&w)) return Fail(&w, 89), 0;
+  ExciseDetail(&w);
+  if (!MakePortNodes(&w)) return Fail(&w, 88);
+  if (!MakePortConnectors(&w)) return Fail(&w, 89);
+  if (!MakeOwnPortNodes(&w)) return Fail(&w, 88);
+  if (!w.interior.empty()) ShowFirstOfDetail(w.subpage, w.interior.front());
   EraseObject(w.coarse);
   DiagramChanged = true;
   return w.subpage;

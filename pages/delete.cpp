@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "edit/edit.h"
 #include "editor/events.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -31,20 +32,15 @@ std::vector<BlockNum> NodesOf(BlockNum page) {
   return nodes;
 }
 
-// A port node of the page stands for nothing any more.
-void ClearPortMarks(BlockNum page) {
-  for (BlockNum n : NodesOf(page)) {
-    if (GetBlockField(n, SEL_PORT_OF) == 0) continue;
-    SetBlockField(n, SEL_PORT_OF, 0);
-    SetBlockField(n, SEL_ATTACHMENT, 0);
-  }
+// A port node stands for nothing any more.
+void ClearPortMarks(BlockNum node) {
+  SetBlockField(node, SEL_PORT_OF, 0);
+  SetBlockField(node, SEL_ATTACHMENT, 0);
 }
 
-// The node no longer refines or attaches the page: it is a plain node again.
-void DetachNode(BlockNum node, BlockNum page) {
-  if (!IsKind(node, KIND_NODE) || GetBlockField(node, SEL_SUBPAGE) != page) return;
-  SetBlockField(node, SEL_SUBPAGE, 0);
-  SetBlockField(node, SEL_ATTACHMENT, 0);
+void ClearPortMarksOn(BlockNum page) {
+  for (BlockNum n : NodesOf(page))
+    if (GetBlockField(n, SEL_PORT_OF) != 0) ClearPortMarks(n);
 }
 
 // A hidden cross-page connector in its place: a connector carrying the cross-link
@@ -66,24 +62,52 @@ void DeleteCrossLinks(BlockNum page) {
     if (link == c || !IsHiddenCrossLink(link) || PageOf(link) == page) continue;
     if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
   }
-  for (BlockNum link : links)
+  for (BlockNum link : links) {
+    RemoveFromHistory(ParentOf(link), link);
     DestroyBlock(link);
+  }
 }
 
-// Connectors of the coarse node's page that lead into the deleted subpage.
-void ForgetCoarseSubpage(BlockNum coarsePage, BlockNum page) {
-  if (!IsPage(coarsePage) || coarsePage == page) return;
-  for (BlockNum c : Children(PageStub(coarsePage, CONNECTOR_STUB)))
-    if (IsKind(c, KIND_CONNECTOR) && GetBlockField(c, SEL_COARSE_SUBPAGE) == page)
-      SetBlockField(c, SEL_COARSE_SUBPAGE, 0);
+// Whether a stored number names the page or something on it.
+bool OnPage(BlockNum target, BlockNum page) {
+  return target != 0 && IsValidBlock(target) && (target == page || PageOf(target) == page);
+}
+
+// What is left on other pages that names the page or its objects once the steps
+// above are done (links a damaged diagram had, or that the steps do not reach):
+// links are cleared, and connectors with an end there go, since their ends do.
+void ForgetPageElsewhere(BlockNum page) {
+  std::vector<BlockNum> endless;
+  for (BlockNum other : Children(RootStub(PAGE_LIST))) {
+    if (other == page || !IsPage(other)) continue;
+    if (OnPage(GetBlockField(other, SEL_COARSE_NODE), page))
+      SetBlockField(other, SEL_COARSE_NODE, 0);
+    for (BlockNum n : NodesOf(other)) {
+      if (GetBlockField(n, SEL_SUBPAGE) == page) SetBlockField(n, SEL_SUBPAGE, 0);
+      if (OnPage(GetBlockField(n, SEL_PORT_OF), page)) ClearPortMarks(n);
+      if (GetBlockField(n, SEL_PORT_OF) != 0 && OnPage(GetBlockField(n, SEL_ATTACHMENT), page))
+        SetBlockField(n, SEL_ATTACHMENT, 0);
+    }
+    for (BlockNum c : Children(PageStub(other, CONNECTOR_STUB))) {
+      if (!IsKind(c, KIND_CONNECTOR)) continue;
+      if (GetBlockField(c, SEL_COARSE_SUBPAGE) == page) SetBlockField(c, SEL_COARSE_SUBPAGE, 0);
+      if (OnPage(GetBlockField(c, kCrossLink), page)) SetBlockField(c, kCrossLink, 0);
+      for (int16_t end : {SEL_SOURCE, SEL_SOURCE_END, SEL_DEST, SEL_DEST_END})
+        if (OnPage(GetBlockField(c, end), page)) {
+          endless.push_back(c);
+          break;
+        }
+    }
+  }
+  for (BlockNum c : endless)
+    if (IsKind(c, KIND_CONNECTOR)) DeleteConnector(c, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
 }
 
 }  // namespace
 
 void DeletePage(BlockNum page) {
   if (!IsPage(page)) return;
-  BlockNum coarse = GetBlockField(page, SEL_COARSE_NODE);
-  int32_t attachCount = GetBlockField(page, SEL_PAGE_ATTACH_COUNT);
+  const BlockNum coarse = GetBlockField(page, SEL_COARSE_NODE);
 
   // Subpages of the page's coarse nodes survive it; attaching nodes only ask.
   std::vector<BlockNum> subpages;
@@ -91,7 +115,7 @@ void DeletePage(BlockNum page) {
   for (BlockNum n : NodesOf(page)) {
     BlockNum sub = GetBlockField(n, SEL_SUBPAGE);
     if (sub == 0) continue;
-    if (GetBlockField(n, SEL_ATTACHMENT) != 0) {
+    if (GetBlockField(n, SEL_ATTACHMENT) & 1) {
       attaches = true;
     } else if (IsListedPage(sub) && sub != page && GetBlockField(sub, SEL_COARSE_NODE) == n) {
       subpages.push_back(sub);
@@ -100,33 +124,41 @@ void DeletePage(BlockNum page) {
   int16_t question = !subpages.empty() ? 228 : attaches ? 229 : 230;
   if (!AskConfirm(MessageText(question))) return;
 
-  ClearPortMarks(page);
-  if (IsKind(coarse, KIND_NODE) && PageOf(coarse) != page) {
-    DetachNode(coarse, page);
-    ForgetCoarseSubpage(PageOf(coarse), page);
-  }
-  if (attachCount != 0) {
-    for (BlockNum other : Children(RootStub(PAGE_LIST))) {
-      if (other == page || !IsPage(other)) continue;
-      for (BlockNum n : NodesOf(other))
-        DetachNode(n, page);
-    }
+  // What was taken for undo may name the page: it goes first, while the page is
+  // whole.
+  DiscardUndo();
+  ClearPortMarksOn(page);
+  // A subpage: its coarse node becomes a plain node again, without the connectors
+  // that led into the page.
+  if (IsKind(coarse, KIND_NODE) && PageOf(coarse) != page &&
+      GetBlockField(coarse, SEL_SUBPAGE) == page)
+    DetachPage(coarse);
+  // The nodes elsewhere attached to the page are detached. The attach count is
+  // only a hint (files carry it): every page is searched.
+  for (BlockNum other : Children(RootStub(PAGE_LIST))) {
+    if (other == page || !IsPage(other)) continue;
+    for (BlockNum n : NodesOf(other))
+      if (GetBlockField(n, SEL_SUBPAGE) == page) DetachPage(n);
   }
   for (BlockNum sub : subpages) {
-    ClearPortMarks(sub);
+    ClearPortMarksOn(sub);
     for (BlockNum c : Children(PageStub(sub, CONNECTOR_STUB)))
       if (IsKind(c, KIND_CONNECTOR)) SetBlockField(c, kCrossLink, 0);
-    // Its coarse node goes with the page, so the subpage becomes a top-level page.
-    SetBlockField(sub, SEL_COARSE_NODE, 0);
   }
-
+  // The page's coarse and attached nodes are deleted one by one: a coarse node
+  // lets its subpage go as a top-level page, an attached node takes one off its
+  // page's attach count. The other nodes go with the page.
+  for (BlockNum n : NodesOf(page))
+    if (IsKind(n, KIND_NODE) && GetBlockField(n, SEL_SUBPAGE) != 0) DeleteNode(n, DELETE_NO_ASK);
   DeleteCrossLinks(page);
+  ForgetPageElsewhere(page);
 
   const bool wasInFront = PageWindowOf(page) && PageWindowOf(page) == TopWindow();
   if (PageWindowOf(page))
     ReleasePageWindowSlot(static_cast<int16_t>(GetBlockField(page, SEL_PAGE_WINDOW) - 1));
   bool wasCurrent = page == currentPage;
   if (PageOf(currentObject) == page) SetCurrentObject(0, -1);
+  RemoveFromHistory(RootStub(PAGE_LIST), page);
   DestroyBlock(page);
   DiscardUndo();
   DiagramChanged = true;

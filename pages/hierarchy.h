@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/fixed.h"
 #include "store/store.h"
 
 constexpr int32_t SUBOPT_SCALE_DISTANCES = 0x1;
@@ -38,12 +39,31 @@ struct HierarchyTransform {
   int64_t den;
 };
 HierarchyTransform SubpageTransform(BlockNum coarse, BlockNum subpage, int32_t options);
+// A size through the transform (`inverse`: back to the parent page).
+Coord ScaleSize(Coord v, const HierarchyTransform& t, bool inverse);
+// Where the line from the subpage's centre along (dx, dy) meets its border (a
+// rectangle, or an ellipse for an elliptic border).
+void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y);
+// Coarsen's last step: a subpage with a window makes `first` current and scrolls it
+// into view; one without gets the frame and scroll origin its window will open with,
+// `first` at the frame's centre.
+void ShowFirstOfDetail(BlockNum subpage, BlockNum first);
+// Moves the blocks, in their order, to the end of `list`, out of their old lists'
+// histories; a walk of each old list, not one for each block.
+void MoveChildren(const std::vector<BlockNum>& blocks, BlockNum list);
 // Moves nodes and connectors to `page` (their stubs' ends), through the transform
 // (`inverse`: from the subpage back to the parent page), leaving their old page's
 // histories; connectors' bends go along and they are routed anew.
 void MoveDetail(const std::vector<BlockNum>& nodes, const std::vector<BlockNum>& connectors,
                 BlockNum page, const HierarchyTransform& t, bool inverse);
+// The page's window (if any) is to be drawn again whole: Coarsen and Refine change
+// much of it, and its area to repaint then stays one rectangle however many objects
+// they erase.
+void RepaintPageWindow(BlockNum page);
 // Removes a connector: from its page's history, its area, its block.
 void RemoveConnector(BlockNum connector);
+// Destroys the hidden connector that making `connector` from a port node tied to it
+// on the page above, and clears the link.
+void DropCrossLink(BlockNum connector);
 // Rebuilds a connector's geometry from its slots and bends.
 void RouteConnectorAgain(BlockNum connector);

@@ -90,6 +90,18 @@ bool RemoveSubpage(BlockNum subpage, BlockNum node);
 // Cuts the link between a coarse or attached node and its page (the page stays,
 // a coarse node's without its port nodes), removing the connectors between them.
 void DetachPage(BlockNum node);
+// Cuts a coarse or attached node's link to its page on both sides (a coarse node's
+// page no longer names it, an attached page counts one attachment less): the page,
+// or 0 when the node names none. RestoreSubpageLink puts back what it cut.
+BlockNum CutSubpageLink(BlockNum node);
+void RestoreSubpageLink(BlockNum node, BlockNum page);
+// A page whose coarse node went for good while its link was cut: its port nodes go,
+// with their port connectors and their hidden originals, as Detach does.
+void ReleaseCutSubpage(BlockNum page);
+// The port node a new connector to a coarse node leaves on the coarse node's
+// subpage: standing for `other`, on the border towards it, its slot 21 naming the
+// connector. 0 when the node is no coarse node or none could be made.
+BlockNum MakePortNodeFor(BlockNum coarse, BlockNum other, BlockNum connector);
 // Attach (711): the page picked in the structure window becomes the node's, with
 // the attach grammar's port picks when it is on; 1 when attached.
 int16_t AttachNode(BlockNum page, BlockNum node);

@@ -3,6 +3,8 @@
 // subpage go. Detach: a node loses its page, which stays as a page of its own. And
 // the Group menu's hierarchy commands.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "edit/edit.h"
 #include "editor/cursors.h"
@@ -39,10 +41,10 @@ void ShowOriginal(const PortLink& link, BlockNum page) {
   const BlockNum p = link.port;
   for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
     if (s != SEL_LINE_THICKNESS) SetBlockField(o, s, GetBlockField(p, s));
+  // Thickness and the arrowheads' height and width, from 100 % to the page's scale.
   const int32_t pageScale = std::max<int32_t>(1, GetBlockField(page, SEL_SCALE_X));
-  SetBlockField(
-      o, SEL_LINE_THICKNESS,
-      static_cast<Coord>(int64_t{GetBlockField(p, SEL_LINE_THICKNESS)} * pageScale / 256));
+  for (int16_t s : {int16_t{SEL_LINE_THICKNESS}, int16_t{SEL_HEIGHT}, int16_t{SEL_WIDTH}})
+    SetBlockField(o, s, static_cast<Coord>(int64_t{GetBlockField(p, s)} * pageScale / 256));
   SetBlockField(o, SEL_FLAGS,
                 (GetBlockField(p, SEL_FLAGS) & 0x8F & ~CROSS_LINK_FLAGS) |
                     (GetBlockField(o, SEL_FLAGS) & 0x3F8));
@@ -55,12 +57,39 @@ void ShowOriginal(const PortLink& link, BlockNum page) {
         ((arrows & ARROWS_DEST) ? ARROWS_SOURCE : 0) | ((arrows & ARROWS_SOURCE) ? ARROWS_DEST : 0);
   SetBlockField(o, SEL_ARROWS, arrows);
   SetBlockField(o, SEL_SHAPE, GetBlockField(p, SEL_SHAPE));
-  SetBlockField(o, SEL_HEIGHT, GetBlockField(p, SEL_HEIGHT));
-  SetBlockField(o, SEL_WIDTH, GetBlockField(p, SEL_WIDTH));
   SetBlockField(o, SEL_CURVATURE, GetBlockField(p, SEL_CURVATURE));
   RouteConnectorAgain(o);
   RecordInHistory(PageStub(page, CONNECTOR_STUB), o);
   EraseObject(o);
+}
+
+// Step 7: the port nodes of this subpage go with it, so port nodes on the subpages
+// below that stand for one of them stand for what it stood for. The walk goes down
+// from the nodes moved back, through coarse nodes' subpages, each page once.
+void ForwardDeeperPorts(BlockNum subpage, const std::vector<BlockNum>& moved) {
+  std::unordered_map<BlockNum, BlockNum> standsFor;
+  for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n))
+    if (IsPortNode(n)) standsFor[n] = GetBlockField(n, SEL_PORT_OF);
+  if (standsFor.empty()) return;
+  std::vector<BlockNum> pages;
+  std::unordered_set<BlockNum> seen = {subpage};
+  auto below = [&](BlockNum node) {
+    const BlockNum p = GetBlockField(node, SEL_SUBPAGE);
+    if (p && GetBlockField(node, SEL_ATTACHMENT) == 0 && IsListedPage(p) && seen.insert(p).second)
+      pages.push_back(p);
+  };
+  for (BlockNum n : moved)
+    below(n);
+  while (!pages.empty()) {
+    const BlockNum p = pages.back();
+    pages.pop_back();
+    for (BlockNum n = FirstChild(PageStub(p, NODE_STUB)); n; n = NextSibling(n)) {
+      if (!IsKind(n, KIND_NODE)) continue;
+      auto it = standsFor.find(GetBlockField(n, SEL_PORT_OF));
+      if (it != standsFor.end()) SetBlockField(n, SEL_PORT_OF, it->second);
+      below(n);
+    }
+  }
 }
 
 }  // namespace
@@ -130,17 +159,29 @@ bool Refine(BlockNum page, BlockNum node) {
     ShowAlert(95);
     return false;
   }
+  RepaintPageWindow(page);
   // 5. The coarse connectors go.
   std::vector<BlockNum> coarse;
   for (BlockNum k = FirstChild(PageStub(page, CONNECTOR_STUB)); k; k = NextSibling(k))
     if (IsKind(k, KIND_CONNECTOR) && GetBlockField(k, SEL_COARSE_SUBPAGE) == subpage)
       coarse.push_back(k);
+  for (BlockNum k : coarse) {
+    EraseObject(k);
+    RemoveFromHistory(ParentOf(k), k);
+  }
+  UnlinkChildren(PageStub(page, CONNECTOR_STUB), coarse.data(),
+                 static_cast<int32_t>(coarse.size()));
   for (BlockNum k : coarse)
-    RemoveConnector(k);
+    if (!DestroyBlock(k)) {
+      ShowAlert(99);
+      ShowAlert(96);
+      return false;
+    }
   // 6. The detail back, by the inverse of the way it went.
   const int32_t options = pageDefaults.subpageOptions;
   HierarchyTransform t = SubpageTransform(node, subpage, options & SUBOPT_SCALE_DISTANCES);
   MoveDetail(nodes, internal, page, t, true);
+  ForwardDeeperPorts(subpage, nodes);
   // 8. The originals shown again.
   for (const PortLink& link : links)
     ShowOriginal(link, page);

@@ -244,6 +244,11 @@ int16_t PrinterNewFrame(DcHandle dc) {
 int16_t EndPrinterDoc(DcHandle dc) {
   PrinterJob* job = FindJob(dc);
   if (!job || !job->started) return SP_ERROR;
+  // A document without a page puts nothing out: no blank sheet, no file.
+  if (job->pages == 0) {
+    Discard(dc, *job);
+    return 1;
+  }
   AttachVectors(dc, *job, false);
   bool ok = job->painter.end();
   job->writer.reset();

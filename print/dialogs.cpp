@@ -2,13 +2,19 @@
 // dialog (copies and the range of pages).
 #include <algorithm>
 
+#include <cstring>
+
 #include "editor/state.h"
 #include "editor/status.h"
+#include "editor/windows.h"
 #include "pages/pages.h"
 #include "platform/dialog.h"
 #include "platform/program.h"
+#include "platform/window.h"
 #include "print/print.h"
 #include "print/printer_internal.h"
+#include "render/render.h"
+#include "resources/resources.h"
 
 const char* const PRINTER_SETTINGS_PROGRAM = "/usr/bin/system-config-printer";
 
@@ -36,6 +42,10 @@ enum : uint16_t {
 };
 
 constexpr int16_t kAllLast = 999;
+
+// The titles of the Show Page and Print Preview window (its two uses).
+constexpr int16_t kShowPageTitle = 30;
+constexpr int16_t kPrintPreviewTitle = 31;
 
 DialogTemplate MakePageSetupTemplate() {
   DialogTemplate t = {"Trelliform Page Setup", {40, 30, 250, 140}, 0, {}};
@@ -88,7 +98,7 @@ int16_t PageSetupProc(DialogHandle dialog, uint16_t message, uint16_t wParam, in
     CheckDialogButton(dialog, kOmitBorders, omitPageBorders ? 1 : 0);
     CheckDialogButton(dialog, kPrintStructure, printStructure ? 1 : 0);
     // Without the desktop's printer settings program there is nothing to run.
-    EnableDialogItem(dialog, kControlPanel, ProgramAvailable(PRINTER_SETTINGS_PROGRAM));
+    EnableDialogItem(dialog, kControlPanel, ProgramAvailable(printerSettingsProgram));
     return 1;
   }
   if (message != MSG_COMMAND) return 0;
@@ -107,7 +117,7 @@ int16_t PageSetupProc(DialogHandle dialog, uint16_t message, uint16_t wParam, in
       EndDialog(dialog, kCancel);
       return 1;
     case kControlPanel:
-      StartProgram(PRINTER_SETTINGS_PROGRAM);
+      StartProgram(printerSettingsProgram);
       return 1;
     default:
       return 0;
@@ -124,7 +134,8 @@ int16_t PrintJobProc(DialogHandle dialog, uint16_t message, uint16_t wParam, int
   if (message == MSG_INIT_DIALOG) {
     SetDialogItemInt(dialog, kCopies, 1, true);
     PrintRangeChoice& c = printRangeChoice;
-    if (!c.remembered) {
+    // Nothing remembered, or blanks: the record's range.
+    if (!c.remembered || (c.first == 0 && c.last == 0)) {
       c.first = PrintSettingsWord(PRINT_FIRST_PAGE);
       c.last = PrintSettingsWord(PRINT_LAST_PAGE);
     }
@@ -189,6 +200,26 @@ const DialogTemplate& PrintJobDialogTemplate() {
 
 bool RunPrintJobDialog() {
   return DialogBox(PrintJobDialogTemplate(), frameWindow, PrintJobProc, 0) == kOk;
+}
+
+void RemakePageView() {
+  const WindowHandle view = pageViewRecord.window;
+  if (!view || !IsWindowVisible(view)) return;
+  // The window's title says which of the two it shows.
+  char title[64] = "";
+  GetWindowTitle(view, title, sizeof title);
+  const char* showPage = ResourceString(kShowPageTitle);
+  const char* preview = ResourceString(kPrintPreviewTitle);
+  if (showPage && strcmp(title, showPage) == 0)
+    ShowPageView(1);
+  else if (preview && strcmp(title, preview) == 0)
+    ShowPageView(0);
+}
+
+void PageSetupCommand() {
+  PageSetup();
+  RemakePageView();
+  if (WindowRecord* front = TopWindow()) RaiseWindowRecord(front);
 }
 
 void PageSetup() {

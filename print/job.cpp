@@ -1,6 +1,7 @@
 // The print job: its temporary document name, the printer's context and escapes,
 // the abort procedure, the modeless "Printing" dialog, and the start and end of
 // every printed page.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -178,10 +179,14 @@ bool BeginPrintPage(int16_t pageNumber, int16_t index, int16_t count, bool struc
     return false;
   }
   InitDrawPort(&printPort);
+  // Pages drawn scaled up keep their size on the sheet: the port covers as many
+  // more page units.
+  const int16_t k = std::max<int16_t>(printJob.scale, 1);
   const Rect printable = PrintableRect();
-  const int16_t width = static_cast<int16_t>(printable.right - printable.left);
-  const int16_t height = static_cast<int16_t>(printable.bottom - printable.top);
-  printPort.portArea = printable;
+  const int16_t width = static_cast<int16_t>(k * (printable.right - printable.left));
+  const int16_t height = static_cast<int16_t>(k * (printable.bottom - printable.top));
+  printPort.portArea = {printable.top, printable.left, static_cast<int16_t>(printable.top + height),
+                        static_cast<int16_t>(printable.left + width)};
   printPort.bounds = {0, 0, PrintSettingsWord(PRINT_PAPER_RECT + 4),
                       PrintSettingsWord(PRINT_PAPER_RECT + 6)};
   SetPortOrigin(static_cast<int16_t>(-width / 2), static_cast<int16_t>(-height / 2));

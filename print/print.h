@@ -1,5 +1,5 @@
 // Printing and page setup: the print settings kept with the diagram, the printer
-// named in WIN.INI, and (later) the print job.
+// named in WIN.INI, and the print job.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +54,14 @@ void ResetPrintState();
 bool ParseDeviceLine(const char* line, PrinterState* state);
 
 // --- Page setup and the print job ----------------------------------------------------
-// Page Setup (210): the "Page Setup" dialog over the output form and its options.
+// The "Page Setup" dialog over the output form and its options.
 void PageSetup();
+// Page Setup (210): the dialog, then the Show Page / Print Preview window filled
+// again for the new setup and the front window selected again.
+void PageSetupCommand();
+// Fills the Show Page / Print Preview window again with what it shows, while it is
+// shown (after the page setup changed).
+void RemakePageView();
 // Print (211): PRINT_ASK runs the "Print Job" dialog first; PRINT_CURRENT_PAGE
 // prints the current page alone (Shift held).
 enum : int16_t {
@@ -79,8 +85,12 @@ struct TemplateTextHooks {
   void (*replace)(BlockNum object, const uint8_t* bytes, int16_t length);
 };
 extern TemplateTextHooks templateTextHooks;
-// The Control Panel button's program: the desktop's printer settings, by its full path.
+// The Control Panel button's program: the desktop's printer settings, by its full
+// path; the button is greyed while the program is not there.
 extern const char* const PRINTER_SETTINGS_PROGRAM;
+// The program the button runs: PRINTER_SETTINGS_PROGRAM but in tests.
+extern const char*& printerSettingsProgram;
+void SetPrinterSettingsProgram(const char* path);
 
 // The printer's port (start-up).
 void MakePrintPort();

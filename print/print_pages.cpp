@@ -142,9 +142,36 @@ void DrawTemplateOver(BlockNum templ, BlockNum page, const TemplateValues& dateT
 struct JobContext {
   BlockNum templ = 0;
   TemplateValues dateTime;
-  bool highRes = false;
-  int16_t percent = kHighResBase;
+  bool deviceHighRes = false;  // the record's device is of the high-resolution type
+  int16_t scale = 1;           // pages drawn this many times larger (high resolution)
 };
+
+// A page drawn scaled up for a job, and what puts it back: the objects are scaled
+// back by the exact inverse (the scale is a power of two), the page's own size and
+// scale fields are restored as they were.
+struct ScaledPage {
+  int16_t scale;
+  int32_t width, height, scaleX, scaleY;
+};
+ScaledPage ScalePageUp(BlockNum page, int16_t scale) {
+  ScaledPage s = {scale, GetBlockField(page, SEL_WIDTH), GetBlockField(page, SEL_HEIGHT),
+                  GetBlockField(page, SEL_SCALE_X), GetBlockField(page, SEL_SCALE_Y)};
+  if (scale <= 1) return s;
+  ScaleObjectTree(page, Ratio(scale, 1));
+  SetBlockField(page, SEL_WIDTH, s.width * scale);
+  SetBlockField(page, SEL_HEIGHT, s.height * scale);
+  SetBlockField(page, SEL_SCALE_X, s.scaleX * scale);
+  SetBlockField(page, SEL_SCALE_Y, s.scaleY * scale);
+  return s;
+}
+void RestoreScaledPage(BlockNum page, const ScaledPage& s) {
+  if (s.scale <= 1) return;
+  ScaleObjectTree(page, Ratio(1, s.scale));
+  SetBlockField(page, SEL_WIDTH, s.width);
+  SetBlockField(page, SEL_HEIGHT, s.height);
+  SetBlockField(page, SEL_SCALE_X, s.scaleX);
+  SetBlockField(page, SEL_SCALE_Y, s.scaleY);
+}
 
 // Enlarges the area symmetrically along its shorter direction to the page's shape.
 Rect FitToPageShape(Rect area, int32_t pageWidth, int32_t pageHeight) {
@@ -169,15 +196,19 @@ bool PrintOnePage(BlockNum page, int16_t index, int16_t count, const JobContext&
   const bool windowed = HasWindow(page);
   SavedWindowFields saved = {};
   if (!windowed) saved = ClearWindowFields(page);
-  const bool highRes = job.highRes;
-  if (highRes) ScaleObjectTree(page, Ratio(job.percent, kHighResBase));
+  // Every object of a high-resolution device's page is drawn through the drawing
+  // offset, which also lets scaled texts grow past the screen's largest size.
+  const DrawOffset savedOffset = drawOffset;
+  if (job.deviceHighRes) drawOffset = {true, 0, 0};
+  const ScaledPage scaled = ScalePageUp(page, job.scale);
   CleanupPage(page);
   const bool hadNoOutline = (GetBlockField(page, SEL_FLAGS) & FLAG_NO_OUTLINE) != 0;
   if (omitPageBorders) SetNoOutline(page, true);
 
+  // The sheet in page units: the printable Rect, times the scale of a scaled page.
   const Rect printable = PrintableRect();
-  const int16_t width = static_cast<int16_t>(printable.right - printable.left);
-  const int16_t height = static_cast<int16_t>(printable.bottom - printable.top);
+  const int16_t width = static_cast<int16_t>(job.scale * (printable.right - printable.left));
+  const int16_t height = static_cast<int16_t>(job.scale * (printable.bottom - printable.top));
   Rect area = {static_cast<int16_t>(-height / 2), static_cast<int16_t>(-width / 2),
                static_cast<int16_t>(height - height / 2), static_cast<int16_t>(width - width / 2)};
   if (form != FORM_NORMAL) {
@@ -212,10 +243,15 @@ bool PrintOnePage(BlockNum page, int16_t index, int16_t count, const JobContext&
     }
   }
 
-  if (highRes) ScaleObjectTree(page, Ratio(kHighResBase, job.percent));
+  RestoreScaledPage(page, scaled);
+  drawOffset = savedOffset;
   SetNoOutline(page, hadNoOutline);
   if (!windowed) RestoreWindowFields(page, saved);
   return go;
+}
+
+bool DeviceIsHighRes() {
+  return ((PrintSettingsWord(PRINT_DEVICE_WORD) >> 8) & 0xFF) == PRINT_DEVICE_HIGH_RES;
 }
 
 bool InRange(int16_t n, int16_t first, int16_t last, const std::vector<int16_t>* list) {
@@ -239,18 +275,29 @@ void PrintPages(const std::vector<BlockNum>& pages, int16_t first, int16_t last,
 // Device type 3 with an output percentage of 50 or more prints at four times the
 // detail; false (message 116) when the printer does not keep the setting.
 bool CheckHighResolution(JobContext* job) {
-  const int16_t deviceType =
-      static_cast<int16_t>((PrintSettingsWord(PRINT_DEVICE_WORD) >> 8) & 0xFF);
+  job->deviceHighRes = DeviceIsHighRes();
   const int16_t percent = PrintSettingsWord(PRINT_OUTPUT_PERCENT);
-  if (deviceType != PRINT_DEVICE_HIGH_RES || percent < 50) return true;
+  if (!job->deviceHighRes || percent < 50) return true;
   SetPrintSettingsWord(PRINT_OUTPUT_PERCENT, kHighResBase);
   if (PrintSettingsWord(PRINT_DPI_X) != PrinterResolution()) ReadPrinterDefaults();
   if (PrintSettingsWord(PRINT_OUTPUT_PERCENT) != kHighResBase) {
     ShowAlert(116);
     return false;
   }
-  job->highRes = true;
-  job->percent = percent;
+  // Re-read defaults describe an ordinary device: nothing to scale.
+  job->deviceHighRes = DeviceIsHighRes();
+  if (!job->deviceHighRes) return true;
+  // Pages are drawn p / 25 times larger, rounded down to a power of two of at most
+  // 4, so that scaling back restores every coordinate exactly and the page stays
+  // within 16-bit coordinates; the sheet maps the larger units onto the same paper.
+  job->scale = percent >= 100 ? 4 : 2;
+  // A printable Rect from a file can be too large for that: the sheet's units must
+  // stay 16-bit.
+  const Rect printable = PrintableRect();
+  const int32_t side = std::max<int32_t>(int32_t{printable.right} - printable.left,
+                                         int32_t{printable.bottom} - printable.top);
+  while (job->scale > 1 && job->scale * side > INT16_MAX)
+    job->scale = static_cast<int16_t>(job->scale / 2);
   return true;
 }
 
@@ -285,6 +332,7 @@ void PrintDiagram(int16_t mode) {
   if (PrintSettingsWord(PRINT_DPI_X) != PrinterResolution()) {
     ReadPrinterDefaults();
     PageSetup();
+    RemakePageView();
   }
   JobContext job;
   bool go = CheckHighResolution(&job);
@@ -307,9 +355,9 @@ void PrintDiagram(int16_t mode) {
   DrawPort* port = CurrentPort();
   printing = true;
   if (BeginPrintJob()) {
+    printJob.scale = job.scale;
     std::vector<BlockNum> pages = DiagramPages();
-    const bool descending =
-        ((PrintSettingsWord(PRINT_DEVICE_WORD) >> 8) & 0xFF) == PRINT_DEVICE_HIGH_RES;
+    const bool descending = job.deviceHighRes;
     std::stable_sort(pages.begin(), pages.end(), [descending](BlockNum a, BlockNum b) {
       return descending ? PageNumber(a) > PageNumber(b) : PageNumber(a) < PageNumber(b);
     });
@@ -317,6 +365,7 @@ void PrintDiagram(int16_t mode) {
     BlockNum templ = 0;
     bool templNoOutline = false;
     SavedWindowFields templSaved = {};
+    ScaledPage templScaled = {1, 0, 0, 0, 0};
     const bool templWindowed = false;
     if (pageDefaults.outputForm == FORM_NORMAL || pageDefaults.outputForm == 0) {
       for (BlockNum p : pages)
@@ -329,16 +378,17 @@ void PrintDiagram(int16_t mode) {
         templSaved = ClearWindowFields(templ);
         if (GetBlockField(templ, SEL_PAGE_CLEANED) == 0) CleanupPage(templ);
       }
-      if (job.highRes) ScaleObjectTree(templ, Ratio(4, 1));
+      templScaled = ScalePageUp(templ, job.scale);
       job.templ = templ;
       MakeDateTimeValues(&job.dateTime);
     }
     PrintPages(pages, first, last, mode == PRINT_CURRENT_PAGE ? &list : nullptr, job);
     if (templ) {
-      if (job.highRes) ScaleObjectTree(templ, Ratio(1, 4));
+      RestoreScaledPage(templ, templScaled);
       SetNoOutline(templ, templNoOutline);
       if (!templWindowed && !HasWindow(templ)) RestoreWindowFields(templ, templSaved);
     }
+    printJob.scale = 1;  // the structure is drawn as it is
     if (printStructure && printError == PRINT_ERROR_NONE && drawStructurePageHook) {
       if (BeginPrintPage(0, 1, 1, true, nullptr)) {
         if (drawStructurePageHook()) EndPrintPage();
@@ -346,6 +396,7 @@ void PrintDiagram(int16_t mode) {
     }
   }
   EndPrintJob();
+  printJob.scale = 1;
   ReportPrintError(117, printError);
   // Reported once: the next job starts afresh.
   printError = PRINT_ERROR_NONE;

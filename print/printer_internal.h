@@ -29,6 +29,9 @@ struct PrintJobState {
   PrinterCaps caps;          // of the printer's context
   TempFile document;         // the "DES" file whose name is the document's
   DialogHandle dialog = 0;   // "Printing"
+  // Page coordinates per point of the sheet: above 1 while pages are drawn scaled
+  // up for high-resolution output.
+  int16_t scale = 1;
 };
 extern PrintJobState& printJob;
 

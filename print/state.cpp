@@ -12,6 +12,7 @@ struct PrintState {
   PrinterState printerState = {};
   PrintJobState job;
   PrintRangeChoice rangeChoice;
+  const char* settingsProgram = PRINTER_SETTINGS_PROGRAM;
 };
 
 PrintState g_print;
@@ -23,6 +24,11 @@ int16_t& printError = g_print.printError;
 PrinterState& printerState = g_print.printerState;
 PrintJobState& printJob = g_print.job;
 PrintRangeChoice& printRangeChoice = g_print.rangeChoice;
+const char*& printerSettingsProgram = g_print.settingsProgram;
+
+void SetPrinterSettingsProgram(const char* path) {
+  printerSettingsProgram = path;
+}
 
 void ResetPrintState() {
   g_print = {};

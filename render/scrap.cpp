@@ -203,6 +203,27 @@ void SwapClipboards() {
   if (b) MoveBlock(b, scrap, POS_FIRST);
 }
 
+void ReleaseHeldObjects(const std::vector<UndoEntry>& entries) {
+  const BlockNum held = RootStub(DELETED_STUB);
+  for (const UndoEntry& e : entries) {
+    if (e.object <= BLOCK_ROOT || !IsValidBlock(e.object) || ParentOf(e.object) != held) continue;
+    switch (GetBlockField(e.object, SEL_KIND)) {
+      case KIND_NODE:
+        // Held, it lies on no page: the page it was taken from finds its coarse link.
+        DeletePortLink(e.object, PageOf(e.parent));
+        DeleteHiddenLinksTo(e.object, PageOf(e.parent));
+        DeleteNode(e.object, DELETE_NO_ASK);
+        break;
+      case KIND_CONNECTOR:
+        DeleteConnector(e.object, DELETE_NO_ASK);
+        break;
+      default:
+        break;
+    }
+    if (e.subpage) ReleaseCutSubpage(e.subpage);
+  }
+}
+
 void DestroyHeldObjects() {
   const BlockNum held = RootStub(DELETED_STUB);
   while (BlockNum b = FirstChild(held)) {

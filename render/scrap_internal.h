@@ -13,6 +13,11 @@ bool RemoveForUndo(BlockNum object, std::vector<UndoEntry>* entries);
 // one current), or taken away again.
 void RestoreRecordedObjects();
 void RemoveRecordedObjectsAgain();
+// What Cut or Clear took goes for good: each entry's object still held for undo is
+// deleted as the delete commands do (its hidden cross links and the port nodes made
+// for it go, a cut subpage loses its port nodes), so that nothing left in the diagram
+// names it once it is destroyed.
+void ReleaseHeldObjects(const std::vector<UndoEntry>& entries);
 // Destroys what is held for undo (the children of DELETED_STUB).
 void DestroyHeldObjects();
 // Paste of a picture from outside: a picture node made of clipboardPicture on the

@@ -70,6 +70,11 @@ void UndoText(int16_t type) {
 }  // namespace
 
 void DiscardUndo() {
+  // The objects Cut or Clear took are let go by the hierarchy once the record is
+  // empty (deleting them may discard the undo record again).
+  std::vector<UndoEntry> taken;
+  const int16_t base = static_cast<int16_t>(undoRecord.type % UNDO_REDO);
+  if (base == UNDO_CUT || base == UNDO_CLEAR) taken.swap(undoRecord.objects);
   undoRecord.type = UNDO_NONE;
   // Swapping with empty lists gives their memory back.
   std::vector<RecordedPosition>().swap(undoRecord.before);
@@ -82,6 +87,7 @@ void DiscardUndo() {
   undoRecord.textAfter = {};
   std::vector<uint8_t>().swap(undoRecord.scrapBefore);
   std::vector<uint8_t>().swap(undoRecord.scrapAfter);
+  ReleaseHeldObjects(taken);
   DestroyHeldObjects();
 }
 
@@ -152,14 +158,9 @@ void UndoCommand() {
 bool RemoveForUndo(BlockNum object, std::vector<UndoEntry>* entries) {
   if (!object || !IsValidBlock(object) || IsHeldForUndo(object)) return false;
   UndoEntry e{object, ParentOf(object), PreviousSibling(object), 0};
-  // A coarse node's subpage link is cut on both sides, so that nothing refers to the
-  // node while it is held for undo.
-  const BlockNum subpage = IsKind(object, KIND_NODE) ? GetBlockField(object, SEL_SUBPAGE) : 0;
-  if (IsKind(subpage, KIND_PAGE) && GetBlockField(subpage, SEL_COARSE_NODE) == object) {
-    e.subpage = subpage;
-    SetBlockField(subpage, SEL_COARSE_NODE, 0);
-    SetBlockField(object, SEL_SUBPAGE, 0);
-  }
+  // A coarse or attached node's link to its page is cut on both sides, so that
+  // nothing refers to the node while it is held for undo.
+  e.subpage = CutSubpageLink(object);
   EraseObject(object);
   if (IsGroupMember(object)) RemoveFromGroup(object);
   if (currentObject == object || (currentObject && ParentOf(ParentOf(currentObject)) == object)) {
@@ -179,10 +180,7 @@ void RestoreFromUndo(const UndoEntry& e) {
   if (!IsValidBlock(e.object) || !IsValidBlock(e.parent)) return;
   const bool after = e.previous && ParentOf(e.previous) == e.parent;
   MoveBlock(e.object, e.parent, after ? e.previous : POS_FIRST);
-  if (e.subpage && IsKind(e.subpage, KIND_PAGE)) {
-    SetBlockField(e.object, SEL_SUBPAGE, e.subpage);
-    SetBlockField(e.subpage, SEL_COARSE_NODE, e.object);
-  }
+  if (e.subpage) RestoreSubpageLink(e.object, e.subpage);
   const int32_t kind = GetBlockField(e.object, SEL_KIND);
   if (kind == KIND_NODE || kind == KIND_CONNECTOR) RecordInHistory(e.parent, e.object);
   EraseObject(e.object);

@@ -190,6 +190,10 @@ BlockNum NewBlock(BlockNum parent, int32_t position);
 int16_t InsertBlock(BlockNum block, BlockNum parent, int32_t position);
 int16_t UnlinkBlock(BlockNum block);
 int16_t MoveBlock(BlockNum block, BlockNum parent, int32_t position);
+// Takes every block of `blocks` that is a child of `parent` out of its list in one
+// walk (UnlinkBlock walks the list once for each), the others keeping their order;
+// the blocks taken have no parent afterwards. Gives how many were taken.
+int32_t UnlinkChildren(BlockNum parent, const BlockNum* blocks, int32_t count);
 int16_t DestroyBlock(BlockNum block);
 int16_t ReleaseBlock(BlockNum block, int16_t withSubtree);
 BlockNum FirstChild(BlockNum block);

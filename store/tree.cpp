@@ -1,5 +1,6 @@
 // The object tree: links, insertion and unlinking, queries and walks.
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include "store/store_state.h"
@@ -156,6 +157,31 @@ int16_t UnlinkBlock(BlockNum block) {
     }
   }
   return 0;
+}
+
+int32_t UnlinkChildren(BlockNum parent, const BlockNum* blocks, int32_t count) {
+  if (parent == 0 || count <= 0) return 0;
+  const std::unordered_set<BlockNum> take(blocks, blocks + count);
+  int32_t taken = 0;
+  BlockNum previous = 0;
+  // Bounded by the block count, so that looping links cannot hold the walk.
+  int32_t steps = 0;
+  for (BlockNum c = FirstChild(parent); c != 0 && steps < Maximum(); ++steps) {
+    const BlockNum next = NextSibling(c);
+    if (take.count(c)) {
+      if (previous)
+        SetNextSibling(previous, next);
+      else
+        SetFirstChild(parent, next);
+      SetNextSibling(c, 0);
+      SetBlockField(c, SEL_PARENT, 0);
+      ++taken;
+    } else {
+      previous = c;
+    }
+    c = next;
+  }
+  return taken;
 }
 
 int16_t MoveBlock(BlockNum block, BlockNum parent, int32_t position) {

@@ -2,6 +2,7 @@
 // its deferral while keys wait), and scrolling the view.
 #include <algorithm>
 
+#include "editor/state.h"
 #include "editor/windows.h"
 #include "platform/messages.h"
 #include "platform/queue.h"
@@ -212,4 +213,31 @@ void ScrollTextRecord(int16_t dh, int16_t dv, Handle record) {
     DrawArea(record, strip, true);
   }
   ShowSelection(record);
+}
+
+void text_internal::ScrollToTextStart(Handle record) {
+  if (!IsTextRecord(record)) return;
+  const TextRecord* r = Record(record);
+  const int32_t back = r->view.top - r->destination.top;
+  if (back != 0) ScrollTextRecord(0, Clamp16(back), record);
+  if (record == textEditing) UpdateTextScrollBar();
+}
+
+void text_internal::ScrollSelectionIntoView(Handle record) {
+  if (!IsTextRecord(record)) return;
+  const TextRecord* r = Record(record);
+  const int32_t height = std::max<int16_t>(r->lineHeight, 1);
+  const int32_t line = LineOfOffset(record, r->selStart);
+  r = Record(record);
+  const int32_t top = r->destination.top + line * height;
+  int32_t dv = 0;
+  if (top < r->view.top) {
+    dv = r->view.top - top;
+  } else if (top + height > r->view.bottom) {
+    // Until the line's bottom meets the view's bottom; a line taller than the view
+    // stops with its top at the view's top.
+    dv = std::max<int32_t>(r->view.bottom - (top + height), r->view.top - top);
+  }
+  if (dv != 0) ScrollTextRecord(0, Clamp16(dv), record);
+  if (record == textEditing) UpdateTextScrollBar();
 }

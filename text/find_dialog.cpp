@@ -2,13 +2,17 @@
 // Beginning of the Text menu.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "editor/state.h"
 #include "files/settings_records.h"
 #include "platform/dialog.h"
 #include "resources/commands.h"
 #include "text/text.h"
+#include "text/text_internal.h"
 #include "text/text_links.h"
+
+using namespace text_internal;
 
 namespace {
 
@@ -37,8 +41,8 @@ const DialogTemplate kSearchDialog = {
          {90, 78, 214, 88},
          0},
         {SCOPE_HYPERTEXT, DITEM_AUTO_RADIO_BUTTON, "hypertext", {90, 90, 214, 100}, 0},
-        {1, DITEM_DEFAULT_PUSH_BUTTON, "Ok", {20, 92, 64, 106}, DITEM_GROUP},
-        {2, DITEM_PUSH_BUTTON, "Cancel", {20, 74, 64, 88}, 0},
+        {1, DITEM_DEFAULT_PUSH_BUTTON, "Ok", {6, 84, 44, 98}, DITEM_GROUP},
+        {2, DITEM_PUSH_BUTTON, "Cancel", {48, 84, 86, 98}, 0},
     },
 };
 
@@ -82,13 +86,14 @@ int16_t SEARCHPROC(DialogHandle dialog, uint16_t message, uint16_t wParam, int32
   return 0;
 }
 
+// Find and Find Next act while a text is edited or a group is formed.
 bool FindAvailable() {
-  return textMode && textEditing;
+  return textEditing || groupMode;
 }
 
 }  // namespace
 
-const DialogTemplate& SearchDialogTemplate() {
+const DialogTemplate& text_internal::SearchDialogTemplate() {
   return kSearchDialog;
 }
 
@@ -96,43 +101,28 @@ void FindCommand() {
   if (!FindAvailable()) return;
   if (DialogBox(kSearchDialog, frameWindow, SEARCHPROC, 0) != 1) return;
   searchState.lastObject = 0;
+  searchState.groupHits.clear();
   FindText(searchState.scope, searchState.kind);
 }
 
+// Text editing ends first: the hit's object is opened anew, wherever the hit is, and
+// without a hit the current text opens again.
 void FindNextCommand() {
   if (!FindAvailable() || !searchState.lastObject) return;
+  EndTextEditing();
   FindText(searchState.scope, searchState.kind);
+  if (textMode && !textEditing && !groupMode) ShowTextCaret();
 }
 
+// After a Find, Find Next searches again from the start of the current text (or of
+// each of the group's).
 void FindBeginningCommand() {
-  Handle record = TextRecordOf(currentObject);
-  if (!record) return;
-  SetTextSelection(0, 0, record);
-  searchState.lastObject = 0;
-}
-
-void SelectToMatchingBracket() {
-  Handle record = textEditing ? textEditing : TextRecordOf(currentObject);
-  if (!record) return;
-  int16_t s = 0, e = 0;
-  TextSelectionOf(record, &s, &e);
-  const uint8_t* text = TextBytes(record);
-  const int32_t length = TextLength(record);
-  // The five left brackets in order, up to the first empty one; the left bracket is
-  // compared exactly.
-  for (int pair = 0; pair < 5 && text; ++pair) {
-    const char* left = pageDefaults.brackets[2 * pair];
-    const char* right = pageDefaults.brackets[2 * pair + 1];
-    const auto n = static_cast<int32_t>(strnlen(left, 11));
-    if (n == 0) return;
-    if (s + n > length || std::memcmp(text + s, left, static_cast<size_t>(n)) != 0) continue;
-    char open[12] = {}, close[12] = {};
-    std::memcpy(open, left, static_cast<size_t>(n));
-    std::memcpy(close, right, strnlen(right, 11));
-    const int32_t at = FindMatchingClose(text, s + n, length, open, close);
-    if (at < 0) return;
-    SetTextSelection(s, static_cast<int16_t>(at + static_cast<int32_t>(std::strlen(close))),
-                     record);
-    return;
+  std::vector<Handle> records;
+  if (!CommandTexts(&records)) return;
+  for (Handle record : records) {
+    ScrollToTextStart(record);
+    SetTextSelection(0, 0, record);
   }
+  if (searchState.lastObject && !groupMode) searchState.lastObject = currentObject;
+  searchState.groupHits.clear();
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "edit/edit.h"
-#include "editor/not_built.h"
 #include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
@@ -59,15 +58,8 @@ bool SelectionOnReference(Handle record) {
 
 // Fit Box to Text for each object of the extended group in the group domain.
 void FitGroupToTexts() {
-  BlockList* list = TakeBlockList();
   std::vector<BlockNum> objects;
-  const bool collected = list && ExtendedGroupOfMembers(GroupDomain(), list);
-  if (collected) objects.assign(list->items, list->items + list->count);
-  if (list) GiveBackBlockList(list);
-  if (!collected) {
-    ShowAlert(55);  // "Extended group could not be formed."
-    return;
-  }
+  if (!CollectGroupTexts(&objects)) return;
   for (BlockNum object : objects)
     FitBoxToText(object);
 }
@@ -183,7 +175,7 @@ void TextCommand(int16_t command) {
       SelectToMatchingBracket();
       break;
     case CMD_SELECT_TO:
-      NotBuilt("Select To");
+      SelectToCommand();
       break;
     case CMD_FIND:
       FindCommand();

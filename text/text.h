@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/geometry.h"
@@ -198,23 +199,35 @@ struct SearchState {
   char replace[256] = {};
   int16_t kind = FIND_SEARCH;
   int16_t scope = SCOPE_OBJECT;
+  BlockNum scopeRoot = 0;   // the scope's root (an object or a page) of the last search
   BlockNum lastObject = 0;  // where the last search stopped
+  // In group mode, per member searched: the object where its last search stopped.
+  std::vector<std::pair<BlockNum, BlockNum>> groupHits;
 };
 extern SearchState& searchState;
 // Searches the scope for the kept search text from after the selection of the object
-// where the last search stopped (or the current object): a hit is selected, and with
-// FIND_REPLACE or FIND_REPLACE_ALL replaced (all: searching on after each
-// replacement). A beep and false when nothing is found.
+// where the last search stopped (or the current object): a hit is selected, made
+// current and scrolled into view, and with FIND_REPLACE or FIND_REPLACE_ALL replaced
+// (all: searching on after each replacement). In group mode the scopes "object",
+// "object + substructure" and "hypertext" search from each object of the extended
+// group on its own, each from after its own last hit. A beep and false when nothing
+// is found.
 bool FindText(int16_t scope, int16_t kind);
 // Find (808): the Search and Replace dialog, then FindText; Find Next (809) goes on
-// from the last hit; Find Beginning (810) puts the caret at the current text's start.
-// Find and Find Next act while a text is edited.
+// from the last hits; Find Beginning (810) scrolls the current text (or each of the
+// group's) back to its start with the caret at 0. Find and Find Next act while a text
+// is edited or a group is formed.
 void FindCommand();
 void FindNextCommand();
 void FindBeginningCommand();
 // Select to Matching Bracket (806): from a left bracket of the page defaults' five
-// pairs at the selection start to the end of its balancing right bracket.
+// pairs at the selection start to the end of its balancing right bracket, in the
+// current text or in each of the group's.
 void SelectToMatchingBracket();
+// Select To (807): asks for a text (dialog 25) and extends the selection of the
+// current text (or each of the group's) from its start to the end of the next
+// occurrence of it.
+void SelectToCommand();
 
 // --- Hypertext ----------------------------------------------------------------------
 // The first reference whose MARK_OPEN starts at or after `from` and whose markers end

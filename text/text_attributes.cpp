@@ -462,7 +462,7 @@ void ApplyTextAttributes(Handle record, const TextAttributes& a, BlockNum object
 }
 
 std::vector<const DialogTemplate*> TextDialogTemplates() {
-  return {&Template()};
+  return {&Template(), &SearchDialogTemplate(), &SelectToDialogTemplate()};
 }
 
 void TextAttributesDialog() {

@@ -11,8 +11,10 @@
 
 #include "graphics/fixed.h"
 #include "graphics/port.h"
+#include "platform/dialog.h"
 #include "store/handles.h"
 #include "store/records.h"
+#include "store/store.h"
 
 namespace text_internal {
 
@@ -76,6 +78,7 @@ struct TextState {
   std::vector<DeviceFace> entryFaces;
   AttributesOpening attributesOpening;
   SearchState search;
+  char selectTo[30] = {};  // what the Select To dialog was given
 };
 
 TextState& State();
@@ -139,5 +142,32 @@ void DrawDeferred();
 // Replaces [from, to) by count bytes, re-breaks and redraws the changed lines; the
 // selection becomes a caret after the inserted bytes. False when there is no room.
 bool ReplaceRange(Handle record, int32_t from, int32_t to, const uint8_t* bytes, int32_t count);
+
+// --- Scrolling to a place --------------------------------------------------------------
+// Scrolls the record back to its first line.
+void ScrollToTextStart(Handle record);
+// Scrolls the record as little as it can so that the line of its selection start
+// lies in the view.
+void ScrollSelectionIntoView(Handle record);
+
+// --- Find and the group forms of the text commands --------------------------------------
+// The first occurrence of `what` in the record at or after `from`, letters compared
+// without regard to case; -1 when there is none (or `what` is empty).
+int32_t SearchFolded(Handle record, int32_t from, const char* what);
+// Searches the scope below `root` (a page for "page"; the page list for "document"
+// whatever `root` is) for the kept search text from after the selection of `start`,
+// selecting or replacing as `kind` says: the object where it stopped, 0 when nothing
+// was found.
+BlockNum SearchScope(int16_t scope, BlockNum root, BlockNum start, int16_t kind);
+// The objects of the extended group in the group domain, whose texts the group forms
+// act on; false, with message 55 shown, when the group cannot be collected.
+bool CollectGroupTexts(std::vector<BlockNum>* objects);
+// The records a text command acts on: in group mode those of the group's objects
+// that have one (false when the group cannot be collected), otherwise the text being
+// edited or the current object's.
+bool CommandTexts(std::vector<Handle>* records);
+// The find and select dialogs (Search and Replace, Select To).
+const DialogTemplate& SearchDialogTemplate();
+const DialogTemplate& SelectToDialogTemplate();
 
 }  // namespace text_internal

@@ -574,6 +574,29 @@ TEST_F(ConnectorPointTest, AnEndHandleReconnectsToTheNodeClicked) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// A connector to a coarse node has a port node for its other end on the subpage;
+// moving that end to another node moves the port node's standing with it.
+TEST_F(ConnectorPointTest, ReconnectingAnEndToACoarseNodeRenewsItsPortNode) {
+  const BlockNum a = AddBox({-150, 0}), coarse = AddBox({150, 0}), d = AddBox({0, 150});
+  const BlockNum subpage = NewPage(9);
+  SetBlockField(coarse, SEL_SUBPAGE, subpage);
+  SetBlockField(subpage, SEL_COARSE_NODE, coarse);
+  const BlockNum c = AddConnector(a, coarse, {});
+  auto portsFor = [&](BlockNum object) {
+    std::vector<BlockNum> ports;
+    for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n))
+      if (GetBlockField(n, SEL_PORT_OF) == object && GetBlockField(n, SEL_ATTACHMENT) == c)
+        ports.push_back(n);
+    return ports;
+  };
+  ASSERT_EQ(portsFor(a).size(), 1u);
+  Reconnect(c, 0, {0, 150});
+  EXPECT_EQ(GetBlockField(c, SEL_SOURCE), d);
+  EXPECT_TRUE(portsFor(a).empty());
+  EXPECT_EQ(portsFor(d).size(), 1u);
+  EXPECT_EQ(GetBlockField(c, SEL_COARSE_SUBPAGE), subpage);
+}
+
 TEST_F(ConnectorPointTest, MovingAPolygonVertexRebuildsItsConnectors) {
   BlockNum square = AddSquare();
   const BlockNum b = AddBox({250, 0});

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/not_built.h"
 #include "objects/nodes.h"
 #include "objects/objects.h"
 #include "platform/app.h"
@@ -319,29 +320,13 @@ TEST_F(CursorsTest, ShapeGivesPreviousNumber) {
 
 }  // namespace
 
-// A menu item whose command is not built yet, chosen as the user chooses it, says
-// so in the status bar.
+// An entry point not built yet says so in the status bar.
 TEST_F(StatusTest, MissingCommandsSayNotAvailableYet) {
-  const BlockNum page = NewPage();
-  OpenPageWindow(0, page, "One");
+  OpenPageWindow(0, NewPage(), "One");
   ASSERT_TRUE(Run());
-  // Select To acts on the text being edited: a box's, with text editing on.
-  NodeTemplate* box = PrepareNodeTemplate(TEMPLATE_BOX);
-  box->width = CoordFromInt(120);
-  box->height = CoordFromInt(60);
-  SetCurrentObject(CreateNode(&pageDefaults, page, box, 0, 0, nullptr, 2), 0);
-  ASSERT_TRUE(ChooseMenuItem(6, "Turn On"));
+  RestoreStatus();
+  NotBuilt("Something");
   ASSERT_TRUE(Run());
-  ASSERT_NE(textEditing, 0u);
-  const struct {
-    int16_t menu;
-    const char* item;
-  } items[] = {{6, "Select To..."}};
-  for (const auto& c : items) {
-    RestoreStatus();
-    ASSERT_TRUE(ChooseMenuItem(c.menu, c.item)) << c.item;
-    ASSERT_TRUE(Run());
-    PixelBuffer bar = Bar();
-    EXPECT_TRUE(SameColumns(bar, Drawn({{2, 1, "Not available yet."}}), 0, bar.width)) << c.item;
-  }
+  PixelBuffer bar = Bar();
+  EXPECT_TRUE(SameColumns(bar, Drawn({{2, 1, "Not available yet."}}), 0, bar.width));
 }

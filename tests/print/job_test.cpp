@@ -1,159 +1,17 @@
 // Print jobs in the running editor: File > Print through its dialogs onto a PDF
 // printer, what goes onto the sheets, Page Setup, cancelling and failing devices.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "objects/connectors.h"
-#include "objects/nodes.h"
-#include "platform/gdi.h"
-#include "platform/printer.h"
-#include "platform/program.h"
 #include "platform/scoped_change.h"
-#include "platform/window.h"
-#include "print/print.h"
-#include "tests/objects/dialog_steps.h"
+#include "tests/print/job_fixture.h"
 #include "tests/print/vector_match.h"
-#include "tests/shell/shell_fixture.h"
-#include "text/text.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-enum : uint16_t {
-  kFirst = 4,
-  kLast = 5,
-  kAll = 7,
-  kFrom = 8,
-  kScaleToFit = 32,
-  kTile = 33,
-};
-
-BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill,
-                uint8_t penMode = PEN_COPY) {
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX, 0, nullptr);
-  t->attributes.penMode[0] = penMode;
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(w);
-  t->height = CoordFromInt(h);
-  t->attributes.lineThickness = CoordFromInt(1);
-  t->attributes.fillPattern = fill;
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  pclose(pipe);
-  return out;
-}
-
-bool HaveProgram(const char* name) {
-  return RunCommand(std::string("command -v ") + name).size() > 0;
-}
-
-// Pages of a PDF as pdfinfo counts them; -1 when it cannot read the file.
-int PdfPages(const fs::path& pdf) {
-  std::string info = RunCommand("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-  size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-// A page of a PDF rendered by pdftoppm as a PPM, read back.
-PixelBuffer RenderPdfPage(const fs::path& pdf, int page, int dpi, const fs::path& dir) {
-  PixelBuffer out;
-  const fs::path stem = dir / "render";
-  std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
-                        " -l " + std::to_string(page) + " -singlefile '" + pdf.string() + "' '" +
-                        stem.string() + "'";
-  if (std::system(command.c_str()) != 0) return out;
-  std::ifstream in(stem.string() + ".ppm", std::ios::binary);
-  std::string magic;
-  int max = 0;
-  in >> magic >> out.width >> out.height >> max;
-  in.get();
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  for (uint32_t& p : out.pixels) {
-    unsigned char rgb[3];
-    in.read(reinterpret_cast<char*>(rgb), 3);
-    p = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-  }
-  return out;
-}
-
-bool IsDark(uint32_t p) {
-  return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
-}
-
-class PrintJobTest : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    if (HasFatalFailure()) return;
-    ClearTestPrinters();
-    // A Letter printer at 72 dpi: one point of the page is one dot of the sheet.
-    PrinterCaps caps;
-    caps.dpiX = caps.dpiY = 72;
-    caps.pageWidth = 612;
-    caps.pageHeight = 792;
-    SetTestPrinter("Letter", caps);
-    UseDeviceLine("Letter,PDF,C:\\OUT.PDF");
-    ClearHostMessageBoxes();
-  }
-  void TearDown() override {
-    OnPrinterFrame(nullptr);
-    FailPrinterFrames(0, SP_ERROR);
-    ClearTestPrinters();
-    ShellTest::TearDown();
-  }
-
-  void UseDeviceLine(const std::string& line) {
-    WriteFile(drive_ / "WINDOWS/WIN.INI",
-              "[windows]\r\ndevice=" + line + "\r\n[Zozadi]\r\nCacheSize=0\r\n");
-    ReadPrinterDefaults();
-  }
-
-  fs::path Output() const { return drive_ / "OUT.PDF"; }
-
-  // The DES files in the temporary directory (the root of C:).
-  int DesFiles() const {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(drive_.path()))
-      if (e.path().filename().string().rfind("~DES", 0) == 0) ++n;
-    return n;
-  }
-
-  // File > Print with the "Print Job" dialog answered by `steps` then OK.
-  void PrintWith(std::vector<DialogStep> steps) {
-    // File > Print is offered while a page is shown.
-    if (!currentPage) {
-      ASSERT_NE(OpenPageWindow(0, FirstChild(RootStub(PAGE_LIST)), "Page"), nullptr);
-      ASSERT_TRUE(Run());
-    }
-    steps.push_back(Click(1));
-    AnswerNextDialog(steps);
-    ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
-    ASSERT_TRUE(Run());
-  }
-
-  std::vector<std::string> Alerts() const {
-    std::vector<std::string> texts;
-    for (const HostMessageBox& b : HostMessageBoxes())
-      texts.push_back(b.text);
-    return texts;
-  }
-};
+using namespace print_job;
 
 TEST_F(PrintJobTest, RangesArePutInOrderAndStartAtOne) {
   if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
@@ -163,11 +21,15 @@ TEST_F(PrintJobTest, RangesArePutInOrderAndStartAtOne) {
     const char* first;
     const char* last;
     int pages;
-  } cases[] = {{"5", "2", 4}, {"0", "3", 3}, {"6", "6", 1}};
+  } cases[] = {{"5", "2", 4}, {"0", "3", 3}, {"40", "50", 0}, {"6", "6", 1}};
   for (const auto& c : cases) {
     fs::remove(Output());
     PrintWith({Click(kFrom), Type(kFirst, c.first), Type(kLast, c.last)});
-    EXPECT_EQ(PdfPages(Output()), c.pages) << c.first << " to " << c.last;
+    // No page in range: no sheet at all, not a blank one.
+    if (c.pages == 0)
+      EXPECT_FALSE(fs::exists(Output()));
+    else
+      EXPECT_EQ(PdfPages(Output()), c.pages) << c.first << " to " << c.last;
     EXPECT_TRUE(Alerts().empty());
   }
   // The dialog remembers "From" and the range typed last.
@@ -181,6 +43,18 @@ TEST_F(PrintJobTest, RangesArePutInOrderAndStartAtOne) {
   ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
   ASSERT_TRUE(Run());
   EXPECT_EQ(PdfPages(Output()), 6);
+  // A blank range is not remembered as such: the record's range (all, after a job)
+  // is offered next.
+  fs::remove(Output());
+  PrintWith({Click(kFrom), Type(kFirst, ""), Type(kLast, "")});
+  EXPECT_EQ(PdfPages(Output()), 1);  // 0 to 0: from page 1, to 0, swapped
+  AnswerNextDialog({[](DialogHandle) {
+                      EXPECT_EQ(Shown(kFirst).text, "1");
+                      EXPECT_EQ(Shown(kLast).text, "9999");
+                    },
+                    Click(2)});
+  ASSERT_TRUE(ChooseMenuItem(0, "Print..."));
+  ASSERT_TRUE(Run());
 }
 
 TEST_F(PrintJobTest, TheTemplatePageIsDrawnOnEverySheetAndNeverAlone) {

@@ -1,5 +1,5 @@
 // The entry points that are not built yet: each says so when the user invokes it,
-// and the list of them is the list of what is still missing.
+// and nothing that runs on its own calls one.
 #include <string>
 #include <vector>
 
@@ -26,20 +26,16 @@ class NotBuiltTest : public ShellTest {
 
 using Names = std::vector<std::string>;
 
-// Every command still missing, run as the menu runs it (its hundreds digit is its
-// menu); this table shrinks as the work is done.
-TEST_F(NotBuiltTest, EveryMissingCommandSaysSo) {
-  const struct {
-    int16_t command;
-    const char* name;
-  } missing[] = {
-      {CMD_SELECT_TO, "Select To"},
-  };
-  for (const auto& m : missing) {
-    ResetNotBuiltNames();
-    DoCommand(m.command, static_cast<int16_t>(m.command / 100));
-    EXPECT_EQ(NotBuiltNames(), Names{m.name}) << m.command;
-  }
+// Each name is recorded once, in the order of its first call; a handler's table
+// answers only for the commands it holds.
+TEST_F(NotBuiltTest, NamesAreRecordedOnceAndTablesAnswerForTheirOwn) {
+  const NotBuiltCommand table[] = {{CMD_SELECT_TO, "Select To"}};
+  EXPECT_FALSE(NotBuiltIn(table, CMD_FIND));
+  EXPECT_TRUE(NotBuiltNames().empty());
+  EXPECT_TRUE(NotBuiltIn(table, CMD_SELECT_TO));
+  NotBuilt("Other");
+  NotBuilt("Select To");
+  EXPECT_EQ(NotBuiltNames(), (Names{"Select To", "Other"}));
 }
 
 // What runs on its own (idle events, redraws, the status) calls none of them.

@@ -70,6 +70,29 @@ TEST_F(TreeTest, UnlinkMoveAndSiblingQueries) {
   EXPECT_EQ(ParentOf(c), other);
 }
 
+// Taking several children out in one walk: the first, middle ones and the last
+// (which the list remembered), a block of another list left alone; the rest keep
+// their order and appending still goes after the new last child.
+TEST_F(TreeTest, UnlinkChildrenTakesManyInOneWalk) {
+  V kids;
+  for (int i = 0; i < 6; ++i)
+    kids.push_back(NewBlock(parent_, POS_LAST));
+  const BlockNum elsewhere = NewBlock(BLOCK_ROOT, POS_LAST);
+  const V take = {kids[5], kids[0], elsewhere, kids[3]};
+  EXPECT_EQ(UnlinkChildren(parent_, take.data(), 4), 3);
+  EXPECT_EQ(Children(parent_), (V{kids[1], kids[2], kids[4]}));
+  for (BlockNum b : {kids[0], kids[3], kids[5]}) {
+    EXPECT_EQ(ParentOf(b), 0);
+    EXPECT_EQ(NextSibling(b), 0);
+  }
+  EXPECT_EQ(ParentOf(elsewhere), BLOCK_ROOT);
+  EXPECT_EQ(LastChild(parent_), kids[4]);
+  EXPECT_TRUE(InsertBlock(kids[5], parent_, POS_LAST));
+  EXPECT_EQ(Children(parent_), (V{kids[1], kids[2], kids[4], kids[5]}));
+  EXPECT_EQ(UnlinkChildren(parent_, kids.data(), 6), 4);
+  EXPECT_EQ(FirstChild(parent_), 0);
+}
+
 // Appending remembers the last child so long lists are not walked again; whatever
 // changes the lists, LastChild must still be what a walk finds.
 TEST_F(TreeTest, LastChildStaysTrueThroughEveryKindOfChange) {

@@ -102,6 +102,49 @@ TEST_F(FindTest, ScopesSearchOnFromObjectToObject) {
   EXPECT_EQ(currentObject, b);
 }
 
+// Hypertext order: each text up to a reference, then the referenced text, then on
+// after the reference; Find Next climbs back from a child to just after its reference
+// in the parent, within the tree of the text the search began in.
+TEST_F(FindTest, HypertextReadsReferencedTextsWhereTheyStand) {
+  const BlockNum a = AddBox(50, 50);
+  const BlockNum b = AddBox(150, 50);
+  const BlockNum c = AddBox(250, 50);
+  PutText(c, "word c");
+  PutText(b, "two " + Ref(c) + " word b");
+  PutText(a, "one " + Ref(b) + " three word");
+  Link(b, c);
+  Link(a, b);
+  SetCurrentObject(a, 0);
+  Search("word");
+  const int16_t afterReference = static_cast<int16_t>(4 + Ref(c).size() + 1);
+  const struct {
+    BlockNum object;
+    int16_t at;
+  } hits[] = {{c, 0}, {b, afterReference}, {a, static_cast<int16_t>(4 + Ref(b).size() + 7)}};
+  for (const auto& hit : hits) {
+    EXPECT_TRUE(FindText(SCOPE_HYPERTEXT, FIND_SEARCH));
+    EXPECT_EQ(currentObject, hit.object);
+    int16_t s = 0, e = 0;
+    TextSelectionOf(TextRecordOf(hit.object), &s, &e);
+    EXPECT_EQ(s, hit.at) << hit.object;
+    EXPECT_EQ(Selected(hit.object), "word");
+  }
+  EXPECT_FALSE(FindText(SCOPE_HYPERTEXT, FIND_SEARCH));
+}
+
+TEST_F(FindTest, AReplacementChangesTheDiagram) {
+  const BlockNum box = AddBox(50, 50);
+  PutText(box, "one");
+  SetCurrentObject(box, 0);
+  SetDiagramChanged(false);
+  Search("two", "three");
+  EXPECT_FALSE(FindText(SCOPE_OBJECT, FIND_REPLACE_ALL));
+  EXPECT_FALSE(DiagramChanged);
+  Search("one", "two");
+  EXPECT_TRUE(FindText(SCOPE_OBJECT, FIND_REPLACE));
+  EXPECT_TRUE(DiagramChanged);
+}
+
 // A text that refers to itself or its ancestor is searched once.
 TEST_F(FindTest, HypertextCyclesEnd) {
   const BlockNum a = AddBox(50, 50);
@@ -146,6 +189,15 @@ TEST_F(FindTest, TheSearchAndReplaceDialogDrivesFindAndFindNext) {
   ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
   ASSERT_TRUE(Run());
   EXPECT_EQ(MarkedText(box), "x x AB");
+  ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MarkedText(box), "x x x");
+  // A Find Next that finds nothing beeps and leaves the text open.
+  const int beeps = BeepCount();
+  ASSERT_TRUE(ChooseMenuItem(6, "Find Next"));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(BeepCount(), beeps + 1);
+  EXPECT_EQ(textEditing, TextRecordOf(box));
 
   AnswerNextDialog({[](DialogHandle) { TestClickDialogItem(2); }});
   ASSERT_TRUE(ChooseMenuItem(6, "Find..."));
