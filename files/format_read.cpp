@@ -190,6 +190,10 @@ int16_t ReadDiagramInto(FormatReader* r, int16_t file, int16_t* version, bool* s
     *storeRebuilt = true;
     return ERR_TOO_MANY_OBJECTS;
   }
+  // The root hangs under nothing and has no siblings: a link the file gives it would
+  // lead every walk up from a held object round in a circle.
+  SetBlockField(BLOCK_ROOT, SEL_PARENT, 0);
+  SetBlockField(BLOCK_ROOT, SEL_NEXT_SIBLING, 0);
   DropForeignReferences(&e);
   // Numbers the file did not use are free again; those from n on always were.
   for (int32_t i = 2; i < n; ++i)

@@ -60,11 +60,13 @@ int16_t CopyData(BlockNum source, BlockNum copy) {
 
 // The editor's own hooks are in force from the start: new nodes are placed by
 // AutoPlace, changed areas are erased for repainting and regions follow their
-// containers' geometry. Hooks set before are kept.
+// containers' geometry. Each region is erased by its own re-derivation, so a change
+// erases only the object's own area: erasing every region below each one of a chain
+// would take time in the square of its depth. Hooks set before are kept.
 const bool editorHooksInstalled = [] {
   NodeHooks hooks = CurrentNodeHooks();
   if (!hooks.autoPlace) hooks.autoPlace = AutoPlace;
-  if (!hooks.invalidateArea) hooks.invalidateArea = EraseObject;
+  if (!hooks.invalidateArea) hooks.invalidateArea = EraseOwnArea;
   if (!hooks.rederiveRegions) hooks.rederiveRegions = RederiveRegions;
   SetNodeHooks(hooks);
   return true;

@@ -12,13 +12,18 @@ NodeHooks g_hooks = {};
 
 constexpr int16_t kWrapReturnsOnly = -1;  // a text record's wrap mode for labels
 
+// A centre moved by half a size, saturated: values from a damaged file may not fit.
+Coord Edge(Coord centre, int64_t by) {
+  return static_cast<Coord>(std::clamp<int64_t>(int64_t{centre} + by, INT32_MIN, INT32_MAX));
+}
+
 // The box spanned by centre and size, rounded to drawing coordinates.
 Rect CentredRect(Coord cx, Coord cy, Coord w, Coord h) {
   Rect r;
-  r.left = Clamp16(CoordToInt(cx - (w >> 1)));
-  r.top = Clamp16(CoordToInt(cy - (h >> 1)));
-  r.right = Clamp16(CoordToInt(cx + (w >> 1)));
-  r.bottom = Clamp16(CoordToInt(cy + (h >> 1)));
+  r.left = Clamp16(CoordToInt(Edge(cx, -(w >> 1))));
+  r.top = Clamp16(CoordToInt(Edge(cy, -(h >> 1))));
+  r.right = Clamp16(CoordToInt(Edge(cx, w >> 1)));
+  r.bottom = Clamp16(CoordToInt(Edge(cy, h >> 1)));
   return r;
 }
 

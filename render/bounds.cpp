@@ -7,6 +7,7 @@
 #include "graphics/port.h"
 #include "objects/nodes.h"
 #include "platform/narrow.h"
+#include "render/page_of.h"
 #include "render/render.h"
 #include "render/walk.h"
 #include "text/text.h"
@@ -32,6 +33,11 @@ const TextRecord* TextOf(BlockNum object) {
   Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
   if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return nullptr;
   return static_cast<const TextRecord*>(HandleAddress(h));
+}
+
+// A centre moved by half a size, saturated: values from a damaged file may not fit.
+Coord Edge(Coord centre, int64_t by) {
+  return static_cast<Coord>(std::clamp<int64_t>(int64_t{centre} + by, INT32_MIN, INT32_MAX));
 }
 
 void Include(const Rect& r, Rect* bounds) {
@@ -75,13 +81,6 @@ void ScaleVertices(Handle h, Fixed factor) {
   }
 }
 
-// The page an object lies on; 0 when it hangs under no page.
-BlockNum PageOf(BlockNum object) {
-  for (BlockNum b = object; b != 0; b = ParentOf(b))
-    if (GetBlockField(b, SEL_KIND) == KIND_PAGE) return b;
-  return 0;
-}
-
 void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
   Handle h = static_cast<Handle>(GetBlockField(object, SEL_TEXT));
   if (!IsLiveHandle(h) || HandleSize(h) < sizeof(TextRecord)) return;
@@ -92,7 +91,7 @@ void ScaleText(BlockNum object, int32_t kind, Fixed factor) {
   auto* text = static_cast<TextRecord*>(HandleAddress(h));
   ScaleRect(factor, &text->destination);
   ScaleRect(factor, &text->view);
-  BlockNum page = PageOf(object);
+  BlockNum page = PageAbove(object);
   const int32_t scale = page ? GetBlockField(page, SEL_SCALE_X) : 256;
   int32_t size = FixedScale(FixedMul(factor, scale * 256), GetBlockField(object, SEL_TEXT_SIZE));
   if (!drawOffset.on) size = std::min<int32_t>(size, kTextSizeLimit);
@@ -150,6 +149,32 @@ void ScaleOne(BlockNum object, Fixed factor) {
 
 }  // namespace
 
+BlockNum PageAbove(BlockNum block) {
+  if (pageMemo.changes != TreeChangeCount()) {
+    pageMemo.pageOf.clear();
+    pageMemo.changes = TreeChangeCount();
+  }
+  // Up to the page or to a block whose page is known; every block passed lies on
+  // the same page. The walk ends: the tree read from a file is checked, and the
+  // root hangs under nothing.
+  std::vector<BlockNum> passed;
+  BlockNum page = 0;
+  for (BlockNum b = block; b != 0 && passed.size() < BLOCK_LIMIT; b = ParentOf(b)) {
+    if (const auto known = pageMemo.pageOf.find(b); known != pageMemo.pageOf.end()) {
+      page = known->second;
+      break;
+    }
+    passed.push_back(b);
+    if (GetBlockField(b, SEL_KIND) == KIND_PAGE) {
+      page = b;
+      break;
+    }
+  }
+  for (BlockNum b : passed)
+    pageMemo.pageOf[b] = page;
+  return page;
+}
+
 Rect PageBorderRect(BlockNum page) {
   const int32_t w = CoordToInt(GetBlockField(page, SEL_WIDTH));
   const int32_t h = CoordToInt(GetBlockField(page, SEL_HEIGHT));
@@ -176,10 +201,10 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
       const Coord x = GetBlockField(object, SEL_CENTER_X), y = GetBlockField(object, SEL_CENTER_Y);
       const Coord w = GetBlockField(object, SEL_WIDTH) / 2,
                   h = GetBlockField(object, SEL_HEIGHT) / 2;
-      bounds->left = Clamp16(CoordToInt(x - w));
-      bounds->top = Clamp16(CoordToInt(y - h));
-      bounds->right = Clamp16(CoordToInt(x + w));
-      bounds->bottom = Clamp16(CoordToInt(y + h));
+      bounds->left = Clamp16(CoordToInt(Edge(x, -int64_t{w})));
+      bounds->top = Clamp16(CoordToInt(Edge(y, -int64_t{h})));
+      bounds->right = Clamp16(CoordToInt(Edge(x, w)));
+      bounds->bottom = Clamp16(CoordToInt(Edge(y, h)));
       break;
     }
     case SHAPE_CURVE_TOP:
@@ -201,8 +226,11 @@ int16_t ObjectBounds(BlockNum object, Rect* bounds) {
 
 void TreeBounds(BlockNum object, Rect* bounds) {
   WalkSubtree(object, [bounds](BlockNum b) {
+    // What is not drawn does not count: a marked object with its subtree (a hidden
+    // substructure's regions too), a hidden one without its children.
     const int32_t flags = GetBlockField(b, SEL_FLAGS);
-    if (flags & (FLAG_MARKED | FLAG_HIDDEN)) return true;
+    if (flags & FLAG_MARKED) return false;
+    if (flags & FLAG_HIDDEN) return true;
     Rect r;
     if ((outlineOnly || !(flags & FLAG_NO_OUTLINE)) && ObjectBounds(b, &r)) Include(r, bounds);
     if (const TextRecord* text = TextOf(b)) Include(text->destination, bounds);

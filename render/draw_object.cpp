@@ -3,6 +3,7 @@
 // area so that the window system repaints it.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editor/state.h"
 #include "editor/windows.h"
@@ -11,6 +12,7 @@
 #include "objects/nodes.h"
 #include "platform/narrow.h"
 #include "platform/scoped_change.h"
+#include "render/page_of.h"
 #include "render/render.h"
 #include "text/text.h"
 
@@ -379,21 +381,58 @@ void DrawOwnText(BlockNum object) {
   }
 }
 
-void EraseOne(BlockNum object, WindowRecord* record) {
+// The object's own area, and a connector's text box.
+void EraseOwn(BlockNum object, WindowRecord* record) {
   if (HasArea(object)) EraseArea(Grown(AreaToErase(object), 1), record);
-  const int32_t kind = GetBlockField(object, SEL_KIND);
   // A connector's text box lies off its line. Erased even when the connector has
   // lost its geometry, so that no stale text stays behind.
-  if (kind == KIND_CONNECTOR) {
+  if (GetBlockField(object, SEL_KIND) == KIND_CONNECTOR) {
     if (const Rect* text = TextRectOf(object)) {
       const Rect r = *text;
       if (!RectIsEmpty(r)) EraseArea(r, record);
     }
   }
-  if (kind != KIND_NODE && kind != KIND_CONNECTOR && kind != KIND_REGION) return;
-  BlockNum regions = FirstChild(object);
-  for (BlockNum r = regions ? FirstChild(regions) : 0; r; r = NextSibling(r))
-    EraseOne(r, record);
+}
+
+bool HasRegions(BlockNum object) {
+  const int32_t kind = GetBlockField(object, SEL_KIND);
+  return kind == KIND_NODE || kind == KIND_CONNECTOR || kind == KIND_REGION;
+}
+
+// The object and its regions at every depth. Iterative, so that regions nested as
+// deep as a damaged file makes them cannot exhaust the stack.
+void EraseOne(BlockNum object, WindowRecord* record) {
+  std::vector<BlockNum> pending = {object};
+  while (!pending.empty()) {
+    const BlockNum b = pending.back();
+    pending.pop_back();
+    EraseOwn(b, record);
+    if (!HasRegions(b)) continue;
+    const BlockNum regions = FirstChild(b);
+    for (BlockNum r = regions ? FirstChild(regions) : 0; r; r = NextSibling(r))
+      pending.push_back(r);
+  }
+}
+
+// The window record showing the object's page, or nullptr.
+WindowRecord* WindowOf(BlockNum object) {
+  const BlockNum page = PageAbove(object);
+  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
+  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return nullptr;
+  WindowRecord* record = &PageWindowTable[slot - 1];
+  return record->window ? record : nullptr;
+}
+
+template <typename Erase>
+void EraseInWindow(BlockNum object, Erase erase) {
+  WindowRecord* record = WindowOf(object);
+  if (!record) return;
+  {
+    const ScopedSetting port(CurrentPort(), SelectPort);
+    SelectPort(&record->port);
+    erase(object, record);
+  }
+  DiagramChanged = true;
 }
 
 }  // namespace
@@ -494,17 +533,9 @@ void DrawObject(BlockNum object) {
 }
 
 void EraseObject(BlockNum object) {
-  BlockNum page = object;
-  while (page && GetBlockField(page, SEL_KIND) != KIND_PAGE)
-    page = ParentOf(page);
-  const int32_t slot = page ? GetBlockField(page, SEL_PAGE_WINDOW) : 0;
-  if (slot <= 0 || slot > MAX_PAGE_WINDOWS) return;
-  WindowRecord* record = &PageWindowTable[slot - 1];
-  if (!record->window) return;
-  {
-    const ScopedSetting port(CurrentPort(), SelectPort);
-    SelectPort(&record->port);
-    EraseOne(object, record);
-  }
-  DiagramChanged = true;
+  EraseInWindow(object, EraseOne);
+}
+
+void EraseOwnArea(BlockNum object) {
+  EraseInWindow(object, EraseOwn);
 }

@@ -142,6 +142,9 @@ void DrawShape(int16_t frame, int32_t shape, const Rect& rect, int32_t paramA, i
 // Erases the object's area (and its regions') in its page's window and marks it
 // for repainting; the diagram counts as changed.
 void EraseObject(BlockNum object);
+// The same for the object's own area (and a connector's text box) alone, for callers
+// that erase each of its regions on their own as they change them.
+void EraseOwnArea(BlockNum object);
 
 // --- Bounds, scaling and hit testing ----------------------------------------------
 // Render modes set by their users for one operation (defined with the bounds).

@@ -1,5 +1,6 @@
 // The render library's global state in one structure, the names that refer to its
 // fields, and its reset.
+#include "render/page_of.h"
 #include "render/render.h"
 #include "render/scrap_internal.h"
 
@@ -16,6 +17,7 @@ struct RenderState {
   bool scrapIsCurrent = false;
   Handle clipboardPicture = 0;
   std::vector<BlockNum> heldForReferences;
+  PageMemo pageMemo;
 };
 
 RenderState g_render;
@@ -32,6 +34,7 @@ bool& pageViewDrawing = g_render.pageViewDrawing;
 bool& scrapIsCurrent = g_render.scrapIsCurrent;
 Handle& clipboardPicture = g_render.clipboardPicture;
 std::vector<BlockNum>& heldForReferences = g_render.heldForReferences;
+PageMemo& pageMemo = g_render.pageMemo;
 
 void ResetRenderState() {
   g_render = {};

@@ -81,6 +81,7 @@ void SetBlockField(BlockNum block, int16_t selector, int32_t value) {
   FieldRef f = Resolve(selector);
   if (f.slot < 0 || !IsStoreNumber(block)) return;
   if (f.slot <= 1 && selector != SEL_SCALE_X) ForgetLastChildLinks(block, selector);  // links
+  if (f.slot == SEL_KIND) ++g_store.treeChanges;
   uint32_t& slot = BlockAddress(block)->slots[f.slot];
   uint32_t word = static_cast<uint32_t>(value) & 0xFFFF;
   if (f.half == 1) {
@@ -135,6 +136,7 @@ void WriteBlockSlots(BlockNum block, BlockSlots range, const void* buffer) {
   if (!IsStoreNumber(block)) return;
   SlotRange r = RangeOf(range);
   if (r.first <= 1) ForgetAllLastChildren();  // the links are written too
+  ++g_store.treeChanges;                      // and the kind
   std::memcpy(&BlockAddress(block)->slots[r.first], buffer, r.count * 4);
 }
 

@@ -177,6 +177,9 @@ BlockNum AllocBlock();
 int16_t ClaimBlockNumbers(BlockNum end);
 int32_t BlockMaximum();  // one more than the highest usable number
 int16_t CountFreeBlocks();
+// Counts the writes of tree links and kinds: while it stays the same, what lies
+// above a block has not changed.
+uint32_t TreeChangeCount();
 int16_t IsValidBlock(BlockNum block);
 int16_t IsHeldForUndo(BlockNum block);
 // While on, releasing a block neither frees its number nor repairs text links.

@@ -117,6 +117,7 @@ struct ObjectStore {
   };
   LastChildEntry lastChildren[4];
   int16_t lastChildNext = 0;  // the entry replaced next
+  uint32_t treeChanges = 0;   // counts writes of links and kinds (TreeChangeCount)
 
   // Mode.
   bool open = false;

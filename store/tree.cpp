@@ -1,6 +1,7 @@
 // The object tree: links, insertion and unlinking, queries and walks.
 #include <iterator>
 #include <unordered_set>
+#include <vector>
 
 #include "store/store_state.h"
 
@@ -46,18 +47,25 @@ void ForgetLastChildLinks(BlockNum block, int16_t selector) {
   // end the list elsewhere or take the child out of it; a whole slot may be both.
   const bool asParent = selector != SEL_NEXT_SIBLING && selector != SEL_PARENT;
   const bool asChild = selector != SEL_FIRST_CHILD;
+  ++g_store.treeChanges;
   for (ObjectStore::LastChildEntry& e : g_store.lastChildren)
     if ((asParent && e.parent == block) || (asChild && e.last == block)) e = {};
 }
 
 void ForgetLastChildrenOf(BlockNum block) {
+  ++g_store.treeChanges;
   for (ObjectStore::LastChildEntry& e : g_store.lastChildren)
     if (e.parent == block || e.last == block) e = {};
 }
 
 void ForgetAllLastChildren() {
+  ++g_store.treeChanges;
   for (ObjectStore::LastChildEntry& e : g_store.lastChildren)
     e = {};
+}
+
+uint32_t TreeChangeCount() {
+  return g_store.treeChanges;
 }
 
 BlockNum FirstChild(BlockNum block) {
@@ -230,17 +238,29 @@ int16_t CollectChildren(BlockNum block, int16_t* count, BlockNum** children) {
   return 1;
 }
 
+// Each block is visited, then the blocks below its first child are; iterative, so
+// that regions nested as deep as a damaged file makes them cannot exhaust the stack.
 void WalkSubtree(BlockNum object, int16_t includeFirst, BlockVisitor visit, void* context) {
-  BlockNum first = FirstChild(object);
-  int16_t count = 0;
-  BlockNum* children = nullptr;
-  if (!CollectChildren(first, &count, &children) || count == 0) return;
-  if (includeFirst) visit(first, context);
-  for (int16_t i = 0; i < count; ++i) {
-    visit(children[i], context);
-    WalkSubtree(children[i], includeFirst, visit, context);
+  std::vector<BlockNum> pending;  // the blocks still to visit, the next one last
+  // The children of the block's first child go onto the stack in reverse, so that
+  // they are visited in order, each with what lies below it before the next.
+  const auto expand = [&](BlockNum block) {
+    const BlockNum first = FirstChild(block);
+    int16_t count = 0;
+    BlockNum* children = nullptr;
+    if (!CollectChildren(first, &count, &children) || count == 0) return;
+    if (includeFirst) visit(first, context);
+    for (int16_t i = count; i > 0; --i)
+      pending.push_back(children[i - 1]);
+    FreeFixed(children);
+  };
+  expand(object);
+  while (!pending.empty()) {
+    const BlockNum b = pending.back();
+    pending.pop_back();
+    visit(b, context);
+    expand(b);
   }
-  FreeFixed(children);
 }
 
 namespace {

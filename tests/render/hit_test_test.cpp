@@ -144,6 +144,22 @@ TEST_F(HitTest, TreeBoundsUnitesNodeRegionAndText) {
   r = {};
   TreeBounds(node, &r);
   EXPECT_TRUE(SameRect(r, Rect{40, 80, 60, 120}));
+  SetBlockFlag(region, FLAG_HIDDEN, 0);
+
+  // So do the regions of a hidden substructure, which are not drawn either, and
+  // those of an object marked not to be drawn.
+  const BlockNum regions = FirstChild(node);
+  SetBlockFlag(regions, FLAG_MARKED | FLAG_NOT_SELECTABLE, 1);
+  r = {};
+  TreeBounds(node, &r);
+  EXPECT_TRUE(SameRect(r, Rect{40, 80, 60, 120}));
+  SetBlockFlag(regions, FLAG_MARKED | FLAG_NOT_SELECTABLE, 0);
+  SetBlockFlag(node, FLAG_MARKED, 1);
+  r = {};
+  TreeBounds(node, &r);
+  EXPECT_TRUE(RectIsEmpty(r));
+  SetBlockFlag(node, FLAG_MARKED, 0);
+  SetBlockFlag(region, FLAG_HIDDEN, 1);
 
   // Without an outline the shape counts only while drawing outlines; the text always.
   SetBlockFlag(node, FLAG_NO_OUTLINE, 1);

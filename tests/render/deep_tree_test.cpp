@@ -1,0 +1,218 @@
+// Damaged diagrams: region chains far deeper than any drawing makes, opened,
+// drawn, hit-tested, erased, bounded, scaled, counted, recorded as a picture and saved
+// on a thread with a 256 KB stack, which a walk that recursed once per level would
+// overflow; a chain that loops back into itself, refused when it is read; a root
+// with a parent; geometry at the ends of its range.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/status.h"
+#include "editor/windows.h"
+#include "files/fileio.h"
+#include "files/files.h"
+#include "files/format.h"
+#include "graphics/port.h"
+#include "pages/pages.h"
+#include "platform/testing.h"
+#include "render/render.h"
+#include "tests/files/format_builder.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace fb = format_builder;
+
+constexpr int kDepth = 10000;  // regions, each below the one before
+constexpr size_t kSmallStack = 256 * 1024;
+constexpr int32_t kKindRegion = 16;
+
+// Runs `work` on a thread of its own with a small stack; the caller waits for it.
+void OnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kSmallStack);
+  pthread_t thread;
+  auto* job = new std::function<void()>(work);
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* p) -> void* {
+                  auto* f = static_cast<std::function<void()>*>(p);
+                  (*f)();
+                  delete f;
+                  return nullptr;
+                },
+                job),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// A box of `size` points centred at (x, y), as a node or a region.
+fb::Block Box(int32_t n, int32_t first, int32_t next, int32_t parent, int32_t kind, int x, int y,
+              int size) {
+  fb::Block k = fb::Node(n, next, parent);
+  k.Link(first, next, parent);
+  k.slots[6] = static_cast<uint32_t>(kind);
+  k.slots[14] = static_cast<uint32_t>(x << 15);
+  k.slots[15] = static_cast<uint32_t>(y << 15);
+  k.slots[16] = k.slots[17] = static_cast<uint32_t>(size << 15);
+  return k;
+}
+
+// Root 1 with stubs 2 to 5, page 6 (shown in a window) with stubs 7 to 10, node 11 on
+// stub 8, then `depth` regions each under the region list of the one before: region
+// list 12, region 13, region list 14, region 15, ...
+std::vector<fb::Block> RegionChain(int depth) {
+  std::vector<fb::Block> d;
+  d.push_back(fb::Stub(1, 2, 0, 0));
+  d.push_back(fb::Stub(2, 0, 3, 1));
+  d.push_back(fb::Stub(3, 6, 4, 1));
+  fb::Block page = fb::Page(6, 0, 3, 1, "deep");
+  page.slots[16] = 756u << 15;  // a border, so that the page has something to show
+  page.slots[17] = 576u << 15;
+  page.slots[22] = fb::Words(1, -1);  // its window was open
+  d.push_back(page);
+  d.push_back(fb::Stub(7, 0, 8, 6));
+  d.push_back(fb::Stub(8, 11, 9, 6));
+  d.push_back(fb::Stub(9, 0, 10, 6));
+  d.push_back(fb::Stub(10, 0, 0, 6));
+  d.push_back(Box(11, depth > 0 ? 12 : 0, 0, 8, 4, 0, 0, 200));
+  for (int i = 0; i < depth; ++i) {
+    const int32_t list = 12 + 2 * i, region = list + 1;
+    const int32_t owner = i == 0 ? 11 : list - 1;
+    d.push_back(fb::Stub(list, region, 0, owner));
+    const int32_t next = i + 1 < depth ? region + 1 : 0;
+    d.push_back(Box(region, next, 0, list, kKindRegion, i % 50, i % 40, 20));
+  }
+  d.push_back(fb::Stub(4, 0, 5, 1));
+  d.push_back(fb::Stub(5, 0, 0, 1));
+  return d;
+}
+
+class DeepTreeTest : public ShellTest {
+ protected:
+  // The paged store, which holds the chain's twenty thousand blocks.
+  void SetUp() override {
+    ResetLibraryStates();
+    WriteFile(drive_ / "WINDOWS/WIN.INI", "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
+    bool second = false;
+    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
+    ASSERT_TRUE(Run());
+  }
+
+  int16_t OpenFile(const std::vector<fb::Block>& blocks) {
+    const std::vector<uint8_t> bytes = fb::DiagramFile(blocks, false);
+    std::ofstream(drive_ / "DEEP.DSD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const int16_t result = LoadFromFile("C:\\DEEP.DSD", LOAD_OPEN_DIAGRAM);
+    EXPECT_TRUE(Run());
+    return result;
+  }
+};
+
+TEST_F(DeepTreeTest, RegionChainTenThousandDeepOpensDrawsAndSaves) {
+  ASSERT_EQ(OpenFile(RegionChain(kDepth)), FILE_OK)
+      << (HostMessageBoxes().empty() ? "" : HostMessageBoxes().back().text);
+  const BlockNum page = FirstChild(RootStub(PAGE_LIST));
+  const BlockNum node = FirstChild(PageStub(page, NODE_STUB));
+  ASSERT_EQ(node, 11);
+  WindowRecord* record = ShowPage(page);
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(Run());
+
+  int32_t count = 0;
+  Rect bounds = {0, 0, 0, 0};
+  BlockNum hit = 0;
+  int16_t written = 0;
+  Handle picture = 0;
+  OnSmallStack([&] {
+    count = CountPageObjects(page);
+    TreeBounds(node, &bounds);
+    const Point corner = {-100, -100};  // on the node's outline
+    FindObjectAt(page, 0, corner, &hit, 0);
+    SelectPort(&record->port);
+    updateRect = {-400, -400, 400, 400};
+    DrawPage(page);
+    EraseObject(node);
+    ScaleObjectTree(node, 2 << 16);
+    ScaleObjectTree(node, 1 << 15);
+    picture = PictureOfObject(node);
+    FileCreate("C:\\AGAIN.DSD");
+    int16_t file = 0;
+    if (FileOpen("C:\\AGAIN.DSD", &file) == FILE_OK) {
+      written = WriteDiagram(file);
+      FileClose(file);
+    }
+  });
+  EXPECT_EQ(count, 5 + 1 + 2 * kDepth);
+  EXPECT_EQ(bounds.top, -100);
+  EXPECT_EQ(bounds.left, -100);
+  EXPECT_EQ(hit, node);
+  EXPECT_NE(picture, 0);
+  PictureKill(picture);
+  EXPECT_EQ(written, 1);
+  ASSERT_TRUE(Run());
+  EXPECT_GT(std::filesystem::file_size(drive_ / "AGAIN.DSD"), 114u * 2 * kDepth);
+}
+
+TEST_F(DeepTreeTest, RegionChainThatLoopsBackIsRefused) {
+  std::vector<fb::Block> d = RegionChain(6);
+  // The last region's region list holds the first region again.
+  fb::Block* last = &d[d.size() - 3];
+  ASSERT_EQ(last->number, 23);
+  last->Link(24, 0, 22);
+  d.insert(d.end() - 2, fb::Stub(24, 13, 0, 23));
+  EXPECT_NE(OpenFile(d), FILE_OK);
+  ASSERT_FALSE(HostMessageBoxes().empty());
+  EXPECT_EQ(HostMessageBoxes().back().text, MessageText(46));
+  EXPECT_EQ(FirstChild(RootStub(PAGE_LIST)), 0);
+}
+
+// A root whose parent link names one of its stubs: walks up from a held object
+// (erasing it, the page it lies on) would go round for ever.
+TEST_F(DeepTreeTest, RootLinkedUnderItsOwnStubIsOpenedWithoutIt) {
+  std::vector<fb::Block> d = RegionChain(1);
+  d[0].Link(2, 3, 3);
+  ASSERT_EQ(OpenFile(d), FILE_OK);
+  ASSERT_EQ(ParentOf(BLOCK_ROOT), 0);
+  EXPECT_EQ(NextSibling(BLOCK_ROOT), 0);
+  const BlockNum node = FirstChild(PageStub(FirstChild(RootStub(PAGE_LIST)), NODE_STUB));
+  ASSERT_EQ(MoveBlock(node, RootStub(CUT_COPY_STUB), POS_LAST), 1);
+  EraseObject(node);  // on no page: nothing to erase
+  ScaleObjectTree(node, 1 << 16);
+}
+
+// A box and a picture node whose centre and half size together pass the 32-bit range:
+// showing the page derives the box's Rect from them, and the bounds are taken.
+TEST_F(DeepTreeTest, CentreAndSizeAtTheEndsOfTheirRangeSaturate) {
+  std::vector<fb::Block> d = RegionChain(0);
+  fb::Block& box = d[8];
+  ASSERT_EQ(box.number, 11);
+  box.Link(0, 12, 8);
+  box.slots[14] = box.slots[15] = 0x69552D75u;  // near the top of the range
+  box.slots[16] = box.slots[17] = 0x6F534E60u;
+  fb::Block picture = box;
+  picture.number = 12;
+  picture.Link(0, 0, 8);
+  picture.slots[12] = 6;
+  picture.picture = fb::NoPicture(false);
+  picture.slots[14] = picture.slots[15] = 0x90000000u;  // near the bottom
+  d.insert(d.begin() + 9, picture);
+  ASSERT_EQ(OpenFile(d), FILE_OK);
+  Rect r;
+  GetBlockRect(11, &r);
+  EXPECT_EQ(r.right, 32767);
+  ObjectBounds(12, &r);
+  EXPECT_EQ(r.left, -32768);
+  Rect bounds = {0, 0, 0, 0};
+  TreeBounds(FirstChild(RootStub(PAGE_LIST)), &bounds);
+}
+
+}  // namespace
