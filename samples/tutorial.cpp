@@ -3,6 +3,7 @@
 // the open diagram; tutorial.h says what each writer leaves behind.
 #include "samples/tutorial.h"
 
+#include <utility>
 #include <vector>
 
 #include "edit/edit.h"
@@ -242,6 +243,13 @@ bool MakeHierarchy(BlockNum top, BlockNum attached) {
                       CoordFromInt(100), CoordFromInt(40), 1);
     LayOutObjectText(node);
   }
+  // Each subpage is named after the node that stands for it, so that the structure
+  // window's tree reads as the company's.
+  const std::pair<BlockNum, const char*> names[] = {
+      {companyPage, "Company detail"}, {salesPage, "Sales"}, {accountsPage, "Accounts"}};
+  for (const auto& [subpage, name] : names)
+    SetPageNameAndNumber(subpage, name,
+                         static_cast<int16_t>(GetBlockField(subpage, SEL_PAGE_NUMBER)));
   Step(companyPage, 0, 200,
        "The small nodes at the border are port nodes: they stand for Customer and Bank "
        "on the page above.",
