@@ -123,6 +123,9 @@ void CloseDiagram() {
     DetachBlockData(pageList);
     for (BlockNum page = FirstChild(pageList); page != 0;) {
       BlockNum next = NextSibling(page);
+      // The page list outlives its pages: its history must not name them, or the next
+      // diagram made without New would save freed numbers there.
+      RemoveFromHistory(pageList, page);
       DestroyBlock(page);
       page = next;
     }

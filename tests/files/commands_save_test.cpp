@@ -91,6 +91,19 @@ std::string QuestionCaseName(const ::testing::TestParamInfo<QuestionCase>& info)
 INSTANTIATE_TEST_SUITE_P(Commands, SaveQuestionTest, ::testing::ValuesIn(QuestionCases()),
                          QuestionCaseName);
 
+// Close keeps the page list, not its pages: nothing of them stays in its history.
+TEST_F(SaveTest, CloseLeavesNoPageInThePageListHistory) {
+  MakeChangedDiagram();
+  ASSERT_TRUE(ChooseMenuItem(4, "New Page"));  // recorded in the page list's history
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(PageCount(), 2);
+  AnswerButton(3);  // do not save
+  ASSERT_TRUE(ChooseClose());
+  ASSERT_EQ(PageCount(), 0);
+  for (int16_t slot = SEL_HISTORY; slot < SEL_HISTORY + 4; ++slot)
+    EXPECT_EQ(GetBlockField(RootStub(PAGE_LIST), slot), BLOCK_ROOT) << "slot " << slot;
+}
+
 TEST_F(SaveTest, SaveAsWritesTheFileAndNamesItInTheCloseItem) {
   MakeChangedDiagram();
   SaveAs("first");  // upper-cased, with the default extension
