@@ -51,12 +51,15 @@ class TimesReporter : public benchmark::ConsoleReporter {
   // linearly: `big`'s time, and its ratio to ten times `small` (`scale` names the
   // ratio, as "400 / (10 x 40)"), which must be 2 at most. Nothing when `big` did
   // not run.
+  // A time against its target and, with `small` named, its ratio to ten times that
+  // run against `ratioTarget`.
   void ScalingLine(const char* what, const char* big, const char* small, double targetMs,
-                   const char* scale) const {
-    const double t = Seconds(big), ratio = Ratio(big, small);
+                   const char* scale, double ratioTarget = 2) const {
+    const double t = Seconds(big), ratio = *small ? Ratio(big, small) : -1;
     if (t < 0) return;
     std::printf("  %-34s %7.2f ms  (target: under %.0f ms)", what, t * 1000, targetMs);
-    if (ratio >= 0) std::printf("   %s: %5.2f  (target: 2 at most)", scale, ratio / 10);
+    if (ratio >= 0)
+      std::printf("   %s: %5.2f  (target: %g at most)", scale, ratio / 10, ratioTarget);
     std::printf("\n");
   }
   // Each run kept, for its counters.
