@@ -8,6 +8,7 @@
 #include "editor/status.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/region_hierarchy.h"
 #include "pages/pages.h"
 #include "render/render.h"
 #include "text/text.h"
@@ -64,14 +65,6 @@ bool IsHiddenLink(BlockNum block) {
   return IsKindOf(page, KIND_PAGE) && ParentOf(block) == PageStub(page, CONNECTOR_STUB);
 }
 
-// The page a coarse node (not an attached one) refines, when both sides say so.
-BlockNum CoarseSubpageOf(BlockNum node) {
-  if (!IsKindOf(node, KIND_NODE) || (GetBlockField(node, SEL_ATTACHMENT) & 1)) return 0;
-  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
-  if (!IsKindOf(subpage, KIND_PAGE) || GetBlockField(subpage, SEL_COARSE_NODE) != node) return 0;
-  return subpage;
-}
-
 void AddOnce(std::vector<BlockNum>* list, BlockNum b) {
   if (std::find(list->begin(), list->end(), b) == list->end()) list->push_back(b);
 }
@@ -96,8 +89,11 @@ std::vector<BlockNum> PortNodesFor(BlockNum connector) {
                             GetBlockField(connector, SEL_DEST_END)};
   const BlockNum coarseSubpage = GetBlockField(connector, SEL_COARSE_SUBPAGE);
   for (int i = 0; i < 2; ++i) {
-    const BlockNum subpage = CoarseSubpageOf(owners[i]);
-    if (!subpage || owners[i] == owners[1 - i]) continue;
+    // Only a page that names the node back: a damaged link deletes nothing there.
+    const BlockNum subpage = CoarseSubpage(owners[i]);
+    if (!subpage || GetBlockField(subpage, SEL_COARSE_NODE) != owners[i] ||
+        owners[i] == owners[1 - i])
+      continue;
     // A coarse connector ties the port nodes coarsening made for the other end to
     // the coarse level; other connectors to a coarse node left one port node each.
     const bool coarse = coarseSubpage == subpage;

@@ -15,6 +15,8 @@ int32_t RegionCount(BlockNum object);
 // The point regions keep their offsets from: a node's or region's centre, the
 // midpoint of a connector's two ends as picked.
 void ReferencePoint(BlockNum container, Coord* x, Coord* y);
+// Whether a connector end as picked is `object` or one of its regions at any depth.
+bool EndOn(BlockNum end, BlockNum object);
 // Makes `object` (a node or region) a region of `container`; false when refused
 // (its message shown) or impossible.
 int16_t MakeRegion(BlockNum container, BlockNum object);
