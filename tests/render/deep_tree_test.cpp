@@ -1,8 +1,9 @@
 // Damaged diagrams: region chains far deeper than any drawing makes, opened,
-// drawn, hit-tested, erased, bounded, scaled, counted, recorded as a picture and saved
-// on a thread with a 256 KB stack, which a walk that recursed once per level would
-// overflow; a chain that loops back into itself, refused when it is read; a root
-// with a parent; geometry at the ends of its range.
+// drawn, hit-tested, erased, bounded, scaled, counted, recorded as a picture and saved,
+// and edited (copied, pasted, cut, undone, deleted, moved, duplicated, its regions
+// made nodes again) on a thread with a 256 KB stack, which a walk that recursed once
+// per level would overflow; a chain that loops back into itself, refused when it is
+// read; a root with a parent; geometry at the ends of its range.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -12,15 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit.h"
+#include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "files/fileio.h"
 #include "files/files.h"
 #include "files/format.h"
 #include "graphics/port.h"
+#include "objects/regions.h"
 #include "pages/pages.h"
 #include "platform/testing.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/files/format_builder.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -29,6 +34,9 @@ namespace {
 namespace fb = format_builder;
 
 constexpr int kDepth = 10000;  // regions, each below the one before
+// Editing makes copies of the chain, which must fit among the store's block numbers;
+// this is still far deeper than a walk recursing once per level can go on the stack.
+constexpr int kEditDepth = 2000;
 constexpr size_t kSmallStack = 256 * 1024;
 constexpr int32_t kKindRegion = 16;
 
@@ -106,6 +114,17 @@ class DeepTreeTest : public ShellTest {
     ASSERT_TRUE(Run());
   }
 
+  // Writes the open diagram to C:\AGAIN.DSD; 1 when it was written.
+  static int16_t SaveAgain() {
+    FileCreate("C:\\AGAIN.DSD");
+    int16_t file = 0, written = 0;
+    if (FileOpen("C:\\AGAIN.DSD", &file) == FILE_OK) {
+      written = WriteDiagram(file);
+      FileClose(file);
+    }
+    return written;
+  }
+
   int16_t OpenFile(const std::vector<fb::Block>& blocks) {
     const std::vector<uint8_t> bytes = fb::DiagramFile(blocks, false);
     std::ofstream(drive_ / "DEEP.DSD", std::ios::binary)
@@ -144,12 +163,7 @@ TEST_F(DeepTreeTest, RegionChainTenThousandDeepOpensDrawsAndSaves) {
     ScaleObjectTree(node, 2 << 16);
     ScaleObjectTree(node, 1 << 15);
     picture = PictureOfObject(node);
-    FileCreate("C:\\AGAIN.DSD");
-    int16_t file = 0;
-    if (FileOpen("C:\\AGAIN.DSD", &file) == FILE_OK) {
-      written = WriteDiagram(file);
-      FileClose(file);
-    }
+    written = SaveAgain();
   });
   EXPECT_EQ(count, 5 + 1 + 2 * kDepth);
   EXPECT_EQ(bounds.top, -100);
@@ -160,6 +174,78 @@ TEST_F(DeepTreeTest, RegionChainTenThousandDeepOpensDrawsAndSaves) {
   EXPECT_EQ(written, 1);
   ASSERT_TRUE(Run());
   EXPECT_GT(std::filesystem::file_size(drive_ / "AGAIN.DSD"), 114u * 2 * kDepth);
+}
+
+// The Edit menu's commands and the moves on the node at the top of the chain: each
+// walks the whole chain below it, and what they leave is a diagram that is saved and
+// opened again without a fault.
+TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
+  ASSERT_EQ(OpenFile(RegionChain(kEditDepth)), FILE_OK);
+  const BlockNum page = FirstChild(RootStub(PAGE_LIST));
+  const BlockNum nodes = PageStub(page, NODE_STUB);
+  const BlockNum node = FirstChild(nodes);
+  const BlockNum region = FirstChild(FirstChild(node));
+  ASSERT_EQ(region, 13);
+  ASSERT_NE(ShowPage(page), nullptr);
+  ASSERT_TRUE(Run());
+  const int32_t chain = 5 + 1 + 2 * kEditDepth;  // the page with the node and its regions
+  ASSERT_EQ(CountPageObjects(page), chain);
+
+  std::vector<int32_t> counts;
+  OnSmallStack([&] {
+    SetCurrentObject(node, 0);
+    EditCommand(CMD_COPY);
+    EditCommand(CMD_PASTE);  // a second chain
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_UNDO);
+    counts.push_back(CountPageObjects(page));
+    SetLastDisplacement(CoordFromInt(30), CoordFromInt(20));
+    MoveObjects(page, &node, 1, 0, MOVE_DISPLACE);
+    SetCurrentObject(node, 0);
+    GroupCommand(CMD_DUPLICATE);  // the duplicate is current
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_CUT);
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_UNDO);
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_CUT);  // the held chain goes for good
+    EditCommand(CMD_PASTE);
+    counts.push_back(CountPageObjects(page));
+    // The pasted chain is deleted outright, the original cleared.
+    DeleteObjects(&currentObject, 1, DELETE_NO_ASK);
+    SetCurrentObject(node, 0);
+    EditCommand(CMD_CLEAR);
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_UNDO);
+    counts.push_back(CountPageObjects(page));
+  });
+  const int32_t two = chain + 1 + 2 * kEditDepth;
+  EXPECT_EQ(counts, (std::vector<int32_t>{two, chain, two, chain, two, two, 5, chain}));
+  EXPECT_EQ(FirstChild(nodes), node);
+  EXPECT_EQ(GetBlockField(node, SEL_CENTER_X), CoordFromInt(30));
+  ASSERT_TRUE(Run());
+
+  // Shift with Make Region: the top region becomes a node with the rest of the chain.
+  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+  ASSERT_TRUE(Run());
+  int16_t written = 0;
+  OnSmallStack([&] {
+    SetCurrentObject(region, 0);
+    MakeRegionMenuCommand();
+    written = SaveAgain();
+  });
+  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GetBlockField(region, SEL_KIND), KIND_NODE);
+  EXPECT_EQ(ParentOf(region), nodes);
+  EXPECT_EQ(CountPageObjects(page), chain - 1);  // the node's region list is empty
+  ASSERT_EQ(written, 1);
+
+  ClearHostMessageBoxes();
+  ASSERT_EQ(LoadFromFile("C:\\AGAIN.DSD", LOAD_OPEN_DIAGRAM), FILE_OK);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(HostMessageBoxes().empty()) << HostMessageBoxes().front().text;
+  EXPECT_EQ(CountPageObjects(FirstChild(RootStub(PAGE_LIST))), chain - 1);
 }
 
 TEST_F(DeepTreeTest, RegionChainThatLoopsBackIsRefused) {
