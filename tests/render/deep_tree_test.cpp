@@ -5,11 +5,9 @@
 // per level would overflow; a chain that loops back into itself, refused when it is
 // read; a root with a parent; geometry at the ends of its range.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,14 @@
 #include "files/files.h"
 #include "files/format.h"
 #include "graphics/port.h"
-#include "objects/regions.h"
+#include "objects/objects.h"
 #include "pages/pages.h"
 #include "platform/testing.h"
 #include "render/render.h"
 #include "resources/commands.h"
 #include "tests/files/format_builder.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/small_stack.h"
 
 namespace {
 
@@ -37,29 +36,7 @@ constexpr int kDepth = 10000;  // regions, each below the one before
 // Editing makes copies of the chain, which must fit among the store's block numbers;
 // this is still far deeper than a walk recursing once per level can go on the stack.
 constexpr int kEditDepth = 2000;
-constexpr size_t kSmallStack = 256 * 1024;
 constexpr int32_t kKindRegion = 16;
-
-// Runs `work` on a thread of its own with a small stack; the caller waits for it.
-void OnSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kSmallStack);
-  pthread_t thread;
-  auto* job = new std::function<void()>(work);
-  ASSERT_EQ(pthread_create(
-                &thread, &attr,
-                [](void* p) -> void* {
-                  auto* f = static_cast<std::function<void()>*>(p);
-                  (*f)();
-                  delete f;
-                  return nullptr;
-                },
-                job),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
 
 // A box of `size` points centred at (x, y), as a node or a region.
 fb::Block Box(int32_t n, int32_t first, int32_t next, int32_t parent, int32_t kind, int x, int y,
@@ -246,6 +223,41 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
   ASSERT_TRUE(Run());
   EXPECT_TRUE(HostMessageBoxes().empty()) << HostMessageBoxes().front().text;
   EXPECT_EQ(CountPageObjects(FirstChild(RootStub(PAGE_LIST))), chain - 1);
+}
+
+// Each connector ends on a region of the one before: deleting the first node takes
+// them all, one after another.
+TEST_F(DeepTreeTest, ConnectorChainOnOneAnothersRegionsIsDeletedOnASmallStack) {
+  constexpr int kLinks = 600;
+  ASSERT_EQ(OpenFile(RegionChain(0)), FILE_OK);
+  const BlockNum page = FirstChild(RootStub(PAGE_LIST));
+  ASSERT_NE(ShowPage(page), nullptr);
+  auto box = [page](int x, int y, int size) {
+    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+    t->centerX = CoordFromInt(x);
+    t->centerY = CoordFromInt(y);
+    t->width = t->height = CoordFromInt(size);
+    return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+  };
+  const BlockNum a = box(60, 200, 40), b = box(460, 200, 40), c = box(260, 40, 40);
+  std::vector<BlockNum> made = {CreateConnector(&pageDefaults, page, a, b)};
+  for (int i = 0; i < kLinks; ++i) {
+    const BlockNum g = box(260, 200, 10);
+    ASSERT_TRUE(MakeRegion(made.back(), g)) << i;
+    made.push_back(g);
+    made.push_back(CreateConnector(&pageDefaults, page, c, g));
+    ASSERT_NE(made.back(), 0) << i;
+  }
+  int16_t deleted = 0;
+  OnSmallStack([&] { deleted = DeleteNode(a, DELETE_NO_ASK); });
+  EXPECT_EQ(deleted, 1);
+  for (BlockNum gone : made)
+    ASSERT_FALSE(IsValidBlock(gone)) << gone;
+  EXPECT_EQ(FirstChild(PageStub(page, CONNECTOR_STUB)), 0);
+  std::vector<BlockNum> nodes;
+  for (BlockNum n = FirstChild(PageStub(page, NODE_STUB)); n; n = NextSibling(n))
+    nodes.push_back(n);
+  EXPECT_EQ(nodes, (std::vector<BlockNum>{11, b, c}));
 }
 
 TEST_F(DeepTreeTest, RegionChainThatLoopsBackIsRefused) {
