@@ -6,6 +6,7 @@
 // read; a root with a parent; geometry at the ends of its range.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,8 @@
 #include "graphics/port.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
 #include "platform/testing.h"
 #include "render/render.h"
 #include "resources/commands.h"
@@ -163,7 +166,8 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
   const BlockNum node = FirstChild(nodes);
   const BlockNum region = FirstChild(FirstChild(node));
   ASSERT_EQ(region, 13);
-  ASSERT_NE(ShowPage(page), nullptr);
+  WindowRecord* record = ShowPage(page);
+  ASSERT_NE(record, nullptr);
   ASSERT_TRUE(Run());
   const int32_t chain = 5 + 1 + 2 * kEditDepth;  // the page with the node and its regions
   ASSERT_EQ(CountPageObjects(page), chain);
@@ -176,8 +180,15 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
     counts.push_back(CountPageObjects(page));
     EditCommand(CMD_UNDO);
     counts.push_back(CountPageObjects(page));
-    SetLastDisplacement(CoordFromInt(30), CoordFromInt(20));
-    MoveObjects(page, &node, 1, 0, MOVE_DISPLACE);
+    // Dragged: the release waits 30 and 20 pixels from where the image starts, its
+    // centre.
+    Rect r;
+    ObjectBounds(node, &r);
+    const Rect& view = record->port.portArea;
+    PostMessage(record->window, MSG_LBUTTON_UP, 0,
+                MakeLong(static_cast<int16_t>((r.left + r.right) / 2 + 30 - view.left),
+                         static_cast<int16_t>((r.top + r.bottom) / 2 + 20 - view.top)));
+    MoveObjects(page, &node, 1, 0, MOVE_DRAG);
     SetCurrentObject(node, 0);
     GroupCommand(CMD_DUPLICATE);  // the duplicate is current
     counts.push_back(CountPageObjects(page));
@@ -200,6 +211,7 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
   EXPECT_EQ(counts, (std::vector<int32_t>{two, chain, two, chain, two, two, 5, chain}));
   EXPECT_EQ(FirstChild(nodes), node);
   EXPECT_EQ(GetBlockField(node, SEL_CENTER_X), CoordFromInt(30));
+  EXPECT_EQ(GetBlockField(node, SEL_CENTER_Y), CoordFromInt(20));
   ASSERT_TRUE(Run());
 
   // Shift with Make Region: the top region becomes a node with the rest of the chain.
@@ -218,6 +230,9 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
   EXPECT_EQ(CountPageObjects(page), chain - 1);  // the node's region list is empty
   ASSERT_EQ(written, 1);
 
+  const std::string check = std::string("QT_QPA_PLATFORM=offscreen ") + VEZEZE_BINARY +
+                            " --check '" + (drive_ / "AGAIN.DSD") + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
   ClearHostMessageBoxes();
   ASSERT_EQ(LoadFromFile("C:\\AGAIN.DSD", LOAD_OPEN_DIAGRAM), FILE_OK);
   ASSERT_TRUE(Run());
