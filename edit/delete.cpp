@@ -121,7 +121,7 @@ namespace {
 enum class Step {
   kConnector,    // DeleteConnector
   kNode,         // DeleteNode
-  kHiddenLinks,  // DeleteHiddenLinksTo (page 0: the node's page when it comes)
+  kHiddenLinks,  // DeleteHiddenLinksTo on the node's page
   kHiddenLink,   // one of those, deleted when it still is one
   kNodeEnd,      // the node itself, once its connectors and links have gone
 };
@@ -130,7 +130,6 @@ struct Task {
   Step step;
   BlockNum block;
   int16_t flags;
-  BlockNum page;
 };
 
 using Tasks = std::vector<Task>;
@@ -161,9 +160,9 @@ int16_t RemoveConnector(BlockNum connector, int16_t flags, Tasks* then) {
     DestroyBlock(link);
   }
   for (BlockNum port : ports)
-    then->push_back({Step::kNode, port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY, 0});
+    then->push_back({Step::kNode, port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY});
   for (BlockNum c : onRegions)
-    then->push_back({Step::kConnector, c, DELETE_NO_ASK, 0});
+    then->push_back({Step::kConnector, c, DELETE_NO_ASK});
   return 1;
 }
 
@@ -195,9 +194,9 @@ NodeStart StartNode(BlockNum node, int16_t flags, Tasks* then) {
   if (!held) connectors = AttachedConnectors(PageOf(node), node);
   RemoveFromHistory(ParentOf(node), node);
   for (BlockNum c : connectors)
-    then->push_back({Step::kConnector, c, DELETE_NO_ASK, 0});
-  if (!held) then->push_back({Step::kHiddenLinks, node, 0, 0});
-  then->push_back({Step::kNodeEnd, node, flags, 0});
+    then->push_back({Step::kConnector, c, DELETE_NO_ASK});
+  if (!held) then->push_back({Step::kHiddenLinks, node, 0});
+  then->push_back({Step::kNodeEnd, node, flags});
   return NodeStart::kGoOn;
 }
 
@@ -227,7 +226,7 @@ void HiddenLinkTasks(BlockNum node, BlockNum page, Tasks* then) {
   // Deleting one may take another (a port node's connectors) already: a link is
   // looked at again when its turn comes.
   for (BlockNum c : links)
-    then->push_back({Step::kHiddenLink, c, 0, 0});
+    then->push_back({Step::kHiddenLink, c, 0});
 }
 
 // Runs the steps, each with the steps it gives before the ones after it; the result
@@ -248,11 +247,11 @@ int16_t RunTasks(const Tasks& first) {
         StartNode(t.block, t.flags, &then);
         break;
       case Step::kHiddenLinks:
-        HiddenLinkTasks(t.block, t.page ? t.page : PageOf(t.block), &then);
+        HiddenLinkTasks(t.block, PageOf(t.block), &then);
         break;
       case Step::kHiddenLink:
         if (IsHiddenLink(t.block))
-          then.push_back({Step::kConnector, t.block, DELETE_NO_ASK | DELETE_FOR_HIERARCHY, 0});
+          then.push_back({Step::kConnector, t.block, DELETE_NO_ASK | DELETE_FOR_HIERARCHY});
         break;
       case Step::kNodeEnd:
         lastNode = EndNode(t.block, t.flags);

@@ -42,10 +42,10 @@ std::vector<BlockNum> NamedBy(BlockNum b) {
   return named;
 }
 
-// The held objects what it visits names, and what those name in turn. The visits
-// go on an explicit stack, in the order a recursive walk would make them (a block's
-// names, each kept object's subtree at once, then the block's children), so that
-// neither a deep tree nor a long chain of names exhausts the stack.
+// Finds the held objects that the blocks it visits name, and those that these name in
+// turn. The visits go on an explicit stack, in the order a recursive walk would make
+// them (a block's names, each kept object's subtree at once, then the block's
+// children), so that neither a deep tree nor a long chain of names exhausts the stack.
 class Referrers {
  public:
   explicit Referrers(const HeldMap& held) : held_(held) {}
