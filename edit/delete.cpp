@@ -19,9 +19,9 @@ constexpr int16_t kDeleteConnectorQuestion = 172;
 constexpr int16_t kCannotRemoveNode = 111;
 constexpr int16_t kCannotRemoveConnector = 112;
 constexpr int16_t kDeleteRegionQuestion = 173;
-// Regions nest below their container two levels at a time (list, region); a damaged
-// tree cannot keep the walk up going for ever.
-constexpr int kTreeDepthLimit = 2000;
+// More levels than there are block numbers: the walk up from a region however deep
+// reaches the object, and a damaged tree cannot keep it going for ever.
+constexpr int kTreeDepthLimit = 40000;
 constexpr int16_t kCannotRemoveRegion = 115;
 constexpr int16_t kPortConnector = SEL_ATTACHMENT;  // a port node's slot 21
 

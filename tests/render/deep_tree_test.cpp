@@ -237,7 +237,25 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
   ASSERT_EQ(LoadFromFile("C:\\AGAIN.DSD", LOAD_OPEN_DIAGRAM), FILE_OK);
   ASSERT_TRUE(Run());
   EXPECT_TRUE(HostMessageBoxes().empty()) << HostMessageBoxes().front().text;
-  EXPECT_EQ(CountPageObjects(FirstChild(RootStub(PAGE_LIST))), chain - 1);
+  const BlockNum opened = FirstChild(RootStub(PAGE_LIST));
+  EXPECT_EQ(CountPageObjects(opened), chain - 1);
+
+  // The deepest region is current when the node at the top of its chain goes: there
+  // is no current object after.
+  BlockNum top = 0, deepest = 0;
+  for (BlockNum n = FirstChild(PageStub(opened, NODE_STUB)); n; n = NextSibling(n)) {
+    BlockNum b = n;
+    while (FirstChild(b) && FirstChild(FirstChild(b)))
+      b = FirstChild(FirstChild(b));
+    if (b != n) top = n, deepest = b;
+  }
+  ASSERT_NE(deepest, 0);
+  SetCurrentObject(deepest, 0);
+  int16_t deleted = 0;
+  OnSmallStack([&] { deleted = DeleteNode(top, DELETE_NO_ASK); });
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(currentObject, 0);
+  ASSERT_TRUE(Run());
 }
 
 // Each connector ends on a region of the one before: deleting the first node takes
