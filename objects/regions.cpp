@@ -121,6 +121,31 @@ bool EndOn(BlockNum end, BlockNum object) {
   return false;
 }
 
+void CollectRegions(BlockNum object, int32_t levels, std::vector<BlockNum>* regions) {
+  struct Place {
+    BlockNum next;  // the next child of a region list to look at
+    int32_t level;  // how far below the object that list's regions lie
+  };
+  std::vector<Place> pending;
+  const auto enter = [&pending, levels](BlockNum container, int32_t level) {
+    const BlockNum list = level <= levels ? FirstChild(container) : 0;
+    if (const BlockNum first = list ? FirstChild(list) : 0) pending.push_back({first, level});
+  };
+  enter(object, 1);
+  while (!pending.empty()) {
+    const BlockNum r = pending.back().next;
+    const int32_t level = pending.back().level;
+    if (r == 0) {
+      pending.pop_back();
+      continue;
+    }
+    pending.back().next = NextSibling(r);
+    if (!IsKindOf(r, KIND_REGION)) continue;
+    regions->push_back(r);
+    enter(r, level + 1);
+  }
+}
+
 BlockNum RegionList(BlockNum object) {
   if (!HasRegionsKind(object)) return 0;
   if (BlockNum list = FirstChild(object)) return list;

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/fixed.h"
 #include "store/store.h"
 
+// Appends the regions of the object and theirs, depth first (each region followed by
+// those below it), down to `levels` levels below the object. Iterative: a damaged
+// file may nest regions deeper than the stack would take.
+void CollectRegions(BlockNum object, int32_t levels, std::vector<BlockNum>* regions);
 // The object's region list (its first child), made when it has none; 0 with
 // message 135 when it cannot be made.
 BlockNum RegionList(BlockNum object);
