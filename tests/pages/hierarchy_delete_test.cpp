@@ -17,22 +17,6 @@ namespace {
 constexpr int16_t kEditMenu = 1;
 constexpr int16_t kGroupMenu = 5;
 
-// The block numbers the hierarchy stores, counted: what the file reader drops when
-// they name nothing shows as a smaller count after Open.
-int32_t LinkCount() {
-  int32_t count = 0;
-  for (BlockNum p = FirstChild(RootStub(PAGE_LIST)); p; p = NextSibling(p)) {
-    count += GetBlockField(p, SEL_COARSE_NODE) != 0;
-    for (BlockNum n = FirstChild(PageStub(p, NODE_STUB)); n; n = NextSibling(n))
-      count += (GetBlockField(n, SEL_SUBPAGE) != 0) + (GetBlockField(n, SEL_PORT_OF) != 0) +
-               (GetBlockField(n, SEL_PORT_OF) != 0 && GetBlockField(n, SEL_ATTACHMENT) != 0);
-    for (BlockNum c = FirstChild(PageStub(p, CONNECTOR_STUB)); c; c = NextSibling(c))
-      count +=
-          (GetBlockField(c, SEL_CROSS_LINK) != 0) + (GetBlockField(c, SEL_COARSE_SUBPAGE) != 0);
-  }
-  return count;
-}
-
 class HierarchyDeleteTest : public PagesTest {
  protected:
   void SetUp() override {
@@ -102,15 +86,11 @@ class HierarchyDeleteTest : public PagesTest {
 
   // Clean now, and saved and opened with every link kept.
   void ExpectSoundAfterSaveAndOpen(const std::string& name) {
-    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{}) << name;
-    const int32_t links = LinkCount();
-    const char* path = "C:\\LINKS.DSD";
-    MakeCountedString(path, DiagramFile.name);
-    ASSERT_EQ(SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, false), 1) << name;
-    ASSERT_EQ(LoadFromFile(path, LOAD_OPEN_DIAGRAM), FILE_OK) << name;
+    SCOPED_TRACE(name);
+    hierarchy_links::ExpectSoundAfterSaveAndOpen("C:\\LINKS.DSD");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Run());
-    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{}) << name;
-    EXPECT_EQ(LinkCount(), links) << name;
+    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{});
   }
 
   // The cases' lambdas read these.
