@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The console's report, keeping each benchmark's real time per iteration in seconds
@@ -71,11 +72,41 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::set<std::string> medians_;
 };
 
-template <class Reporter = benchmark::ConsoleReporter>
-int RunBenchmarks(int argc, char** argv) {
+// One line of a scaling summary: TimesReporter::ScalingLine's arguments.
+struct ScalingRow {
+  const char* what;
+  const char* big;
+  const char* small;
+  double targetMs;
+  const char* scale;
+};
+
+// A summary of scaling lines under a title.
+class ScalingReporter : public TimesReporter {
+ public:
+  ScalingReporter(OutputOptions options, const char* title, std::vector<ScalingRow> rows)
+      : TimesReporter(options), title_(title), rows_(std::move(rows)) {}
+
+ protected:
+  void Summary() override {
+    std::printf("\n%s\n", title_);
+    for (const ScalingRow& r : rows_)
+      ScalingLine(r.what, r.big, r.small, r.targetMs, r.scale);
+    std::fflush(stdout);
+  }
+
+ private:
+  const char* title_;
+  std::vector<ScalingRow> rows_;
+};
+
+// The reporter is made from the console's output options and `args`.
+template <class Reporter = benchmark::ConsoleReporter, class... Args>
+int RunBenchmarks(int argc, char** argv, Args&&... args) {
   benchmark::Initialize(&argc, argv);
   Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                          : benchmark::ConsoleReporter::OO_Tabular);
+                                          : benchmark::ConsoleReporter::OO_Tabular,
+                    std::forward<Args>(args)...);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

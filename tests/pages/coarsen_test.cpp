@@ -10,7 +10,7 @@
 #include "resources/commands.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/pages/coarsen_fixture.h"
-#include "tests/pages/hierarchy_link_problems.h"
+#include "tests/pages/hierarchy_links.h"
 
 namespace {
 
