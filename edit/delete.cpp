@@ -72,10 +72,28 @@ void AddOnce(std::vector<BlockNum>* list, BlockNum b) {
 // The hidden connectors of the hierarchy in the connector list `list` that have an
 // end on `node`.
 void HiddenLinksOf(BlockNum node, BlockNum list, std::vector<BlockNum>* links) {
+  // The flag and the ends first: the page walk of IsHiddenLink only for candidates,
+  // since this runs for every node a group delete takes.
   for (BlockNum c = FirstChild(list); c; c = NextSibling(c))
-    if (IsHiddenLink(c) &&
-        (GetBlockField(c, SEL_SOURCE) == node || GetBlockField(c, SEL_DEST) == node))
+    if ((GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK) &&
+        (GetBlockField(c, SEL_SOURCE) == node || GetBlockField(c, SEL_DEST) == node) &&
+        IsHiddenLink(c))
       AddOnce(links, c);
+}
+
+// One pass over the node's page's connectors (a group delete makes it for every node
+// it takes): the connectors attached to the node, and the hidden links ending on it.
+void ConnectorsOfNode(BlockNum node, BlockNum page, std::vector<BlockNum>* attached,
+                      std::vector<BlockNum>* links) {
+  if (!IsKindOf(page, KIND_PAGE)) return;
+  for (BlockNum c = FirstChild(PageStub(page, CONNECTOR_STUB)); c; c = NextSibling(c)) {
+    if (GetBlockField(c, SEL_SOURCE) != node && GetBlockField(c, SEL_DEST) != node) continue;
+    if (!IsKindOf(c, KIND_CONNECTOR)) continue;
+    if (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)
+      links->push_back(c);
+    else
+      attached->push_back(c);
+  }
 }
 
 }  // namespace
@@ -185,13 +203,20 @@ NodeStart StartNode(BlockNum node, int16_t flags, Tasks* then) {
     if (!IsKindOf(node, KIND_NODE)) return NodeStart::kGone;
   }
 
-  std::vector<BlockNum> connectors;
+  std::vector<BlockNum> connectors, links;
   const bool held = IsHeldForUndo(node);
-  if (!held) connectors = AttachedConnectors(PageOf(node), node);
+  const BlockNum page = PageOf(node);
+  if (!held) ConnectorsOfNode(node, page, &connectors, &links);
   RemoveFromHistory(ParentOf(node), node);
   for (BlockNum c : connectors)
     then->push_back({Step::kConnector, c, DELETE_NO_ASK});
-  if (!held) then->push_back({Step::kHiddenLinks, node, 0});
+  // Deleting a connector may take one of the links already: each is looked at again
+  // when its turn comes.
+  for (BlockNum c : links)
+    then->push_back({Step::kHiddenLink, c, 0});
+  // Cross connectors attaching carried over to the pages of nodes attached to this one.
+  if (!held && IsKindOf(page, KIND_PAGE) && GetBlockField(page, SEL_PAGE_ATTACH_COUNT) != 0)
+    then->push_back({Step::kHiddenLinks, node, 0});
   then->push_back({Step::kNodeEnd, node, flags});
   return NodeStart::kGoOn;
 }
