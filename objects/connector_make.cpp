@@ -24,7 +24,9 @@ constexpr int16_t kPromptSource = 179;
 constexpr int16_t kPromptDest = 180;
 constexpr int16_t kEndKinds = KIND_NODE | KIND_REGION;
 // A region's owner lies this many levels up at most; a damaged tree cannot loop.
-constexpr int16_t kOwnerDepthLimit = 50;
+// Deeper than any chain of regions can be (more than there are block numbers), so
+// that only a damaged chain is cut short.
+constexpr int32_t kOwnerDepthLimit = 40000;
 
 Fixed ScaleX(BlockNum page) {
   return GetBlockField(page, SEL_SCALE_X) * 256;
@@ -106,7 +108,7 @@ void MakeCrossLink(BlockNum connector) {
 }  // namespace
 
 BlockNum OwnerOf(BlockNum object) {
-  for (int16_t depth = 0; depth < kOwnerDepthLimit && IsKindOf(object, KIND_REGION); ++depth)
+  for (int32_t depth = 0; depth < kOwnerDepthLimit && IsKindOf(object, KIND_REGION); ++depth)
     object = ParentOf(ParentOf(object));
   return object;
 }

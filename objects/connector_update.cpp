@@ -6,26 +6,16 @@
 #include "editor/status.h"
 #include "objects/connector_internal.h"
 #include "objects/objects.h"
+#include "objects/regions.h"
 #include "render/render.h"
 
 namespace {
 
 constexpr int16_t kMsgCannotUpdate = 103;
 constexpr int16_t kMsgUpdateHistory = 104;
-constexpr int16_t kOwnerDepthLimit = 50;
 
 int32_t KindOf(BlockNum object) {
   return object > BLOCK_ROOT && IsValidBlock(object) ? GetBlockField(object, SEL_KIND) : KIND_NONE;
-}
-
-// Whether `end` is `object` or a region of it, at any depth.
-bool EndBelongsTo(BlockNum end, BlockNum object) {
-  for (int16_t depth = 0; end && depth < kOwnerDepthLimit; ++depth) {
-    if (end == object) return true;
-    if (KindOf(end) != KIND_REGION) return false;
-    end = ParentOf(ParentOf(end));
-  }
-  return false;
 }
 
 }  // namespace
@@ -38,8 +28,8 @@ std::vector<BlockNum> AttachedConnectors(BlockNum page, BlockNum object) {
     if (KindOf(c) != KIND_CONNECTOR || (GetBlockField(c, SEL_FLAGS) & FLAG_CROSS_LINK)) continue;
     const bool attached =
         node ? GetBlockField(c, SEL_SOURCE) == object || GetBlockField(c, SEL_DEST) == object
-             : EndBelongsTo(GetBlockField(c, SEL_SOURCE_END), object) ||
-                   EndBelongsTo(GetBlockField(c, SEL_DEST_END), object);
+             : EndOn(GetBlockField(c, SEL_SOURCE_END), object) ||
+                   EndOn(GetBlockField(c, SEL_DEST_END), object);
     if (attached) found.push_back(c);
   }
   return found;

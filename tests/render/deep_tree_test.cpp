@@ -258,6 +258,28 @@ TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
   ASSERT_TRUE(Run());
 }
 
+// A connector ending on a region 60 levels down belongs to the node at the top: it
+// names that node as its owner, and goes when the node goes.
+TEST_F(DeepTreeTest, AConnectorOnADeepRegionBelongsToTheNodeAtTheTop) {
+  ASSERT_EQ(OpenFile(RegionChain(60)), FILE_OK);
+  const BlockNum page = FirstChild(RootStub(PAGE_LIST));
+  const BlockNum top = FirstChild(PageStub(page, NODE_STUB));
+  BlockNum deepest = top;
+  while (FirstChild(deepest) && FirstChild(FirstChild(deepest)))
+    deepest = FirstChild(FirstChild(deepest));
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  t->centerX = CoordFromInt(300);
+  const BlockNum other = CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+  ASSERT_NE(other, 0);
+  const BlockNum c = CreateConnector(&pageDefaults, page, other, deepest);
+  ASSERT_NE(c, 0);
+  EXPECT_EQ(GetBlockField(c, SEL_DEST), top);
+  EXPECT_EQ(GetBlockField(c, SEL_DEST_END), deepest);
+  EXPECT_EQ(DeleteNode(top, DELETE_NO_ASK), 1);
+  EXPECT_EQ(FirstChild(PageStub(page, CONNECTOR_STUB)), 0);
+  ASSERT_TRUE(Run());
+}
+
 // Each connector ends on a region of the one before: deleting the first node takes
 // them all, one after another.
 TEST_F(DeepTreeTest, ConnectorChainOnOneAnothersRegionsIsDeletedOnASmallStack) {
