@@ -90,6 +90,8 @@ BlockNum MakeConnector(BlockNum page, ConnectorTemplate t) {
   return connector;
 }
 
+}  // namespace
+
 // A port node P standing for X on the page above: the hidden connector between X
 // and the other end, which ties the two pages' drawings together.
 void MakeCrossLink(BlockNum connector) {
@@ -114,8 +116,6 @@ void MakeCrossLink(BlockNum connector) {
   SetBlockFlag(link, CROSS_LINK_FLAGS, 1);
   SetBlockField(connector, SEL_CROSS_LINK, link);
 }
-
-}  // namespace
 
 BlockNum OwnerOf(BlockNum object) {
   for (int16_t depth = 0; depth < kOwnerDepthLimit && IsKindOf(object, KIND_REGION); ++depth)
