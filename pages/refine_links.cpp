@@ -62,7 +62,8 @@ void ReleaseRefined(const std::vector<BlockNum>& gone,
       if (!IsPortNode(n)) continue;
       // Standing for a port node that goes: for what that one stood for.
       const BlockNum of = GetBlockField(n, SEL_PORT_OF);
-      if (isGone.count(of)) SetBlockField(n, SEL_PORT_OF, GetBlockField(of, SEL_PORT_OF));
+      if (isGone.count(of) && IsPortNode(of))
+        SetBlockField(n, SEL_PORT_OF, GetBlockField(of, SEL_PORT_OF));
       // Made for a connector that goes: for the original shown in its place, if any.
       const BlockNum slot = GetBlockField(n, SEL_ATTACHMENT);
       if (!isGone.count(slot)) continue;

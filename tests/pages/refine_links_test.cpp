@@ -2,6 +2,7 @@
 // connections drawn to port nodes; the arrowheads of an original shown again follow
 // the connectors' ends; Detach and Delete of a node whose claim on a subpage is not
 // returned leave that subpage to its coarse node.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,36 @@ class RefineLinksTest : public CoarsenTest {
     return 0;
   }
 
+  void RefineOn(BlockNum page, BlockNum node, const std::string& step) {
+    SelectOn(page, node);
+    ClearHostMessageBoxes();
+    Group("Refine");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << step;
+    EXPECT_EQ(GetBlockField(node, SEL_SUBPAGE), 0) << step;
+    ExpectSound(step);
+  }
+};
+
+// The order of the two Refines, and whether B's connector to the port node is drawn
+// before B is coarsened (a connector of B's, for which Coarsen makes the port node
+// below) or after (one to a coarse node: it is also B's coarse connector).
+struct ThreeLevelCase {
+  const char* name;
+  bool topFirst;
+  bool drawnBefore;
+};
+void PrintTo(const ThreeLevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefineThreeLevelsTest : public RefineLinksTest,
+                              public ::testing::WithParamInterface<ThreeLevelCase> {
+ protected:
   // Top: A holding X and B (holding Z), X joined to N outside. On A's subpage, a
-  // connector drawn from B to the port node for N; B coarsened, so its subpage has
-  // a port node for that port node, made for the connector; on it, a connector drawn
-  // from Z to that deeper port node, with an arrowhead at the port.
-  void ThreeLevels() {
+  // connector from B to the port node for N, and B coarsened, so that B's subpage has
+  // a port node standing for that port node, made for the connector; on it, a
+  // connector drawn from Z to the deeper port node, with an arrowhead at the port.
+  void ThreeLevels(bool drawnBefore) {
     a_ = Add(TEMPLATE_BOX, 0, 0, 300, 200);
     x_ = Add(TEMPLATE_BOX, -100, 0, 20, 10);
     b_ = Add(TEMPLATE_BOX, 40, 0, 120, 80);
@@ -65,12 +91,17 @@ class RefineLinksTest : public CoarsenTest {
     ASSERT_NE(s1_, 0);
     const BlockNum p = PortFor(s1_, n_);
     ASSERT_NE(p, 0);
-    ASSERT_NE(CreateConnector(&pageDefaults, s1_, b_, p), 0);
+    if (drawnBefore) {
+      ASSERT_NE(CreateConnector(&pageDefaults, s1_, b_, p), 0);
+    }
     SelectOn(s1_, b_);
     Group("Coarsen");
     s2_ = GetBlockField(b_, SEL_SUBPAGE);
     ASSERT_NE(s2_, 0);
     ASSERT_EQ(PageOf(z_), s2_);
+    if (!drawnBefore) {
+      ASSERT_NE(CreateConnector(&pageDefaults, s1_, b_, p), 0);
+    }
     const BlockNum q = PortFor(s2_, p);
     ASSERT_NE(q, 0);
     const BlockNum zq = CreateConnector(&pageDefaults, s2_, z_, q);
@@ -79,49 +110,48 @@ class RefineLinksTest : public CoarsenTest {
     ASSERT_TRUE(Run());
     ExpectSound("three levels");
   }
-  void RefineOn(BlockNum page, BlockNum node, const std::string& step) {
-    SelectOn(page, node);
-    ClearHostMessageBoxes();
-    Group("Refine");
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << step;
-    EXPECT_EQ(GetBlockField(node, SEL_SUBPAGE), 0) << step;
-    ExpectSound(step);
-  }
 
   BlockNum a_ = 0, x_ = 0, b_ = 0, z_ = 0, n_ = 0, s1_ = 0, s2_ = 0;
 };
 
-// The top first: the port node below made for the middle connector takes the
-// original shown in its place, and the link of Z's connector goes up to the top
-// page with N at its end.
-TEST_F(RefineLinksTest, TopThenMiddleKeepsEveryConnectionDrawnToAPort) {
-  ThreeLevels();
-  RefineOn(page_, a_, "Refine of the top");
-  const BlockNum q = PortFor(s2_, n_);
-  ASSERT_NE(q, 0);
-  EXPECT_EQ(GetBlockField(q, SEL_ATTACHMENT), Visible(page_, b_, n_));
-  EXPECT_NE(Visible(page_, b_, n_), 0);
-  RefineOn(page_, b_, "Refine of the middle");
+// Checked after each Refine and after Save and Open. The top first: the port node
+// below made for B's connector takes the original shown in its place, and the link
+// of Z's connector goes up to the top page with N at its end. The middle first: Z's
+// connector is shown on A's subpage ending at its port node, and the next Refine
+// shows it on the top page rather than leaving it behind. B's connector stays
+// unless it is B's coarse connector and B is refined first: coarse connectors go
+// with their Refine.
+TEST_P(RefineThreeLevelsTest, NothingNamesWhatRefineDestroyedAndConnectionsStay) {
+  const ThreeLevelCase& c = GetParam();
+  ThreeLevels(c.drawnBefore);
+  if (c.topFirst) {
+    RefineOn(page_, a_, "Refine of the top");
+    const BlockNum q = PortFor(s2_, n_);
+    ASSERT_NE(q, 0);
+    EXPECT_NE(Visible(page_, b_, n_), 0);
+    EXPECT_EQ(GetBlockField(q, SEL_ATTACHMENT), Visible(page_, b_, n_));
+    RefineOn(page_, b_, "Refine of the middle");
+  } else {
+    RefineOn(s1_, b_, "Refine of the middle");
+    RefineOn(page_, a_, "Refine of the top");
+  }
   EXPECT_NE(Visible(page_, x_, n_), 0);
-  EXPECT_NE(Visible(page_, b_, n_), 0);
+  EXPECT_EQ(Visible(page_, b_, n_) != 0, c.topFirst || c.drawnBefore);
   const BlockNum zn = Visible(page_, z_, n_);
   ASSERT_NE(zn, 0);
   EXPECT_EQ(GetBlockField(zn, SEL_ARROWS), ARROWS_DEST);
-  hierarchy_links::ExpectSoundAfterSaveAndOpen("C:\\TOPFIRST.DSD");
+  // With no subpage left, no hidden connector is left either.
+  for (BlockNum k : On(page_, CONNECTOR_STUB))
+    EXPECT_FALSE(Hidden(k)) << k;
+  hierarchy_links::ExpectSoundAfterSaveAndOpen("C:\\LEVELS.DSD");
 }
 
-// The middle first: Z's connector is shown on A's subpage ending on its port node,
-// and the next Refine shows it on the top page rather than leaving it behind.
-TEST_F(RefineLinksTest, MiddleThenTopKeepsTheConnectionFromBelow) {
-  ThreeLevels();
-  RefineOn(s1_, b_, "Refine of the middle");
-  RefineOn(page_, a_, "Refine of the top");
-  EXPECT_NE(Visible(page_, x_, n_), 0);
-  const BlockNum zn = Visible(page_, z_, n_);
-  ASSERT_NE(zn, 0);
-  EXPECT_EQ(GetBlockField(zn, SEL_ARROWS), ARROWS_DEST);
-  hierarchy_links::ExpectSoundAfterSaveAndOpen("C:\\MIDFIRST.DSD");
-}
+INSTANTIATE_TEST_SUITE_P(Orders, RefineThreeLevelsTest,
+                         ::testing::Values(ThreeLevelCase{"TopFirstDrawnBefore", true, true},
+                                           ThreeLevelCase{"TopFirstDrawnAfter", true, false},
+                                           ThreeLevelCase{"MiddleFirstDrawnBefore", false, true},
+                                           ThreeLevelCase{"MiddleFirstDrawnAfter", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Connectors drawn on the subpage between the inner box and the port node, either
 // way, with an arrowhead at the port: the originals shown again point at N.
