@@ -234,4 +234,30 @@ TEST_F(RefineLinksTest, AClaimNotReturnedLeavesTheSubpageToItsCoarseNode) {
   }
 }
 
+// N, joined to the inside of A, coarsened after A: its subpage has a port node for A
+// made for the coarse connector between them. Refining A removes that connector; the
+// port node forgets it and still stands for A.
+TEST_F(RefineLinksTest, APortNodeMadeForARemovedCoarseConnectorForgetsIt) {
+  const BlockNum a = Add(TEMPLATE_BOX, 0, 0, 100, 60);
+  const BlockNum x = Add(TEMPLATE_BOX, 0, 0, 20, 10);
+  const BlockNum n = Add(TEMPLATE_BOX, 200, 0, 60, 40);
+  Join(x, n, ARROWS_DEST);
+  Select(a);
+  Group("Coarsen");
+  const BlockNum coarse = Visible(page_, n, a);
+  ASSERT_NE(coarse, 0);
+  Select(n);
+  Group("Coarsen");
+  const BlockNum sn = GetBlockField(n, SEL_SUBPAGE);
+  ASSERT_NE(sn, 0);
+  const BlockNum port = PortFor(sn, a);
+  ASSERT_NE(port, 0);
+  ASSERT_EQ(GetBlockField(port, SEL_ATTACHMENT), coarse);
+  RefineOn(page_, a, "Refine of A");
+  EXPECT_EQ(GetBlockField(port, SEL_PORT_OF), a);
+  EXPECT_EQ(GetBlockField(port, SEL_ATTACHMENT), 0);
+  EXPECT_NE(Visible(page_, x, n), 0);
+  hierarchy_links::ExpectSoundAfterSaveAndOpen("C:\\COARSE.DSD");
+}
+
 }  // namespace
