@@ -132,6 +132,12 @@ bool Refine(BlockNum page, BlockNum node) {
     ShowAlert(92);
     return false;
   }
+  // A subpage that names another coarse node (a damaged file) is that node's: taking
+  // its detail would leave the other naming a destroyed page.
+  if (GetBlockField(subpage, SEL_COARSE_NODE) != node) {
+    ShowAlert(91);
+    return false;
+  }
   // 2. Nodes: port nodes must stand for objects on the parent page.
   std::vector<BlockNum> nodes;
   for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {

@@ -190,8 +190,9 @@ TEST_F(RefineLinksTest, ArrowsOfADrawnPortConnectorFollowItsEnds) {
   }
 }
 
-// N, A's neighbour, names A's subpage in a damaged diagram: Detach and Delete of N
-// leave the subpage, its port node, A's coarse connector and the hidden original to A.
+// N, A's neighbour, names A's subpage in a damaged diagram: Refine of N is refused,
+// and Detach and Delete of N leave the subpage, its port node, A's coarse connector
+// and the hidden original to A.
 TEST_F(RefineLinksTest, AClaimNotReturnedLeavesTheSubpageToItsCoarseNode) {
   for (const bool del : {false, true}) {
     SCOPED_TRACE(del ? "Delete" : "Detach");
@@ -210,8 +211,13 @@ TEST_F(RefineLinksTest, AClaimNotReturnedLeavesTheSubpageToItsCoarseNode) {
     const BlockNum coarse = Visible(page_, n, a);
     ASSERT_NE(coarse, 0);
     SetBlockField(n, SEL_SUBPAGE, sub);
+    ClearHostMessageBoxes();
+    Select(n);
+    Group("Refine");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Node is not a coarse node."});
+    EXPECT_EQ(GetBlockField(n, SEL_SUBPAGE), sub);
     if (del) {
-      Select(n);
+      ASSERT_EQ(currentObject, n);
       UpdateMenus();
       ASSERT_TRUE(ChooseMenuItem(kEditMenu, "Clear"));
       ASSERT_TRUE(Run());
