@@ -1,15 +1,21 @@
 // The editor running offscreen for the benchmarks that drive it: started over the
 // benchmarks' drive with the store's own defaults, one page shown in a window whose
-// client area is sized exactly.
+// client area is sized exactly; their main loop, which stops the editor after the runs.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_drive.h"
+#include "bench/bench_main.h"
 #include "pages/pages.h"
 #include "platform/window.h"
 #include "shell/shell.h"
+#include "shell/startup.h"
 
 inline bool RunEditor() {
   int code = 0;
@@ -44,4 +50,28 @@ inline std::string StartWithPageWindow(const Drive& drive, int width, int height
     return "the page window's client area is " + std::to_string(client.right) + " x " +
            std::to_string(client.bottom);
   return "";
+}
+
+// True when `error` is empty; otherwise the run is skipped with it.
+inline bool SkipUnless(benchmark::State& state, const std::string& error) {
+  if (error.empty()) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
+// The main loop of a benchmark program that drives the editor: the drive (and with it
+// the offscreen platform) set before anything starts, the editor stopped after the runs
+// if one of them started it.
+template <class Reporter, class... Args>
+int RunEditorBenchmarks(int argc, char** argv, Args&&... args) {
+  TheDrive();
+  const int code = RunBenchmarks<Reporter>(argc, argv, std::forward<Args>(args)...);
+  if (startDone) StopEditorForTests();
+  return code;
+}
+
+// The same with a summary of scaling lines under `title`.
+inline int RunScalingBenchmarks(int argc, char** argv, const char* title,
+                                std::vector<ScalingRow> rows) {
+  return RunEditorBenchmarks<ScalingReporter>(argc, argv, title, std::move(rows));
 }

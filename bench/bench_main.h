@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The console's report, keeping each benchmark's real time per iteration in seconds
@@ -51,12 +52,15 @@ class TimesReporter : public benchmark::ConsoleReporter {
   // linearly: `big`'s time, and its ratio to ten times `small` (`scale` names the
   // ratio, as "400 / (10 x 40)"), which must be 2 at most. Nothing when `big` did
   // not run.
+  // A time against its target and, with `small` named, its ratio to ten times that
+  // run against `ratioTarget`.
   void ScalingLine(const char* what, const char* big, const char* small, double targetMs,
-                   const char* scale) const {
-    const double t = Seconds(big), ratio = Ratio(big, small);
+                   const char* scale, double ratioTarget = 2) const {
+    const double t = Seconds(big), ratio = *small ? Ratio(big, small) : -1;
     if (t < 0) return;
     std::printf("  %-34s %7.2f ms  (target: under %.0f ms)", what, t * 1000, targetMs);
-    if (ratio >= 0) std::printf("   %s: %5.2f  (target: 2 at most)", scale, ratio / 10);
+    if (ratio >= 0)
+      std::printf("   %s: %5.2f  (target: %g at most)", scale, ratio / 10, ratioTarget);
     std::printf("\n");
   }
   // Each run kept, for its counters.
@@ -68,11 +72,41 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::set<std::string> medians_;
 };
 
-template <class Reporter = benchmark::ConsoleReporter>
-int RunBenchmarks(int argc, char** argv) {
+// One line of a scaling summary: TimesReporter::ScalingLine's arguments.
+struct ScalingRow {
+  const char* what;
+  const char* big;
+  const char* small;
+  double targetMs;
+  const char* scale;
+};
+
+// A summary of scaling lines under a title.
+class ScalingReporter : public TimesReporter {
+ public:
+  ScalingReporter(OutputOptions options, const char* title, std::vector<ScalingRow> rows)
+      : TimesReporter(options), title_(title), rows_(std::move(rows)) {}
+
+ protected:
+  void Summary() override {
+    std::printf("\n%s\n", title_);
+    for (const ScalingRow& r : rows_)
+      ScalingLine(r.what, r.big, r.small, r.targetMs, r.scale);
+    std::fflush(stdout);
+  }
+
+ private:
+  const char* title_;
+  std::vector<ScalingRow> rows_;
+};
+
+// The reporter is made from the console's output options and `args`.
+template <class Reporter = benchmark::ConsoleReporter, class... Args>
+int RunBenchmarks(int argc, char** argv, Args&&... args) {
   benchmark::Initialize(&argc, argv);
   Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                          : benchmark::ConsoleReporter::OO_Tabular);
+                                          : benchmark::ConsoleReporter::OO_Tabular,
+                    std::forward<Args>(args)...);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

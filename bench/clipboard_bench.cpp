@@ -12,6 +12,7 @@
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "edit/edit.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
@@ -45,24 +46,18 @@ Grid MakeGrid(int columns, int rows, std::string* error) {
     return g;
   }
   for (int i = 0; i < columns * rows; ++i) {
-    NodeTemplate* t = PrepareNodeTemplate(i % 2 ? TEMPLATE_ELLIPSE : TEMPLATE_BOX);
-    t->centerX = CoordFromInt(40 + (i % columns) * (kSize - 80) / (columns - 1));
-    t->centerY = CoordFromInt(40 + (i / columns) * (kSize - 80) / (rows - 1));
-    t->width = CoordFromInt(16);
-    t->height = CoordFromInt(12);
-    const BlockNum n = CreateNode(&pageDefaults, g.page, t, 0, 0, nullptr, 0);
+    const BlockNum n = PlaceNode(g.page, i % 2 ? TEMPLATE_ELLIPSE : TEMPLATE_BOX,
+                                 40 + (i % columns) * (kSize - 80) / (columns - 1),
+                                 40 + (i / columns) * (kSize - 80) / (rows - 1), 16, 12);
     if (!n) {
       *error = "node " + std::to_string(i) + " was not made";
       return g;
     }
     g.nodes.push_back(n);
   }
-  const size_t count = g.nodes.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (!CreateConnector(&pageDefaults, g.page, g.nodes[i], g.nodes[(i + 1) % count])) {
-      *error = "a connector was not made";
-      return g;
-    }
+  if (!JoinInRing(g.page, g.nodes)) {
+    *error = "a connector was not made";
+    return g;
   }
   RunEditor();
   return g;
@@ -89,9 +84,7 @@ Scene& TheScene() {
 }
 
 bool Ready(benchmark::State& state) {
-  if (TheScene().error.empty()) return true;
-  state.SkipWithError(TheScene().error.c_str());
-  return false;
+  return SkipUnless(state, TheScene().error);
 }
 
 void Show(BlockNum page, const Grid* group) {
@@ -162,25 +155,11 @@ BENCHMARK(BM_CopyPaste40)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_CutUndo400)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_CutUndo40)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-class SummaryReporter : public TimesReporter {
- public:
-  using TimesReporter::TimesReporter;
-
- protected:
-  void Summary() override {
-    std::printf("\nThe clipboard on a group of 400 nodes with 400 connectors (real time):\n");
-    ScalingLine("Copy, and Paste at 200 %", "BM_CopyPaste400", "BM_CopyPaste40", 100,
-                "400 / (10 x 40)");
-    ScalingLine("Cut and Undo Cut", "BM_CutUndo400", "BM_CutUndo40", 100, "400 / (10 x 40)");
-    std::fflush(stdout);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  TheDrive();  // sets the offscreen platform and the drive before anything starts
-  const int code = RunBenchmarks<SummaryReporter>(argc, argv);
-  if (startDone) StopEditorForTests();
-  return code;
+  return RunScalingBenchmarks(
+      argc, argv, "The clipboard on a group of 400 nodes with 400 connectors (real time):",
+      {{"Copy, and Paste at 200 %", "BM_CopyPaste400", "BM_CopyPaste40", 100, "400 / (10 x 40)"},
+       {"Cut and Undo Cut", "BM_CutUndo400", "BM_CutUndo40", 100, "400 / (10 x 40)"}});
 }

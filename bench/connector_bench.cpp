@@ -15,6 +15,7 @@
 
 #include "bench/bench_drive.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "objects/connectors.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
@@ -27,23 +28,8 @@ constexpr int kBends = 5;
 
 using Clock = std::chrono::steady_clock;
 
-BlockNum MakePage() {
-  BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
-  SetBlockField(page, SEL_KIND, KIND_PAGE);
-  SetBlockField(page, SEL_SCALE_X, 256);
-  SetBlockField(page, SEL_SCALE_Y, 256);
-  for (int i = 0; i < 4; ++i)
-    NewBlock(page, POS_LAST);
-  return page;
-}
-
 BlockNum MakeNode(BlockNum page, NodeTemplateKind kind, int x, int y) {
-  NodeTemplate* t = PrepareNodeTemplate(kind);
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(40);
-  t->height = CoordFromInt(30);
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+  return PlaceNode(page, kind, x, y, 40, 30);
 }
 
 ConnectorTemplate MakeTemplate(BlockNum source, BlockNum dest) {
@@ -100,7 +86,7 @@ double gUpdateMillis = -1;  // one UpdateConnectors of 100, median
 // (BuildConnectorGeometry frees the geometry it replaces).
 void BM_BuildConnectors(benchmark::State& state) {
   OpenDiagram();
-  const BlockNum page = MakePage();
+  const BlockNum page = AppendBarePage();
   struct Made {
     BlockNum connector;
     ConnectorTemplate tmpl;
@@ -152,7 +138,7 @@ BENCHMARK(BM_BuildConnectors)->Unit(benchmark::kMillisecond)->Iterations(20);
 // One node joined to 100 others (a ring around it), moved by a point each time.
 void BM_UpdateConnectorsOfOneNode(benchmark::State& state) {
   OpenDiagram();
-  const BlockNum page = MakePage();
+  const BlockNum page = AppendBarePage();
   const BlockNum hub = MakeNode(page, TEMPLATE_BOX, 0, 0);
   for (int i = 0; i < kAttached; ++i) {
     const int32_t angle = i * 360 / kAttached;

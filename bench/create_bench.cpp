@@ -12,6 +12,7 @@
 
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "editor/state.h"
 #include "files/files.h"
 #include "objects/nodes.h"
@@ -27,9 +28,7 @@ bool Started(benchmark::State& state) {
     WindowRecord* record = nullptr;
     return StartWithPageWindow(TheDrive(), 640, 480, &page, &record);
   }();
-  if (error.empty()) return true;
-  state.SkipWithError(error.c_str());
-  return false;
+  return SkipUnless(state, error);
 }
 
 void BM_CreateBoxes(benchmark::State& state) {
@@ -44,12 +43,7 @@ void BM_CreateBoxes(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-      NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-      t->centerX = CoordFromInt(20 + (i % 200) * 30);
-      t->centerY = CoordFromInt(20 + (i / 200) * 20);
-      t->width = CoordFromInt(24);
-      t->height = CoordFromInt(14);
-      if (!CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0)) {
+      if (!PlaceNode(page, TEMPLATE_BOX, 20 + (i % 200) * 30, 20 + (i / 200) * 20, 24, 14)) {
         state.SkipWithError(("node " + std::to_string(i) + " was not made").c_str());
         return;
       }

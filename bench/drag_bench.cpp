@@ -26,6 +26,7 @@
 
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
+#include "bench/bench_page.h"
 #include "editor/events.h"
 #include "graphics/port.h"
 #include "objects/nodes.h"
@@ -42,6 +43,7 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr int kColumns = 50, kRows = 40, kCells = kColumns * kRows;
 constexpr int kMargin = 20;  // from the window's edges to the outer cells' centres
+constexpr CellGrid kGrid{kWidth, kHeight, kColumns, kRows, kMargin};
 constexpr int kMoves = 100;  // pointer moves of one drag
 constexpr int kStep = 6;     // pixels per move, along the row of the dragged node
 constexpr int kDragWidth = 60, kDragHeight = 40;
@@ -68,15 +70,10 @@ BlockNum AddGridNode(BlockNum page, int i, const Rect& view) {
   const int col = cell % kColumns, row = cell / kColumns;
   static const NodeTemplateKind kTemplates[] = {TEMPLATE_BOX, TEMPLATE_ROUNDED_BOX,
                                                 TEMPLATE_ELLIPSE};
-  NodeTemplate* t = PrepareNodeTemplate(kTemplates[(col + row) % 3]);
-  t->centerX = CoordFromInt(view.left + kMargin + col * (kWidth - 2 * kMargin) / (kColumns - 1));
-  t->centerY = CoordFromInt(view.top + kMargin + row * (kHeight - 2 * kMargin) / (kRows - 1));
-  t->width = CoordFromInt(14 + (i * 7) % 23);
-  t->height = CoordFromInt(12 + (i * 11) % 19);
-  t->attributes.linePattern = LINE_SOLID;
-  t->attributes.lineThickness = CoordFromInt(i % 7 == 3 ? 2 : 1);
-  t->attributes.fillPattern = kFills[(i / 3) % 8];
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+  NodeTemplate* t = PlaceTemplate(kTemplates[(col + row) % 3], kGrid.X(view, col),
+                                  kGrid.Y(view, row), 14 + (i * 7) % 23, 12 + (i * 11) % 19);
+  SetLook(t, LINE_SOLID, i % 7 == 3 ? 2 : 1, kFills[(i / 3) % 8]);
+  return CreateFromTemplate(page, t);
 }
 
 // The editor with its page window of kWidth x kHeight, and the page's nodes.
@@ -85,15 +82,9 @@ Scene MakeScene() {
   s.error = StartWithPageWindow(TheDrive(), kWidth, kHeight, &s.page, &s.record);
   if (!s.error.empty()) return s;
   const Rect& view = s.record->port.portArea;
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-  t->centerX = CoordFromInt(view.left + kWidth / 4);
-  t->centerY = CoordFromInt(view.top + kHeight / 2 + 7);  // between two rows of cells
-  t->width = CoordFromInt(kDragWidth);
-  t->height = CoordFromInt(kDragHeight);
-  t->attributes.linePattern = LINE_SOLID;
-  t->attributes.lineThickness = CoordFromInt(1);
-  t->attributes.fillPattern = FILL_GREY;
-  s.dragged = CreateNode(&pageDefaults, s.page, t, 0, 0, nullptr, 0);
+  // Between two rows of cells.
+  s.dragged = PlaceOutlinedNode(s.page, TEMPLATE_BOX, view.left + kWidth / 4,
+                                view.top + kHeight / 2 + 7, kDragWidth, kDragHeight, FILL_GREY);
   if (!s.dragged) s.error = "the dragged node was not made";
   return s;
 }

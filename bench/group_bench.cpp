@@ -15,6 +15,7 @@
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "edit/edit.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
@@ -38,12 +39,7 @@ struct Scene {
   std::string error;
 };
 
-int CellX(const Rect& view, int col) {
-  return view.left + kMargin + col * (kWidth - 2 * kMargin) / (kColumns - 1);
-}
-int CellY(const Rect& view, int row) {
-  return view.top + kMargin + row * (kHeight - 2 * kMargin) / (kRows - 1);
-}
+constexpr CellGrid kGrid{kWidth, kHeight, kColumns, kRows, kMargin};
 
 // Shapes in turn, sizes varied; small enough that the corners between cells stay
 // empty, so that a press there frames.
@@ -51,15 +47,9 @@ BlockNum AddNode(BlockNum page, int i, const Rect& view) {
   static const NodeTemplateKind kTemplates[] = {TEMPLATE_BOX, TEMPLATE_ROUNDED_BOX,
                                                 TEMPLATE_ELLIPSE};
   const int col = i % kColumns, row = i / kColumns;
-  NodeTemplate* t = PrepareNodeTemplate(kTemplates[(col + row) % 3]);
-  t->centerX = CoordFromInt(CellX(view, col));
-  t->centerY = CoordFromInt(CellY(view, row));
-  t->width = CoordFromInt(10 + (i * 7) % 9);
-  t->height = CoordFromInt(8 + (i * 11) % 9);
-  t->attributes.linePattern = LINE_SOLID;
-  t->attributes.lineThickness = CoordFromInt(1);
-  t->attributes.fillPattern = (i / 3) % 2 ? FILL_GREY : FILL_NONE;
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+  return PlaceOutlinedNode(page, kTemplates[(col + row) % 3], kGrid.X(view, col),
+                           kGrid.Y(view, row), 10 + (i * 7) % 9, 8 + (i * 11) % 9,
+                           (i / 3) % 2 ? FILL_GREY : FILL_NONE);
 }
 
 Scene MakeScene() {
@@ -87,9 +77,7 @@ Scene& TheScene() {
 }
 
 bool Ready(benchmark::State& state) {
-  if (TheScene().error.empty()) return true;
-  state.SkipWithError(TheScene().error.c_str());
-  return false;
+  return SkipUnless(state, TheScene().error);
 }
 
 // The block of the first `columns` x `rows` cells.
@@ -115,9 +103,9 @@ void Frame(benchmark::State& state, int columns, int rows) {
   // From the corner before the first cell to the one after the last.
   const int pitchX = (kWidth - 2 * kMargin) / (kColumns - 1);
   const int pitchY = (kHeight - 2 * kMargin) / (kRows - 1);
-  const WinPoint from = InFrame(CellX(view, 0) - pitchX / 2, CellY(view, 0) - pitchY / 2);
+  const WinPoint from = InFrame(kGrid.X(view, 0) - pitchX / 2, kGrid.Y(view, 0) - pitchY / 2);
   const WinPoint to =
-      InFrame(CellX(view, columns - 1) + pitchX / 2, CellY(view, rows - 1) + pitchY / 2);
+      InFrame(kGrid.X(view, columns - 1) + pitchX / 2, kGrid.Y(view, rows - 1) + pitchY / 2);
   const int wanted = columns * rows;
   for (auto _ : state) {
     state.PauseTiming();
@@ -242,25 +230,12 @@ BENCHMARK(BM_Spread40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Align400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Align40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
-class SummaryReporter : public TimesReporter {
- public:
-  using TimesReporter::TimesReporter;
-
- protected:
-  void Summary() override {
-    std::printf("\nGroups on a page of 2,000 nodes (real time):\n");
-    ScalingLine("Framing 400 nodes", "BM_Frame400", "BM_Frame40", 50, "400 / (10 x 40)");
-    ScalingLine("Spreading 400 nodes", "BM_Spread400", "BM_Spread40", 50, "400 / (10 x 40)");
-    ScalingLine("Aligning 400 nodes", "BM_Align400", "BM_Align40", 50, "400 / (10 x 40)");
-    std::fflush(stdout);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  TheDrive();  // sets the offscreen platform and the drive before anything starts
-  const int code = RunBenchmarks<SummaryReporter>(argc, argv);
-  if (startDone) StopEditorForTests();
-  return code;
+  return RunScalingBenchmarks(
+      argc, argv, "Groups on a page of 2,000 nodes (real time):",
+      {{"Framing 400 nodes", "BM_Frame400", "BM_Frame40", 50, "400 / (10 x 40)"},
+       {"Spreading 400 nodes", "BM_Spread400", "BM_Spread40", 50, "400 / (10 x 40)"},
+       {"Aligning 400 nodes", "BM_Align400", "BM_Align40", 50, "400 / (10 x 40)"}});
 }

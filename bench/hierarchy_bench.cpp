@@ -14,6 +14,7 @@
 
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "editor/windows.h"
 #include "files/settings_records.h"
 #include "objects/objects.h"
@@ -25,27 +26,21 @@
 
 namespace {
 
-std::string g_error;
 int g_pages = 0;  // the pages of the diagram made last
 
-bool Started() {
-  static const bool started = [] {
+// Why the editor did not start, or an empty string.
+const std::string& StartError() {
+  static const std::string error = [] {
     BlockNum page = 0;
     WindowRecord* record = nullptr;
-    g_error = StartWithPageWindow(TheDrive(), 800, 600, &page, &record);
-    return g_error.empty();
+    return StartWithPageWindow(TheDrive(), 800, 600, &page, &record);
   }();
-  return started;
+  return error;
 }
 
 BlockNum AddPage(int number, BlockNum parent) {
-  BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
+  const BlockNum page = AppendBarePage();
   if (!page) return 0;
-  SetBlockField(page, SEL_KIND, KIND_PAGE);
-  SetBlockField(page, SEL_SCALE_X, 256);
-  SetBlockField(page, SEL_SCALE_Y, 256);
-  for (int i = 0; i < 4; ++i)
-    if (!NewBlock(page, POS_LAST)) return 0;
   SetPageNameAndNumber(page, ("page " + std::to_string(number)).c_str(),
                        static_cast<int16_t>(number));
   if (parent) {
@@ -76,10 +71,7 @@ bool MakeDiagram(int chains) {
 }
 
 void ShowStructure(benchmark::State& state, int chains, int16_t outline) {
-  if (!Started()) {
-    state.SkipWithError(g_error.c_str());
-    return;
-  }
+  if (!SkipUnless(state, StartError())) return;
   if (!MakeDiagram(chains)) {
     state.SkipWithError("the diagram was not made");
     return;
@@ -115,12 +107,7 @@ struct GroupScene {
 };
 
 BlockNum AddBox(BlockNum page, int x, int y) {
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(12);
-  t->height = CoordFromInt(8);
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+  return PlaceNode(page, TEMPLATE_BOX, x, y, 12, 8);
 }
 
 bool MakeGroupScene(int count, GroupScene* scene) {
@@ -145,10 +132,7 @@ bool MakeGroupScene(int count, GroupScene* scene) {
 // Times Coarsen (`coarsen`) or Refine, the other done between the timed runs; each
 // with the page repainted.
 void CoarsenAndRefine(benchmark::State& state, int count, bool coarsen) {
-  if (!Started()) {
-    state.SkipWithError(g_error.c_str());
-    return;
-  }
+  if (!SkipUnless(state, StartError())) return;
   GroupScene scene;
   if (!MakeGroupScene(count, &scene)) {
     state.SkipWithError("the diagram was not made");
@@ -204,28 +188,15 @@ BENCHMARK(BM_Outline1000)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Structure100)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_Outline100)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
-class SummaryReporter : public TimesReporter {
- public:
-  using TimesReporter::TimesReporter;
-
- protected:
-  void Summary() override {
-    std::printf("\nThe page hierarchy (real time):\n");
-    ScalingLine("Structure window, tree, 1,000", "BM_Structure1000", "BM_Structure100", 50,
-                "1000 / (10 x 100)");
-    ScalingLine("Structure window, outline, 1,000", "BM_Outline1000", "BM_Outline100", 50,
-                "1000 / (10 x 100)");
-    ScalingLine("Coarsen a group of 400", "BM_Coarsen400", "BM_Coarsen40", 200, "400 / (10 x 40)");
-    ScalingLine("Refine it back", "BM_Refine400", "BM_Refine40", 200, "400 / (10 x 40)");
-    std::fflush(stdout);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  TheDrive();  // sets the offscreen platform and the drive before anything starts
-  const int code = RunBenchmarks<SummaryReporter>(argc, argv);
-  if (startDone) StopEditorForTests();
-  return code;
+  return RunScalingBenchmarks(
+      argc, argv, "The page hierarchy (real time):",
+      {{"Structure window, tree, 1,000", "BM_Structure1000", "BM_Structure100", 50,
+        "1000 / (10 x 100)"},
+       {"Structure window, outline, 1,000", "BM_Outline1000", "BM_Outline100", 50,
+        "1000 / (10 x 100)"},
+       {"Coarsen a group of 400", "BM_Coarsen400", "BM_Coarsen40", 200, "400 / (10 x 40)"},
+       {"Refine it back", "BM_Refine400", "BM_Refine40", 200, "400 / (10 x 40)"}});
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_page.h"
 #include "files/fileio.h"
 #include "files/format.h"
 #include "objects/connectors.h"
@@ -59,12 +60,8 @@ bool MakeDiagram(int boxes, int connectors) {
   if (!page) return false;
   std::vector<BlockNum> nodes;
   for (int i = 0; i < boxes; ++i) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(kMargin + kWidth / 2 + (i % cols) * kPitchX);
-    t->centerY = CoordFromInt(kMargin + kHeight / 2 + (i / cols) * kPitchY);
-    t->width = CoordFromInt(kWidth);
-    t->height = CoordFromInt(kHeight);
-    nodes.push_back(CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0));
+    nodes.push_back(PlaceNode(page, TEMPLATE_BOX, kMargin + kWidth / 2 + (i % cols) * kPitchX,
+                              kMargin + kHeight / 2 + (i / cols) * kPitchY, kWidth, kHeight));
     if (!nodes.back()) return false;
   }
   for (int k = 0; k < connectors && boxes > 1; ++k) {

@@ -14,6 +14,7 @@
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "edit/edit.h"
 #include "objects/objects.h"
 #include "pages/pages.h"
@@ -33,15 +34,7 @@ struct Scene {
 };
 
 BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill) {
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(w);
-  t->height = CoordFromInt(h);
-  t->attributes.linePattern = LINE_SOLID;
-  t->attributes.lineThickness = CoordFromInt(1);
-  t->attributes.fillPattern = fill;
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
+  return PlaceOutlinedNode(page, TEMPLATE_BOX, x, y, w, h, fill);
 }
 
 // `counts[d]` regions on each object of depth d (the last level may take fewer
@@ -97,10 +90,7 @@ Scene& TheScene() {
 // Moves the node 10 points right and back again in turn, with the page repainted.
 void Move(benchmark::State& state, BlockNum node) {
   Scene& s = TheScene();
-  if (!s.error.empty()) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (!SkipUnless(state, s.error)) return;
   const BlockNum deepest =
       FirstChild(FirstChild(FirstChild(FirstChild(FirstChild(FirstChild(node))))));
   const Coord start = GetBlockField(deepest, SEL_CENTER_X);
@@ -130,8 +120,7 @@ std::vector<BlockNum> MakeGroup(int count) {
     if (!n) return {};
     nodes.push_back(n);
   }
-  for (int i = 0; i < count; ++i)
-    if (!CreateConnector(&pageDefaults, s.page, nodes[i], nodes[(i + 1) % count])) return {};
+  if (!JoinInRing(s.page, nodes)) return {};
   SetCurrentObject(nodes.front(), 0);
   SetGroup(nodes.data(), static_cast<int16_t>(nodes.size()));
   return nodes;
@@ -139,10 +128,7 @@ std::vector<BlockNum> MakeGroup(int count) {
 
 void Delete(benchmark::State& state, int count) {
   Scene& s = TheScene();
-  if (!s.error.empty()) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
+  if (!SkipUnless(state, s.error)) return;
   // The regions' nodes are out of the way for this one.
   MoveBlock(s.hundred, PageStub(s.page, NODE_STUB), POS_LAST);
   for (auto _ : state) {
@@ -181,26 +167,12 @@ BENCHMARK(BM_MoveRegions10)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_DeleteGroup400)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_DeleteGroup40)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
-class SummaryReporter : public TimesReporter {
- public:
-  using TimesReporter::TimesReporter;
-
- protected:
-  void Summary() override {
-    std::printf("\nRegions (real time):\n");
-    ScalingLine("Moving a node with 100 regions", "BM_MoveRegions100", "BM_MoveRegions10", 10,
-                "100 / (10 x 10)");
-    ScalingLine("Deleting a group of 400 nodes", "BM_DeleteGroup400", "BM_DeleteGroup40", 100,
-                "400 / (10 x 40)");
-    std::fflush(stdout);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  TheDrive();  // sets the offscreen platform and the drive before anything starts
-  const int code = RunBenchmarks<SummaryReporter>(argc, argv);
-  if (startDone) StopEditorForTests();
-  return code;
+  return RunScalingBenchmarks(argc, argv, "Regions (real time):",
+                              {{"Moving a node with 100 regions", "BM_MoveRegions100",
+                                "BM_MoveRegions10", 10, "100 / (10 x 10)"},
+                               {"Deleting a group of 400 nodes", "BM_DeleteGroup400",
+                                "BM_DeleteGroup40", 100, "400 / (10 x 40)"}});
 }

@@ -22,6 +22,7 @@
 #include "bench/bench_drive.h"
 #include "bench/bench_editor.h"
 #include "bench/bench_main.h"
+#include "bench/bench_page.h"
 #include "objects/nodes.h"
 #include "pages/pages.h"
 #include "platform/testing.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 1024, kNodes = 2000;
 constexpr int kColumns = 50, kRows = 40;  // one node per cell of a grid over the window
 constexpr int kMargin = 20;               // from the window's edges to the outer cells' centres
+constexpr CellGrid kGrid{kWidth, kHeight, kColumns, kRows, kMargin};
 
 // The running editor with one page of nodes in a page window of kWidth x kHeight.
 struct Scene {
@@ -54,8 +56,7 @@ const int32_t kFills[] = {FILL_BLACK, FILL_NONE,       FILL_GREY,           FILL
 // centred in its grid cell of the visible area `view` (page coordinates).
 BlockNum AddNode(BlockNum page, int i, const Rect& view) {
   const int col = i % kColumns, row = i / kColumns;
-  const int x = view.left + kMargin + col * (kWidth - 2 * kMargin) / (kColumns - 1);
-  const int y = view.top + kMargin + row * (kHeight - 2 * kMargin) / (kRows - 1);
+  const int x = kGrid.X(view, col), y = kGrid.Y(view, row);
   const int w = 14 + (i * 7) % 23, h = 12 + (i * 11) % 19;
   const int variant = i / 5;
   NodeVertex v[6];
@@ -95,9 +96,11 @@ BlockNum AddNode(BlockNum page, int i, const Rect& view) {
     t->width = CoordFromInt(w);
     t->height = CoordFromInt(h);
   }
-  t->attributes.linePattern = i % 13 == 8 ? LINE_DASHED : LINE_SOLID;
-  t->attributes.lineThickness = CoordFromInt(i % 7 == 3 ? 3 : i % 7 == 6 ? 2 : 1);
-  t->attributes.fillPattern = kFills[variant % 12];
+  SetLook(t, i % 13 == 8 ? LINE_DASHED : LINE_SOLID,
+          i % 7 == 3   ? 3
+          : i % 7 == 6 ? 2
+                       : 1,
+          kFills[variant % 12]);
   return CreateNode(&pageDefaults, page, t, 0, count, count ? v : nullptr, 0);
 }
 
@@ -125,9 +128,7 @@ Scene& TheScene() {
 }
 
 bool Ready(benchmark::State& state) {
-  if (TheScene().error.empty()) return true;
-  state.SkipWithError(TheScene().error.c_str());
-  return false;
+  return SkipUnless(state, TheScene().error);
 }
 
 // Invalidates the whole page window and has it answer the paint request at once.
@@ -502,8 +503,5 @@ class SummaryReporter : public TimesReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TheDrive();  // sets the offscreen platform and the drive before anything starts
-  const int code = RunBenchmarks<SummaryReporter>(argc, argv);
-  if (startDone) StopEditorForTests();
-  return code;
+  return RunEditorBenchmarks<SummaryReporter>(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "editor/status.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/region_hierarchy.h"
 #include "pages/pages.h"
 #include "render/render.h"
 #include "text/text.h"
@@ -19,9 +20,9 @@ constexpr int16_t kDeleteConnectorQuestion = 172;
 constexpr int16_t kCannotRemoveNode = 111;
 constexpr int16_t kCannotRemoveConnector = 112;
 constexpr int16_t kDeleteRegionQuestion = 173;
-// Regions nest below their container two levels at a time (list, region); a damaged
-// tree cannot keep the walk up going for ever.
-constexpr int kTreeDepthLimit = 2000;
+// More levels than there are block numbers: the walk up from a region however deep
+// reaches the object, and a damaged tree cannot keep it going for ever.
+constexpr int kTreeDepthLimit = 40000;
 constexpr int16_t kCannotRemoveRegion = 115;
 constexpr int16_t kPortConnector = SEL_ATTACHMENT;  // a port node's slot 21
 
@@ -64,14 +65,6 @@ bool IsHiddenLink(BlockNum block) {
   return IsKindOf(page, KIND_PAGE) && ParentOf(block) == PageStub(page, CONNECTOR_STUB);
 }
 
-// The page a coarse node (not an attached one) refines, when both sides say so.
-BlockNum CoarseSubpageOf(BlockNum node) {
-  if (!IsKindOf(node, KIND_NODE) || (GetBlockField(node, SEL_ATTACHMENT) & 1)) return 0;
-  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
-  if (!IsKindOf(subpage, KIND_PAGE) || GetBlockField(subpage, SEL_COARSE_NODE) != node) return 0;
-  return subpage;
-}
-
 void AddOnce(std::vector<BlockNum>* list, BlockNum b) {
   if (std::find(list->begin(), list->end(), b) == list->end()) list->push_back(b);
 }
@@ -96,8 +89,11 @@ std::vector<BlockNum> PortNodesFor(BlockNum connector) {
                             GetBlockField(connector, SEL_DEST_END)};
   const BlockNum coarseSubpage = GetBlockField(connector, SEL_COARSE_SUBPAGE);
   for (int i = 0; i < 2; ++i) {
-    const BlockNum subpage = CoarseSubpageOf(owners[i]);
-    if (!subpage || owners[i] == owners[1 - i]) continue;
+    // Only a page that names the node back: a damaged link deletes nothing there.
+    const BlockNum subpage = CoarseSubpage(owners[i]);
+    if (!subpage || GetBlockField(subpage, SEL_COARSE_NODE) != owners[i] ||
+        owners[i] == owners[1 - i])
+      continue;
     // A coarse connector ties the port nodes coarsening made for the other end to
     // the coarse level; other connectors to a coarse node left one port node each.
     const bool coarse = coarseSubpage == subpage;
@@ -112,7 +108,31 @@ std::vector<BlockNum> PortNodesFor(BlockNum connector) {
   return ports;
 }
 
-int16_t DeleteConnector(BlockNum connector, int16_t flags) {
+namespace {
+
+// Deleting one object deletes others (the connectors on its regions, the port nodes
+// made for it, their connectors, ...), each before the rest of what took it. The
+// steps wait on an explicit stack, in the order nested calls would take them, so
+// that a long chain of such objects in a damaged file cannot exhaust the stack.
+enum class Step {
+  kConnector,    // DeleteConnector
+  kNode,         // DeleteNode
+  kHiddenLinks,  // DeleteHiddenLinksTo on the node's page
+  kHiddenLink,   // one of those, deleted when it still is one
+  kNodeEnd,      // the node itself, once its connectors and links have gone
+};
+
+struct Task {
+  Step step;
+  BlockNum block;
+  int16_t flags;
+};
+
+using Tasks = std::vector<Task>;
+
+// The connector itself; `then` receives the deletions that follow from it. 0 when it
+// is not deleted.
+int16_t RemoveConnector(BlockNum connector, int16_t flags, Tasks* then) {
   if (!IsKindOf(connector, KIND_CONNECTOR)) return 0;
   if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(connector, kDeleteConnectorQuestion)) return 0;
   const BlockNum link = GetBlockField(connector, SEL_CROSS_LINK);
@@ -136,13 +156,59 @@ int16_t DeleteConnector(BlockNum connector, int16_t flags) {
     DestroyBlock(link);
   }
   for (BlockNum port : ports)
-    DeleteNode(port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+    then->push_back({Step::kNode, port, DELETE_NO_ASK | DELETE_FOR_HIERARCHY});
   for (BlockNum c : onRegions)
-    DeleteConnector(c, DELETE_NO_ASK);
+    then->push_back({Step::kConnector, c, DELETE_NO_ASK});
   return 1;
 }
 
-void DeleteHiddenLinksTo(BlockNum node, BlockNum page) {
+enum class NodeStart { kRefused, kGone, kGoOn };
+
+// The node up to its connectors: `then` receives their deletions, its hidden links'
+// and the node's own last.
+NodeStart StartNode(BlockNum node, int16_t flags, Tasks* then) {
+  if (!IsKindOf(node, KIND_NODE)) return NodeStart::kRefused;
+  if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion))
+    return NodeStart::kRefused;
+  // A coarse or attached node lets go of its page first; the page stays. A claim on
+  // a page that does not name the node back (a damaged file) is only forgotten:
+  // detaching would take the port nodes and links of another node's subpage.
+  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
+  if (IsKindOf(subpage, KIND_PAGE) && ((GetBlockField(node, SEL_ATTACHMENT) & 1) ||
+                                       GetBlockField(subpage, SEL_COARSE_NODE) == node))
+    DetachPage(node);
+  else
+    SetBlockField(node, SEL_SUBPAGE, 0);
+  if (!(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0) {
+    DeletePortLink(node, PageOf(node));
+    // The link's own port nodes may have included this one.
+    if (!IsKindOf(node, KIND_NODE)) return NodeStart::kGone;
+  }
+
+  std::vector<BlockNum> connectors;
+  const bool held = IsHeldForUndo(node);
+  if (!held) connectors = AttachedConnectors(PageOf(node), node);
+  RemoveFromHistory(ParentOf(node), node);
+  for (BlockNum c : connectors)
+    then->push_back({Step::kConnector, c, DELETE_NO_ASK});
+  if (!held) then->push_back({Step::kHiddenLinks, node, 0});
+  then->push_back({Step::kNodeEnd, node, flags});
+  return NodeStart::kGoOn;
+}
+
+int16_t EndNode(BlockNum node, int16_t flags) {
+  EraseObject(node);
+  ForgetObject(node);
+  // The group's marks are taken off while the node is still there to draw them.
+  if (IsGroupMember(node)) RemoveFromGroup(node);
+  const int16_t done = DestroyBlock(node);
+  if (!done && !(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveNode);
+  return done;
+}
+
+// The hidden links to delete for a node, each as the connector it is when its turn
+// comes.
+void HiddenLinkTasks(BlockNum node, BlockNum page, Tasks* then) {
   if (!IsKindOf(page, KIND_PAGE)) return;
   // On its own page: the originals of its crossing connectors; when the page is
   // attached to nodes elsewhere, also the cross connectors attaching carried over to
@@ -153,9 +219,58 @@ void DeleteHiddenLinksTo(BlockNum node, BlockNum page) {
     for (BlockNum p = FirstChild(RootStub(PAGE_LIST)); p; p = NextSibling(p))
       if (p != page && IsKindOf(p, KIND_PAGE))
         HiddenLinksOf(node, PageStub(p, CONNECTOR_STUB), &links);
-  // Deleting one may take another (a port node's connectors) already.
+  // Deleting one may take another (a port node's connectors) already: a link is
+  // looked at again when its turn comes.
   for (BlockNum c : links)
-    if (IsHiddenLink(c)) DeleteConnector(c, DELETE_NO_ASK | DELETE_FOR_HIERARCHY);
+    then->push_back({Step::kHiddenLink, c, 0});
+}
+
+// Runs the steps, each with the steps it gives before the ones after it; the result
+// of the last node step (the node a DeleteNode began with).
+int16_t RunTasks(const Tasks& first) {
+  Tasks pending(first.rbegin(), first.rend());
+  Tasks then;
+  int16_t lastNode = 0;
+  while (!pending.empty()) {
+    const Task t = pending.back();
+    pending.pop_back();
+    then.clear();
+    switch (t.step) {
+      case Step::kConnector:
+        RemoveConnector(t.block, t.flags, &then);
+        break;
+      case Step::kNode:
+        StartNode(t.block, t.flags, &then);
+        break;
+      case Step::kHiddenLinks:
+        HiddenLinkTasks(t.block, PageOf(t.block), &then);
+        break;
+      case Step::kHiddenLink:
+        if (IsHiddenLink(t.block))
+          then.push_back({Step::kConnector, t.block, DELETE_NO_ASK | DELETE_FOR_HIERARCHY});
+        break;
+      case Step::kNodeEnd:
+        lastNode = EndNode(t.block, t.flags);
+        break;
+    }
+    pending.insert(pending.end(), then.rbegin(), then.rend());
+  }
+  return lastNode;
+}
+
+}  // namespace
+
+int16_t DeleteConnector(BlockNum connector, int16_t flags) {
+  Tasks then;
+  if (!RemoveConnector(connector, flags, &then)) return 0;
+  RunTasks(then);
+  return 1;
+}
+
+void DeleteHiddenLinksTo(BlockNum node, BlockNum page) {
+  Tasks then;
+  HiddenLinkTasks(node, page, &then);
+  RunTasks(then);
 }
 
 void DeletePortLink(BlockNum node, BlockNum page) {
@@ -189,38 +304,16 @@ void DeletePortLink(BlockNum node, BlockNum page) {
 }
 
 int16_t DeleteNode(BlockNum node, int16_t flags) {
-  if (!IsKindOf(node, KIND_NODE)) return 0;
-  if (!(flags & DELETE_NO_ASK) && !ConfirmDelete(node, kDeleteNodeQuestion)) return 0;
-  // A coarse or attached node lets go of its page first; the page stays. A claim on
-  // a page that does not name the node back (a damaged file) is only forgotten:
-  // detaching would take the port nodes and links of another node's subpage.
-  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
-  if (IsKindOf(subpage, KIND_PAGE) && ((GetBlockField(node, SEL_ATTACHMENT) & 1) ||
-                                       GetBlockField(subpage, SEL_COARSE_NODE) == node))
-    DetachPage(node);
-  else
-    SetBlockField(node, SEL_SUBPAGE, 0);
-  if (!(flags & DELETE_FOR_HIERARCHY) && GetBlockField(node, SEL_PORT_OF) != 0) {
-    DeletePortLink(node, PageOf(node));
-    // The link's own port nodes may have included this one.
-    if (!IsKindOf(node, KIND_NODE)) return 1;
+  Tasks then;
+  switch (StartNode(node, flags, &then)) {
+    case NodeStart::kRefused:
+      return 0;
+    case NodeStart::kGone:
+      return 1;
+    case NodeStart::kGoOn:
+      break;
   }
-
-  std::vector<BlockNum> connectors;
-  const bool held = IsHeldForUndo(node);
-  if (!held) connectors = AttachedConnectors(PageOf(node), node);
-  RemoveFromHistory(ParentOf(node), node);
-  for (BlockNum c : connectors)
-    DeleteConnector(c, DELETE_NO_ASK);
-  if (!held) DeleteHiddenLinksTo(node, PageOf(node));
-
-  EraseObject(node);
-  ForgetObject(node);
-  // The group's marks are taken off while the node is still there to draw them.
-  if (IsGroupMember(node)) RemoveFromGroup(node);
-  const int16_t done = DestroyBlock(node);
-  if (!done && !(flags & DELETE_NO_ASK)) ShowAlert(kCannotRemoveNode);
-  return done;
+  return RunTasks(then);
 }
 
 int16_t DeleteRegion(BlockNum region, int16_t flags) {

@@ -6,12 +6,13 @@
 #include "edit/edit.h"
 #include "files/format_settings.h"
 #include "objects/connectors.h"
+#include "objects/regions.h"
 #include "pages/pages.h"
 
 namespace {
 
 constexpr int32_t kHiddenCrossLink = 0x0007;  // FLAG_CROSS_LINK with both hidden bits
-constexpr int16_t kRegionDepthLimit = 1000;   // a damaged tree cannot recurse forever
+constexpr int32_t kRegionLevels = 1001;       // a damaged tree is not walked for ever
 
 bool IsKind(BlockNum block, int32_t kind) {
   return block > BLOCK_ROOT && IsValidBlock(block) && GetBlockField(block, SEL_KIND) == kind;
@@ -36,17 +37,6 @@ void CollectGroupConnectors(const MemberSet& members, BlockNum page, std::vector
   }
 }
 
-void CollectRegionsOf(BlockNum object, bool firstLevelOnly, int16_t depth,
-                      std::vector<BlockNum>* out) {
-  if (depth > kRegionDepthLimit) return;
-  const BlockNum list = FirstChild(object);
-  for (BlockNum r = list ? FirstChild(list) : 0; r; r = NextSibling(r)) {
-    if (!IsKind(r, KIND_REGION)) continue;
-    out->push_back(r);
-    if (!firstLevelOnly) CollectRegionsOf(r, false, static_cast<int16_t>(depth + 1), out);
-  }
-}
-
 }  // namespace
 
 int16_t GroupDomain() {
@@ -68,7 +58,7 @@ int16_t ExtendedGroup(const BlockNum* members, int16_t count, int16_t flags, Blo
     set.sorted.push_back(members[i]);
   }
   std::sort(set.sorted.begin(), set.sorted.end());
-  const bool firstLevel = (flags & DOMAIN_FIRST_LEVEL) != 0;
+  const int32_t levels = (flags & DOMAIN_FIRST_LEVEL) != 0 ? 1 : kRegionLevels;
 
   std::vector<BlockNum> collected;
   if (flags & DOMAIN_NODES) collected = nodes;
@@ -79,11 +69,11 @@ int16_t ExtendedGroup(const BlockNum* members, int16_t count, int16_t flags, Blo
     collected.insert(collected.end(), connectors.begin(), connectors.end());
   if (flags & DOMAIN_NODE_REGIONS) {
     for (BlockNum n : nodes)
-      CollectRegionsOf(n, firstLevel, 0, &collected);
+      CollectRegions(n, levels, &collected);
   }
   if (flags & DOMAIN_CONNECTOR_REGIONS) {
     for (BlockNum c : connectors)
-      CollectRegionsOf(c, firstLevel, 0, &collected);
+      CollectRegions(c, levels, &collected);
   }
   // What lies beyond the list's capacity is left out.
   for (BlockNum b : collected)

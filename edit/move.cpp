@@ -1,7 +1,9 @@
 // Moving objects: dragging, displacing, placing, and moving them to another page.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
+#include "edit/copy_tree.h"
 #include "edit/edit.h"
 #include "edit/edit_state.h"
 #include "editor/cursors.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int16_t kDragCursor = TOOL_DRAG;
 constexpr int16_t kSubpageDepthLimit = 1000;  // a damaged hierarchy cannot loop forever
+constexpr int32_t kAllLevels = INT32_MAX;     // regions at every depth
 
 // The connectors of a page taken against a set of objects: internal ones have both
 // ends among the objects (or their regions), crossing ones a single end.
@@ -39,8 +42,6 @@ bool IsKindOf(BlockNum object, int32_t kind) {
   return object > BLOCK_ROOT && IsValidBlock(object) && GetBlockField(object, SEL_KIND) == kind;
 }
 
-void CollectRegions(BlockNum object, std::vector<BlockNum>* regions);
-
 // Sorts the page's connectors (hidden cross links left out) by how many of their
 // ends, as picked, are among the objects or their regions.
 int16_t ClassifyConnectors(BlockNum page, const BlockNum* objects, int16_t count,
@@ -49,7 +50,7 @@ int16_t ClassifyConnectors(BlockNum page, const BlockNum* objects, int16_t count
   sets->crossing.clear();
   std::vector<BlockNum> members(objects, objects + count);
   for (int16_t i = 0; i < count; ++i)
-    CollectRegions(objects[i], &members);
+    CollectRegions(objects[i], kAllLevels, &members);
   auto among = [&members](BlockNum b) {
     return b != 0 && std::find(members.begin(), members.end(), b) != members.end();
   };
@@ -87,16 +88,6 @@ bool RebuildMoved(BlockNum connector, Coord dx, Coord dy) {
 bool IsMovable(BlockNum object) {
   const int32_t kind = GetBlockField(object, SEL_KIND);
   return object && (kind == KIND_NODE || kind == KIND_REGION);
-}
-
-// The regions of an object and theirs, depth first.
-void CollectRegions(BlockNum object, std::vector<BlockNum>* regions) {
-  const BlockNum list = FirstChild(object);
-  for (BlockNum r = list ? FirstChild(list) : 0; r; r = NextSibling(r)) {
-    if (GetBlockField(r, SEL_KIND) != KIND_REGION) continue;
-    regions->push_back(r);
-    CollectRegions(r, regions);
-  }
 }
 
 // Moves a node or region with its regions by (dx, dy) and derives their geometry
@@ -272,41 +263,6 @@ void DragObjects(BlockNum page, const BlockNum* objects, int16_t count,
 
 // --- Duplicating -----------------------------------------------------------------------
 
-// Copies a block with its subtree as the last child of `parent`; the copies of nodes
-// and regions get their own handles. 0 on failure (what was made is destroyed).
-// `after`: POS_LAST, or the child the copy goes after (appending many copies one after
-// another then costs no walk along the list each time).
-BlockNum CopySubtree(BlockNum source, BlockNum parent, int32_t after = POS_LAST) {
-  BlockNum copy = NewBlock(parent, after);
-  if (!copy) return 0;
-  StructureBlock image;
-  ReadBlockSlots(source, SLOTS_ALL, image.slots);
-  WriteBlockSlots(copy, SLOTS_ALL, image.slots);
-  SetBlockField(copy, SEL_FIRST_CHILD, 0);
-  SetBlockField(copy, SEL_PARENT, parent);
-  SetBlockField(copy, SEL_NEXT_SIBLING, 0);
-  const int32_t kind = GetBlockField(source, SEL_KIND);
-  if (kind == KIND_NODE || kind == KIND_REGION) {
-    if (!CopyNodeResources(source, copy)) {
-      // Nothing the copy still holds belongs to the source: it can go with its own.
-      DestroyBlock(copy);
-      return 0;
-    }
-  } else {
-    // A list stub: its history starts empty.
-    SetBlockField(copy, SEL_TEXT, 0);
-    for (int16_t i = 0; i < 4; ++i)
-      SetBlockField(copy, static_cast<int16_t>(SEL_HISTORY + i), BLOCK_ROOT);
-  }
-  for (BlockNum c = FirstChild(source); c; c = NextSibling(c)) {
-    if (!CopySubtree(c, copy)) {
-      DestroyBlock(copy);
-      return 0;
-    }
-  }
-  return copy;
-}
-
 // A connector copied into the page's connector list, its ends still the source's.
 BlockNum CopyConnector(BlockNum source, BlockNum list, int32_t after = POS_LAST) {
   BlockNum copy = list ? NewBlock(list, after) : 0;
@@ -325,7 +281,7 @@ BlockNum CopyConnector(BlockNum source, BlockNum list, int32_t after = POS_LAST)
   }
   // Its regions come along.
   for (BlockNum c = FirstChild(source); c; c = NextSibling(c)) {
-    if (!CopySubtree(c, copy)) {
+    if (!CopySubtree(c, copy, POS_LAST)) {
       DestroyBlock(copy);
       return 0;
     }
@@ -355,8 +311,8 @@ bool DuplicateObjects(BlockNum page, std::vector<BlockNum>* objects, ConnectorSe
     made.push_back(copy);
     // The copy's regions lie in the same order below it as the source's.
     std::vector<BlockNum> from = {o}, to = {copy};
-    CollectRegions(o, &from);
-    CollectRegions(copy, &to);
+    CollectRegions(o, kAllLevels, &from);
+    CollectRegions(copy, kAllLevels, &to);
     if (from.size() != to.size()) return abandon();
     originals.insert(originals.end(), from.begin(), from.end());
     copies.insert(copies.end(), to.begin(), to.end());
@@ -493,7 +449,7 @@ void RebuildConnectorsMoved(const BlockNum* connectors, int16_t count, Coord dx,
 
 BlockNum CopyObjectInto(BlockNum object, BlockNum parent) {
   if (IsKindOf(object, KIND_CONNECTOR)) return CopyConnector(object, parent);
-  if (IsMovable(object)) return CopySubtree(object, parent);
+  if (IsMovable(object)) return CopySubtree(object, parent, POS_LAST);
   return 0;
 }
 

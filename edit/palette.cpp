@@ -2,6 +2,7 @@
 // regions and text), kept at 100 % in the object clipboard in front of what the
 // clipboard holds; each click on a page with the palette tool drops a copy there
 // at that page's scale. The palette node stays inverted while it is picked.
+#include "edit/copy_tree.h"
 #include "edit/edit.h"
 #include "editor/state.h"
 #include "editor/status.h"
@@ -15,40 +16,6 @@
 namespace {
 
 constexpr int16_t kCannotCopyObject = 169;
-
-// Copies a node with its subtree (its region lists and regions) to `position` under
-// `parent`; the copies of nodes and regions get their own handles. 0 on failure,
-// with everything made destroyed.
-BlockNum CopyTree(BlockNum source, BlockNum parent, int32_t position) {
-  const BlockNum copy = NewBlock(parent, position);
-  if (!copy) return 0;
-  // The links NewBlock gave the copy stay; everything else is the source's.
-  const int32_t next = GetBlockField(copy, SEL_NEXT_SIBLING);
-  StructureBlock image;
-  ReadBlockSlots(source, SLOTS_ALL, image.slots);
-  WriteBlockSlots(copy, SLOTS_ALL, image.slots);
-  SetBlockField(copy, SEL_FIRST_CHILD, 0);
-  SetBlockField(copy, SEL_PARENT, parent);
-  SetBlockField(copy, SEL_NEXT_SIBLING, next);
-  const int32_t kind = GetBlockField(source, SEL_KIND);
-  if (kind == KIND_NODE || kind == KIND_REGION) {
-    if (!CopyNodeResources(source, copy)) {
-      DestroyBlock(copy);
-      return 0;
-    }
-  } else {
-    SetBlockField(copy, SEL_TEXT, 0);
-    for (int16_t i = 0; i < 4; ++i)
-      SetBlockField(copy, static_cast<int16_t>(SEL_HISTORY + i), BLOCK_ROOT);
-  }
-  for (BlockNum c = FirstChild(source); c; c = NextSibling(c)) {
-    if (!CopyTree(c, copy, POS_LAST)) {
-      DestroyBlock(copy);
-      return 0;
-    }
-  }
-  return copy;
-}
 
 int32_t ScaleOf(BlockNum page) {
   const int32_t scale = page ? GetBlockField(page, SEL_SCALE_X) & 0xFFFF : 256;
@@ -74,7 +41,7 @@ void HighlightPaletteNode(BlockNum node, int16_t) {
 BlockNum PickUpPaletteNode(BlockNum node) {
   if (!node) return 0;
   // First, so that discarding the pick-up leaves the clipboard as it was.
-  const BlockNum copy = CopyTree(node, RootStub(CUT_COPY_STUB), POS_FIRST);
+  const BlockNum copy = CopySubtree(node, RootStub(CUT_COPY_STUB), POS_FIRST);
   if (!copy) {
     ShowAlert(kCannotCopyObject);
     return 0;
@@ -88,7 +55,7 @@ BlockNum DropPickedObject(BlockNum page, Point press) {
   const BlockNum picked = PickedObject;
   if (!page || !picked || ParentOf(picked) != RootStub(CUT_COPY_STUB)) return 0;
   const BlockNum list = PageStub(page, NODE_STUB);
-  const BlockNum copy = list ? CopyTree(picked, list, POS_LAST) : 0;
+  const BlockNum copy = list ? CopySubtree(picked, list, POS_LAST) : 0;
   if (!copy) {
     ShowAlert(kCannotCopyObject);
     return 0;

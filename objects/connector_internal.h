@@ -32,6 +32,8 @@ bool EnterConnectorPoints(BlockNum page, WindowRecord* record, std::vector<Point
 // false (nothing shown) when the rebuild failed.
 bool RebuildConnector(BlockNum connector);
 
+// A valid block (not the root) of the given kind.
+bool IsKindOf(BlockNum block, int32_t kind);
 // Whether the object is a node standing for another object (a port node).
 bool IsPortNode(BlockNum object);
 // The steps a new or reconnected connector triggers in the page hierarchy.

@@ -33,20 +33,8 @@ Fixed ScaleY(BlockNum page) {
   return GetBlockField(page, SEL_SCALE_Y) * 256;
 }
 
-bool IsKindOf(BlockNum object, int32_t kind) {
-  return object > BLOCK_ROOT && IsValidBlock(object) && GetBlockField(object, SEL_KIND) == kind;
-}
-
 bool IsEnd(BlockNum object) {
   return IsKindOf(object, KIND_NODE) || IsKindOf(object, KIND_REGION);
-}
-
-// A node that refines a page of its own (a coarse node, not merely attached).
-BlockNum CoarseSubpage(BlockNum owner) {
-  if (!IsKindOf(owner, KIND_NODE)) return 0;
-  const BlockNum subpage = GetBlockField(owner, SEL_SUBPAGE);
-  if (subpage == 0 || (GetBlockField(owner, SEL_ATTACHMENT) & 1) != 0) return 0;
-  return subpage;
 }
 
 // The connector template for a creation from `source` to `destination` on `page`.
@@ -149,8 +137,8 @@ void ConnectorBookkeeping(BlockNum connector) {
   // A coarse node at an end gets a port node for the other end on its subpage,
   // placed on the subpage's border towards that end, as coarsening places them.
   const BlockNum sourceSub = CoarseSubpage(source), destSub = CoarseSubpage(dest);
-  if (sourceSub) MakePortNodeFor(source, dest, connector);
-  if (destSub) MakePortNodeFor(dest, source, connector);
+  if (sourceSub) MakePortNode(source, dest, connector);
+  if (destSub) MakePortNode(dest, source, connector);
   if ((sourceSub != 0) == (destSub != 0)) return;
   // Only the first connector between a coarse node and another owner leads to the
   // subpage.

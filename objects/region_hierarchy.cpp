@@ -15,34 +15,12 @@
 
 namespace {
 
-constexpr Coord kPortSize = 16 << 15;
 // Links are followed at most this far: a damaged chain of cross links ends.
 constexpr int32_t kChainLimit = 1000;
 constexpr int16_t kEnds[2][2] = {{SEL_SOURCE, SEL_SOURCE_END}, {SEL_DEST, SEL_DEST_END}};
 
-bool IsKindOf(BlockNum block, int32_t kind) {
-  return block > BLOCK_ROOT && IsValidBlock(block) && GetBlockField(block, SEL_KIND) == kind;
-}
-
 bool Contains(const std::vector<BlockNum>& list, BlockNum b) {
   return std::find(list.begin(), list.end(), b) != list.end();
-}
-
-// Whether an end as picked is `object` or one of its regions at any depth.
-bool EndOn(BlockNum end, BlockNum object) {
-  for (int32_t depth = 0; end && depth < kChainLimit; ++depth) {
-    if (end == object) return true;
-    if (!IsKindOf(end, KIND_REGION)) return false;
-    end = ParentOf(ParentOf(end));
-  }
-  return false;
-}
-
-// The subpage of a coarse node (not an attached one), else 0.
-BlockNum CoarseSubpage(BlockNum node) {
-  if (!IsKindOf(node, KIND_NODE) || (GetBlockField(node, SEL_ATTACHMENT) & 1)) return 0;
-  const BlockNum subpage = GetBlockField(node, SEL_SUBPAGE);
-  return IsKindOf(subpage, KIND_PAGE) && subpage != PageOf(node) ? subpage : 0;
 }
 
 void FollowOne(BlockNum link, BlockNum object, BlockNum owner, bool replaceEnd) {
@@ -63,41 +41,6 @@ void FollowChain(BlockNum first, BlockNum object, BlockNum owner, bool replaceEn
     done->push_back(link);
     FollowOne(link, object, owner, replaceEnd);
     link = GetBlockField(link, SEL_CROSS_LINK);
-  }
-}
-
-// An integer square root of a 128-bit value (Newton's method from above).
-unsigned __int128 SquareRoot(unsigned __int128 n) {
-  if (n < 2) return n;
-  unsigned __int128 x = n, y = (x + 1) / 2;
-  while (y < x) {
-    x = y;
-    y = (x + n / x) / 2;
-  }
-  return x;
-}
-
-// Where the line from the subpage's centre in direction (dx, dy) meets its border:
-// the border rectangle, or for an elliptic border the ellipse inside it.
-void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y) {
-  const int64_t hw = std::max<int32_t>(1, GetBlockField(subpage, SEL_WIDTH) / 2);
-  const int64_t hh = std::max<int32_t>(1, GetBlockField(subpage, SEL_HEIGHT) / 2);
-  if (dx == 0 && dy == 0) dy = -1;
-  const int64_t ax = std::llabs(dx), ay = std::llabs(dy);
-  if (GetBlockField(subpage, SEL_SHAPE) == SHAPE_ELLIPSE) {
-    // (dx, dy) * hw * hh / sqrt((dx hh)^2 + (dy hw)^2)
-    const __int128 a = static_cast<__int128>(dx) * hh, b = static_cast<__int128>(dy) * hw;
-    const auto r = static_cast<__int128>(SquareRoot(static_cast<unsigned __int128>(a * a + b * b)));
-    *x = static_cast<Coord>(static_cast<__int128>(dx) * hw * hh / r);
-    *y = static_cast<Coord>(static_cast<__int128>(dy) * hw * hh / r);
-    return;
-  }
-  if (ax * hh >= ay * hw) {
-    *x = static_cast<Coord>(dx >= 0 ? hw : -hw);
-    *y = static_cast<Coord>(dy * hw / ax);
-  } else {
-    *y = static_cast<Coord>(dy >= 0 ? hh : -hh);
-    *x = static_cast<Coord>(dx * hh / ay);
   }
 }
 
@@ -208,23 +151,11 @@ void FollowCrossLinks(BlockNum page, const std::vector<BlockNum>& connectors, Bl
 void MakePortNodesFor(BlockNum coarse, const std::vector<BlockNum>& connectors) {
   const BlockNum subpage = CoarseSubpage(coarse);
   if (!subpage) return;
-  const Coord cx = GetBlockField(coarse, SEL_CENTER_X), cy = GetBlockField(coarse, SEL_CENTER_Y);
   for (BlockNum c : connectors) {
     const BlockNum source = GetBlockField(c, SEL_SOURCE), dest = GetBlockField(c, SEL_DEST);
     const BlockNum far = source == coarse ? dest : source;
-    if (far == coarse || !IsValidBlock(far) || HasPortFor(subpage, c)) continue;
-    Coord fx = 0, fy = 0, x = 0, y = 0;
-    ReferencePoint(far, &fx, &fy);
-    BorderPoint(subpage, fx - cx, fy - cy, &x, &y);
-    const bool rectangular = RectOutlineForShape(GetBlockField(far, SEL_SHAPE)) != 0;
-    NodeTemplate* t = PrepareNodeTemplate(rectangular ? TEMPLATE_BOX : TEMPLATE_ELLIPSE);
-    t->centerX = x;
-    t->centerY = y;
-    t->width = kPortSize;
-    t->height = kPortSize;
-    const BlockNum port = CreateNode(&pageDefaults, subpage, t, 0, 0, nullptr, 0);
-    if (!port) return;  // CreateNode has said why
-    SetBlockField(port, SEL_PORT_OF, far);
-    SetBlockField(port, SEL_ATTACHMENT, c);
+    if (far == coarse || HasPortFor(subpage, c)) continue;
+    if (!IsKindOf(far, KIND_NODE) && !IsKindOf(far, KIND_REGION)) continue;
+    if (!MakePortNode(coarse, far, c)) return;  // CreateNode has said why
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/fixed.h"
 #include "store/store.h"
 
 // The port nodes standing for `from` (on the subpages of its page's coarse nodes)
@@ -24,8 +25,18 @@ void SeparatePortNodes(const std::vector<BlockNum>& connectors, BlockNum region,
 // `replaceEnd`, an end that is `object` itself becomes `owner` as picked too.
 void FollowCrossLinks(BlockNum page, const std::vector<BlockNum>& connectors, BlockNum object,
                       BlockNum owner, bool replaceEnd);
-// When `coarse` is a coarse node whose subpage is not attached: a port node on the
-// subpage for each connector, standing for its far end and recording the connector
-// in slot 21, placed on the border towards that end as Coarsen places its ports.
-// Connectors whose far end is the coarse node itself get none.
+// The subpage of a coarse node (not an attached one), else 0.
+BlockNum CoarseSubpage(BlockNum node);
+// Where the line from the subpage's centre along (dx, dy) meets its border: the
+// border rectangle, or for an elliptic border the ellipse inside it.
+void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y);
+// A port node on the subpage of the coarse node `coarse`, standing for `object` (a
+// node or region) and centred where the line from the coarse node's centre to the
+// object's leaves the border; 16 by 16 points, a box when the object's outline is
+// rectangular, else an ellipse; slot 21 names `connector` (0 for none). 0 when
+// `coarse` is no coarse node, `object` no node or region, or none could be made.
+BlockNum MakePortNode(BlockNum coarse, BlockNum object, BlockNum connector);
+// When `coarse` is a coarse node: a port node on its subpage for each connector
+// that has none yet, standing for its far end and naming the connector. Connectors
+// whose far end is the coarse node itself get none.
 void MakePortNodesFor(BlockNum coarse, const std::vector<BlockNum>& connectors);

@@ -8,6 +8,7 @@
 #include "edit/edit.h"
 #include "editor/state.h"
 #include "editor/status.h"
+#include "objects/connector_internal.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "objects/region_hierarchy.h"
@@ -26,10 +27,6 @@ constexpr int16_t kPickContainer = KIND_NODE | KIND_CONNECTOR | KIND_REGION;
 // More levels than there are block numbers: a walk up a damaged tree ends.
 constexpr int32_t kDepthLimit = 40000;
 
-bool IsKindOf(BlockNum block, int32_t kind) {
-  return block > BLOCK_ROOT && IsValidBlock(block) && GetBlockField(block, SEL_KIND) == kind;
-}
-
 bool HasRegionsKind(BlockNum block) {
   return IsKindOf(block, KIND_NODE) || IsKindOf(block, KIND_REGION) ||
          IsKindOf(block, KIND_CONNECTOR);
@@ -40,16 +37,6 @@ bool InSubtree(BlockNum block, BlockNum top) {
   for (int32_t depth = 0; block && depth < kDepthLimit; ++depth) {
     if (block == top) return true;
     block = ParentOf(block);
-  }
-  return false;
-}
-
-// Whether a connector end (as picked) is `object` or lies on it at any depth.
-bool EndOn(BlockNum end, BlockNum object) {
-  for (int32_t depth = 0; end && depth < kDepthLimit; ++depth) {
-    if (end == object) return true;
-    if (!IsKindOf(end, KIND_REGION)) return false;
-    end = ParentOf(ParentOf(end));
   }
   return false;
 }
@@ -106,9 +93,8 @@ void SetEndOwners(const std::vector<BlockNum>& connectors, BlockNum object, Bloc
 // When a region of a coarse node whose subpage is not attached becomes a node, the
 // port nodes on the subpage made for its connectors (their slot 21 records one) go.
 void DeletePortNodesFor(BlockNum owner, const std::vector<BlockNum>& connectors) {
-  if (!IsKindOf(owner, KIND_NODE) || connectors.empty()) return;
-  const BlockNum subpage = GetBlockField(owner, SEL_SUBPAGE);
-  if (!IsKindOf(subpage, KIND_PAGE) || GetBlockField(owner, SEL_ATTACHMENT) != 0) return;
+  const BlockNum subpage = CoarseSubpage(owner);
+  if (!subpage || connectors.empty()) return;
   std::vector<BlockNum> ports;
   for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
     if (!IsKindOf(n, KIND_NODE) || GetBlockField(n, SEL_PORT_OF) == 0) continue;
@@ -125,6 +111,40 @@ bool ShiftHeld() {
 }
 
 }  // namespace
+
+bool EndOn(BlockNum end, BlockNum object) {
+  for (int32_t depth = 0; end && depth < kDepthLimit; ++depth) {
+    if (end == object) return true;
+    if (!IsKindOf(end, KIND_REGION)) return false;
+    end = ParentOf(ParentOf(end));
+  }
+  return false;
+}
+
+void CollectRegions(BlockNum object, int32_t levels, std::vector<BlockNum>* regions) {
+  struct Place {
+    BlockNum next;  // the next child of a region list to look at
+    int32_t level;  // how far below the object that list's regions lie
+  };
+  std::vector<Place> pending;
+  const auto enter = [&pending, levels](BlockNum container, int32_t level) {
+    const BlockNum list = level <= levels ? FirstChild(container) : 0;
+    if (const BlockNum first = list ? FirstChild(list) : 0) pending.push_back({first, level});
+  };
+  enter(object, 1);
+  while (!pending.empty()) {
+    const BlockNum r = pending.back().next;
+    const int32_t level = pending.back().level;
+    if (r == 0) {
+      pending.pop_back();
+      continue;
+    }
+    pending.back().next = NextSibling(r);
+    if (!IsKindOf(r, KIND_REGION)) continue;
+    regions->push_back(r);
+    enter(r, level + 1);
+  }
+}
 
 BlockNum RegionList(BlockNum object) {
   if (!HasRegionsKind(object)) return 0;

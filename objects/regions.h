@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/fixed.h"
 #include "store/store.h"
 
+// Appends the regions of the object and theirs, depth first (each region followed by
+// those below it), down to `levels` levels below the object. Iterative: a damaged
+// file may nest regions deeper than the stack would take.
+void CollectRegions(BlockNum object, int32_t levels, std::vector<BlockNum>* regions);
 // The object's region list (its first child), made when it has none; 0 with
 // message 135 when it cannot be made.
 BlockNum RegionList(BlockNum object);
@@ -15,6 +20,8 @@ int32_t RegionCount(BlockNum object);
 // The point regions keep their offsets from: a node's or region's centre, the
 // midpoint of a connector's two ends as picked.
 void ReferencePoint(BlockNum container, Coord* x, Coord* y);
+// Whether a connector end as picked is `object` or one of its regions at any depth.
+bool EndOn(BlockNum end, BlockNum object);
 // Makes `object` (a node or region) a region of `container`; false when refused
 // (its message shown) or impossible.
 int16_t MakeRegion(BlockNum container, BlockNum object);

@@ -17,6 +17,7 @@
 #include "files/settings_records.h"
 #include "objects/connectors.h"
 #include "objects/nodes.h"
+#include "objects/region_hierarchy.h"
 #include "pages/hierarchy.h"
 #include "pages/pages_internal.h"
 #include "platform/scoped_change.h"
@@ -294,30 +295,12 @@ BlockNum Fail(CoarsenWork* w, int16_t message) {
   return 0;
 }
 
-// A port node on the subpage's border where the line from the coarse node's centre
-// to the object's leaves it; a box or an ellipse after the object's outline.
-BlockNum MakePortNode(const CoarsenWork& w, BlockNum object) {
-  Coord x = 0, y = 0;
-  BorderPoint(w.subpage,
-              GetBlockField(object, SEL_CENTER_X) - GetBlockField(w.coarse, SEL_CENTER_X),
-              GetBlockField(object, SEL_CENTER_Y) - GetBlockField(w.coarse, SEL_CENTER_Y), &x, &y);
-  const bool rectangular = RectOutlineForShape(GetBlockField(object, SEL_SHAPE)) != 0;
-  NodeTemplate* t = PrepareNodeTemplate(rectangular ? TEMPLATE_BOX : TEMPLATE_ELLIPSE);
-  t->centerX = x;
-  t->centerY = y;
-  t->width = kPortSize;
-  t->height = kPortSize;
-  const BlockNum port = CreateNode(&pageDefaults, w.subpage, t, 0, 0, nullptr, 0);
-  if (port) SetBlockField(port, SEL_PORT_OF, object);
-  return port;
-}
-
 // Step 8: a port node for each distinct outside object.
 bool MakePortNodes(CoarsenWork* w) {
   std::unordered_map<BlockNum, BlockNum> ports;
   for (Crossing& c : w->crossing) {
     BlockNum& port = ports[c.outside];
-    if (!port) port = MakePortNode(*w, c.outside);
+    if (!port) port = MakePortNode(w->coarse, c.outside, 0);
     if (!port) return false;
     c.port = port;
   }
@@ -369,10 +352,8 @@ bool MakeOwnPortNodes(CoarsenWork* w) {
   for (BlockNum k : w->own) {
     if ((GetBlockField(k, SEL_FLAGS) & CROSS_LINK_FLAGS) == CROSS_LINK_FLAGS) continue;
     const BlockNum source = GetBlockField(k, SEL_SOURCE);
-    const BlockNum port =
-        MakePortNode(*w, source == w->coarse ? GetBlockField(k, SEL_DEST) : source);
-    if (!port) return false;
-    SetBlockField(port, SEL_ATTACHMENT, k);
+    const BlockNum far = source == w->coarse ? GetBlockField(k, SEL_DEST) : source;
+    if (!MakePortNode(w->coarse, far, k)) return false;
   }
   return true;
 }

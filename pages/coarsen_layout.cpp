@@ -2,7 +2,6 @@
 // and sizes, moving the detail through it, the border point a port node sits on, and
 // the window frame and scroll origin a new subpage is first shown with.
 #include <algorithm>
-#include <cstdlib>
 
 #include "edit/edit.h"
 #include "editor/windows.h"
@@ -100,37 +99,6 @@ void RemoveConnector(BlockNum connector) {
   RemoveFromHistory(ParentOf(connector), connector);
   UnlinkBlock(connector);
   DestroyBlock(connector);
-}
-
-void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y) {
-  const int64_t hw = GetBlockField(subpage, SEL_WIDTH) / 2;
-  const int64_t hh = GetBlockField(subpage, SEL_HEIGHT) / 2;
-  if (dx == 0 && dy == 0) dy = -1;
-  const int64_t ax = std::llabs(dx), ay = std::llabs(dy);
-  if (GetBlockField(subpage, SEL_SHAPE) == SHAPE_ELLIPSE) {
-    // t = 1 / sqrt((dx/hw)^2 + (dy/hh)^2), in integers by bisection.
-    int64_t lo = 0, hi = 1 << 30;
-    for (int i = 0; i < 40; ++i) {
-      const int64_t mid = (lo + hi) / 2;  // t in units of 2^-20
-      const long double px = static_cast<long double>(ax) * mid / (1 << 20) / hw;
-      const long double py = static_cast<long double>(ay) * mid / (1 << 20) / hh;
-      if (px * px + py * py <= 1)
-        lo = mid;
-      else
-        hi = mid;
-    }
-    *x = static_cast<Coord>(dx * lo / (1 << 20));
-    *y = static_cast<Coord>(dy * lo / (1 << 20));
-    return;
-  }
-  // The rectangle: scale by the smaller of hw / |dx| and hh / |dy|.
-  if (ax * hh >= ay * hw) {
-    *x = static_cast<Coord>(dx >= 0 ? hw : -hw);
-    *y = static_cast<Coord>(ax ? dy * hw / ax : 0);
-  } else {
-    *y = static_cast<Coord>(dy >= 0 ? hh : -hh);
-    *x = static_cast<Coord>(ay ? dx * hh / ay : 0);
-  }
 }
 
 void ShowFirstOfDetail(BlockNum subpage, BlockNum first) {

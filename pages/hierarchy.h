@@ -42,9 +42,6 @@ struct HierarchyTransform {
 HierarchyTransform SubpageTransform(BlockNum coarse, BlockNum subpage, int32_t options);
 // A size through the transform (`inverse`: back to the parent page).
 Coord ScaleSize(Coord v, const HierarchyTransform& t, bool inverse);
-// Where the line from the subpage's centre along (dx, dy) meets its border (a
-// rectangle, or an ellipse for an elliptic border).
-void BorderPoint(BlockNum subpage, Coord dx, Coord dy, Coord* x, Coord* y);
 // Coarsen's last step: a subpage with a window makes `first` current and scrolls it
 // into view; one without gets the frame and scroll origin its window will open with,
 // `first` at the frame's centre.

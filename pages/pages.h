@@ -98,10 +98,6 @@ void RestoreSubpageLink(BlockNum node, BlockNum page);
 // A page whose coarse node went for good while its link was cut: its port nodes go,
 // with their port connectors and their hidden originals, as Detach does.
 void ReleaseCutSubpage(BlockNum page);
-// The port node a new connector to a coarse node leaves on the coarse node's
-// subpage: standing for `other`, on the border towards it, its slot 21 naming the
-// connector. 0 when the node is no coarse node or none could be made.
-BlockNum MakePortNodeFor(BlockNum coarse, BlockNum other, BlockNum connector);
 // Attach (711): the page picked in the structure window becomes the node's, with
 // the attach grammar's port picks when it is on; 1 when attached.
 int16_t AttachNode(BlockNum page, BlockNum node);

@@ -10,6 +10,7 @@
 #include "objects/connectors.h"
 #include "render/render.h"
 #include "render/scrap_internal.h"
+#include "render/walk.h"
 #include "store/kind_slots.h"
 
 namespace {
@@ -17,12 +18,6 @@ namespace {
 // Each held block (the objects and the regions below them) with the child of
 // DELETED_STUB it belongs to.
 using HeldMap = std::unordered_map<BlockNum, BlockNum>;
-
-void NoteSubtree(BlockNum block, BlockNum top, HeldMap* held) {
-  (*held)[block] = top;
-  for (BlockNum c = FirstChild(block); c; c = NextSibling(c))
-    NoteSubtree(c, top, held);
-}
 
 // The blocks the block names by number.
 std::vector<BlockNum> NamedBy(BlockNum b) {
@@ -47,29 +42,51 @@ std::vector<BlockNum> NamedBy(BlockNum b) {
   return named;
 }
 
+// Finds the held objects that the blocks it visits name, and those that these name in
+// turn. The visits go on an explicit stack, in the order a recursive walk would make
+// them (a block's names, each kept object's subtree at once, then the block's
+// children), so that neither a deep tree nor a long chain of names exhausts the stack.
 class Referrers {
  public:
   explicit Referrers(const HeldMap& held) : held_(held) {}
 
   // The held objects `b` or what hangs below it names, kept with what they name.
-  void Visit(BlockNum b, std::vector<BlockNum>* kept) {
-    for (BlockNum n : NamedBy(b))
-      Keep(n, kept);
-    // The other way round: a held text child is named by its live parent's text.
-    for (BlockNum c = FirstChild(b); c; c = NextSibling(c))
-      Visit(c, kept);
-  }
+  void Visit(BlockNum b, std::vector<BlockNum>* kept) { Run({kVisit, b}, kept); }
 
-  void Keep(BlockNum named, std::vector<BlockNum>* kept) {
-    const auto at = held_.find(named);
-    if (at == held_.end()) return;
-    const BlockNum top = at->second;
-    if (std::find(kept->begin(), kept->end(), top) != kept->end()) return;
-    kept->push_back(top);
-    Visit(top, kept);  // what a kept object names is kept too
-  }
+  void Keep(BlockNum named, std::vector<BlockNum>* kept) { Run({kKeep, named}, kept); }
 
  private:
+  enum Action { kVisit, kKeep };
+  struct Task {
+    Action action;
+    BlockNum block;
+  };
+
+  void Run(Task first, std::vector<BlockNum>* kept) {
+    std::vector<Task> pending = {first};
+    std::vector<Task> next;  // one visit's tasks in order, pushed in reverse
+    while (!pending.empty()) {
+      const Task task = pending.back();
+      pending.pop_back();
+      next.clear();
+      if (task.action == kVisit) {
+        for (BlockNum n : NamedBy(task.block))
+          next.push_back({kKeep, n});
+        // The other way round: a held text child is named by its live parent's text.
+        for (BlockNum c = FirstChild(task.block); c; c = NextSibling(c))
+          next.push_back({kVisit, c});
+      } else {
+        const auto at = held_.find(task.block);
+        if (at == held_.end()) continue;
+        const BlockNum top = at->second;
+        if (std::find(kept->begin(), kept->end(), top) != kept->end()) continue;
+        kept->push_back(top);
+        next.push_back({kVisit, top});  // what a kept object names is kept too
+      }
+      pending.insert(pending.end(), next.rbegin(), next.rend());
+    }
+  }
+
   const HeldMap& held_;
 };
 
@@ -79,7 +96,10 @@ void DestroyHeldObjects() {
   const BlockNum stub = RootStub(DELETED_STUB);
   HeldMap held;
   for (BlockNum b = FirstChild(stub); b; b = NextSibling(b))
-    NoteSubtree(b, b, &held);
+    WalkSubtree(b, [&held, b](BlockNum block) {
+      held[block] = b;
+      return true;
+    });
   std::vector<BlockNum> kept;
   if (!held.empty()) {
     Referrers referrers(held);

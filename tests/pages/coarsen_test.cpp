@@ -2,6 +2,7 @@
 // port nodes and connectors, the coarse connectors with their arrowheads, and the
 // way back; the diagram saved and opened keeps the hierarchy and its structure.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "files/files.h"
@@ -9,7 +10,7 @@
 #include "resources/commands.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/pages/coarsen_fixture.h"
-#include "tests/pages/hierarchy_link_problems.h"
+#include "tests/pages/hierarchy_links.h"
 
 namespace {
 
@@ -109,6 +110,43 @@ TEST_F(CoarsenTest, BorderTakesTheNodesProportions) {
   ASSERT_NE(sub, 0);
   EXPECT_EQ(GetBlockField(sub, SEL_WIDTH), CoordFromInt(576));
   EXPECT_EQ(GetBlockField(sub, SEL_HEIGHT), CoordFromInt(288));
+}
+
+// On an elliptic border a port node lies on the ellipse, towards its object: also
+// for an object around the coarse node with the same centre (straight up), where
+// the direction is far shorter than the border.
+TEST_F(CoarsenTest, PortNodesLieOnAnEllipticBorder) {
+  pageDefaults.subpageOptions = SUBOPT_PAGE_PROPORTIONS | SUBOPT_NODE_SHAPE;
+  struct Centre {
+    int x, y;
+  };
+  const Centre centres[] = {{0, 0}, {300, 120}, {-90, -200}};  // the coarse node's is (0, 0)
+  std::vector<BlockNum> outside;
+  for (const Centre& p : centres)
+    outside.push_back(Add(TEMPLATE_BOX, p.x, p.y, 400, 300));
+  const BlockNum e = Add(TEMPLATE_ELLIPSE, 0, 0, 200, 100);
+  const BlockNum in = Add(TEMPLATE_BOX, -40, 0, 20, 10);
+  for (BlockNum o : outside)
+    Join(o, in, 0);
+  Select(e);
+  Group("Coarsen");
+  const BlockNum sub = GetBlockField(e, SEL_SUBPAGE);
+  ASSERT_NE(sub, 0);
+  ASSERT_EQ(GetBlockField(sub, SEL_SHAPE), SHAPE_ELLIPSE);
+  const double hw = GetBlockField(sub, SEL_WIDTH) / 2.0, hh = GetBlockField(sub, SEL_HEIGHT) / 2.0;
+  for (size_t i = 0; i < outside.size(); ++i) {
+    SCOPED_TRACE(i);
+    BlockNum port = 0;
+    for (BlockNum n : On(sub, NODE_STUB))
+      if (GetBlockField(n, SEL_PORT_OF) == outside[i]) port = n;
+    ASSERT_NE(port, 0);
+    const double px = GetBlockField(port, SEL_CENTER_X), py = GetBlockField(port, SEL_CENTER_Y);
+    EXPECT_NEAR(px * px / (hw * hw) + py * py / (hh * hh), 1.0, 1e-5);
+    // On the ray towards the object; straight up for the same centre.
+    const double dx = centres[i].x, dy = i == 0 ? -1 : centres[i].y;
+    EXPECT_NEAR(px * dy - py * dx, 0.0, 2.0 * (std::abs(dx) + std::abs(dy)));
+    EXPECT_GT(px * dx + py * dy, 0.0);
+  }
 }
 
 TEST_F(CoarsenTest, RefineRefusesWhatItCannotUndo) {

@@ -6,7 +6,7 @@
 #include "edit/edit.h"
 #include "objects/connectors.h"
 #include "render/render.h"
-#include "tests/pages/hierarchy_link_problems.h"
+#include "tests/pages/hierarchy_links.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {

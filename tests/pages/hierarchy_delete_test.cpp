@@ -9,29 +9,13 @@
 #include "files/files.h"
 #include "objects/connectors.h"
 #include "render/render.h"
-#include "tests/pages/hierarchy_link_problems.h"
+#include "tests/pages/hierarchy_links.h"
 #include "tests/pages/pages_fixture.h"
 
 namespace {
 
 constexpr int16_t kEditMenu = 1;
 constexpr int16_t kGroupMenu = 5;
-
-// The block numbers the hierarchy stores, counted: what the file reader drops when
-// they name nothing shows as a smaller count after Open.
-int32_t LinkCount() {
-  int32_t count = 0;
-  for (BlockNum p = FirstChild(RootStub(PAGE_LIST)); p; p = NextSibling(p)) {
-    count += GetBlockField(p, SEL_COARSE_NODE) != 0;
-    for (BlockNum n = FirstChild(PageStub(p, NODE_STUB)); n; n = NextSibling(n))
-      count += (GetBlockField(n, SEL_SUBPAGE) != 0) + (GetBlockField(n, SEL_PORT_OF) != 0) +
-               (GetBlockField(n, SEL_PORT_OF) != 0 && GetBlockField(n, SEL_ATTACHMENT) != 0);
-    for (BlockNum c = FirstChild(PageStub(p, CONNECTOR_STUB)); c; c = NextSibling(c))
-      count +=
-          (GetBlockField(c, SEL_CROSS_LINK) != 0) + (GetBlockField(c, SEL_COARSE_SUBPAGE) != 0);
-  }
-  return count;
-}
 
 class HierarchyDeleteTest : public PagesTest {
  protected:
@@ -102,15 +86,11 @@ class HierarchyDeleteTest : public PagesTest {
 
   // Clean now, and saved and opened with every link kept.
   void ExpectSoundAfterSaveAndOpen(const std::string& name) {
-    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{}) << name;
-    const int32_t links = LinkCount();
-    const char* path = "C:\\LINKS.DSD";
-    MakeCountedString(path, DiagramFile.name);
-    ASSERT_EQ(SaveToFile(FILE_KIND_DIAGRAM, &DiagramFile, false), 1) << name;
-    ASSERT_EQ(LoadFromFile(path, LOAD_OPEN_DIAGRAM), FILE_OK) << name;
+    SCOPED_TRACE(name);
+    hierarchy_links::ExpectSoundAfterSaveAndOpen("C:\\LINKS.DSD");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Run());
-    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{}) << name;
-    EXPECT_EQ(LinkCount(), links) << name;
+    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{});
   }
 
   // The cases' lambdas read these.
@@ -119,6 +99,61 @@ class HierarchyDeleteTest : public PagesTest {
   WindowRecord* record_ = nullptr;
   BlockNum a_ = 0, b_ = 0, n_ = 0, coarse_ = 0, subpage_ = 0, port_ = 0, coarseLink_ = 0;
 };
+
+// The checker these tests rely on reports each stored link made wrong, one at a
+// time in the sound coarsened diagram, and nothing once it is put back.
+TEST_F(HierarchyDeleteTest, TheLinkCheckerReportsEachWrongLink) {
+  Coarsened();
+  BlockNum inner = 0, portLink = 0;  // a to b on the subpage; a port connector
+  for (BlockNum k : On(subpage_, CONNECTOR_STUB))
+    (GetBlockField(k, SEL_CROSS_LINK) ? portLink : inner) = k;
+  ASSERT_NE(inner, 0);
+  ASSERT_NE(portLink, 0);
+  constexpr BlockNum kFree = BLOCK_LIMIT - 1;
+  const std::string free = std::to_string(kFree);
+  struct Change {
+    BlockNum block;
+    int16_t slot;
+    BlockNum value;
+  };
+  struct Case {
+    std::vector<Change> changes;
+    std::string reported;
+  };
+  const Case cases[] = {
+      {{{subpage_, SEL_COARSE_NODE, a_}}, "coarse node"},
+      {{{subpage_, SEL_PAGE_ATTACH_COUNT, 1}}, "attach count"},
+      {{{coarse_, SEL_SUBPAGE, kFree}}, "subpage " + free + ": no listed page"},
+      {{{coarse_, SEL_SUBPAGE, page_}}, "its coarse node is another"},
+      {{{port_, SEL_PORT_OF, coarseLink_}}, "port of " + std::to_string(coarseLink_) + ": no node"},
+      {{{port_, SEL_PORT_OF, a_}}, "off the parent page"},
+      {{{port_, SEL_ATTACHMENT, a_}}, "port connector"},
+      {{{portLink, SEL_CROSS_LINK, inner}}, "no hidden connector"},
+      {{{inner, SEL_SOURCE, b_}}, "not its end's owner"},
+      {{{inner, SEL_SOURCE, kFree}}, "owner " + free + ": no node or region"},
+      {{{inner, SEL_DEST_END, kFree}}, "end " + free + ": no node or region"},
+      {{{inner, SEL_DEST, n_}, {inner, SEL_DEST_END, n_}}, "off page"},
+      {{{coarseLink_, SEL_COARSE_SUBPAGE, a_}}, "coarse subpage"},
+      // Unlinked with nothing held for Undo to link back: the port node is stray.
+      {{{coarse_, SEL_SUBPAGE, 0}, {subpage_, SEL_COARSE_NODE, 0}}, "off the parent page"},
+  };
+  ASSERT_EQ(hierarchy_links::Problems(), std::vector<std::string>{});
+  for (const Case& c : cases) {
+    std::vector<Change> before;
+    for (const Change& change : c.changes) {
+      before.push_back({change.block, change.slot, GetBlockField(change.block, change.slot)});
+      SetBlockField(change.block, change.slot, change.value);
+    }
+    const std::vector<std::string> problems = hierarchy_links::Problems();
+    bool found = false;
+    for (const std::string& p : problems)
+      found = found || p.find(c.reported) != std::string::npos;
+    EXPECT_TRUE(found) << c.reported << " among " << testing::PrintToString(problems);
+    for (auto it = before.rbegin(); it != before.rend(); ++it)
+      SetBlockField(it->block, it->slot, it->value);
+    EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{}) << c.reported;
+  }
+}
 
 // What each deletion must leave: the port node for n goes with n and with the coarse
 // connector; an inner node takes its port connector and that one's hidden original;

@@ -1,57 +1,45 @@
 // Damaged diagrams: region chains far deeper than any drawing makes, opened,
-// drawn, hit-tested, erased, bounded, scaled, counted, recorded as a picture and saved
-// on a thread with a 256 KB stack, which a walk that recursed once per level would
-// overflow; a chain that loops back into itself, refused when it is read; a root
-// with a parent; geometry at the ends of its range.
+// drawn, hit-tested, erased, bounded, scaled, counted, recorded as a picture and saved,
+// and edited (copied, pasted, cut, undone, deleted, moved, duplicated, its regions
+// made nodes again) on a thread with a 256 KB stack, which a walk that recursed once
+// per level would overflow; a chain that loops back into itself, refused when it is
+// read; a root with a parent; geometry at the ends of its range.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "edit/edit.h"
+#include "editor/state.h"
 #include "editor/status.h"
 #include "editor/windows.h"
 #include "files/fileio.h"
 #include "files/files.h"
 #include "files/format.h"
 #include "graphics/port.h"
+#include "objects/objects.h"
 #include "pages/pages.h"
+#include "platform/messages.h"
+#include "platform/queue.h"
 #include "platform/testing.h"
 #include "render/render.h"
+#include "resources/commands.h"
 #include "tests/files/format_builder.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/small_stack.h"
 
 namespace {
 
 namespace fb = format_builder;
 
 constexpr int kDepth = 10000;  // regions, each below the one before
-constexpr size_t kSmallStack = 256 * 1024;
+// Editing makes copies of the chain, which must fit among the store's block numbers;
+// this is still far deeper than a walk recursing once per level can go on the stack.
+constexpr int kEditDepth = 2000;
 constexpr int32_t kKindRegion = 16;
-
-// Runs `work` on a thread of its own with a small stack; the caller waits for it.
-void OnSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kSmallStack);
-  pthread_t thread;
-  auto* job = new std::function<void()>(work);
-  ASSERT_EQ(pthread_create(
-                &thread, &attr,
-                [](void* p) -> void* {
-                  auto* f = static_cast<std::function<void()>*>(p);
-                  (*f)();
-                  delete f;
-                  return nullptr;
-                },
-                job),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
 
 // A box of `size` points centred at (x, y), as a node or a region.
 fb::Block Box(int32_t n, int32_t first, int32_t next, int32_t parent, int32_t kind, int x, int y,
@@ -106,6 +94,17 @@ class DeepTreeTest : public ShellTest {
     ASSERT_TRUE(Run());
   }
 
+  // Writes the open diagram to C:\AGAIN.DSD; 1 when it was written.
+  static int16_t SaveAgain() {
+    FileCreate("C:\\AGAIN.DSD");
+    int16_t file = 0, written = 0;
+    if (FileOpen("C:\\AGAIN.DSD", &file) == FILE_OK) {
+      written = WriteDiagram(file);
+      FileClose(file);
+    }
+    return written;
+  }
+
   int16_t OpenFile(const std::vector<fb::Block>& blocks) {
     const std::vector<uint8_t> bytes = fb::DiagramFile(blocks, false);
     std::ofstream(drive_ / "DEEP.DSD", std::ios::binary)
@@ -144,12 +143,7 @@ TEST_F(DeepTreeTest, RegionChainTenThousandDeepOpensDrawsAndSaves) {
     ScaleObjectTree(node, 2 << 16);
     ScaleObjectTree(node, 1 << 15);
     picture = PictureOfObject(node);
-    FileCreate("C:\\AGAIN.DSD");
-    int16_t file = 0;
-    if (FileOpen("C:\\AGAIN.DSD", &file) == FILE_OK) {
-      written = WriteDiagram(file);
-      FileClose(file);
-    }
+    written = SaveAgain();
   });
   EXPECT_EQ(count, 5 + 1 + 2 * kDepth);
   EXPECT_EQ(bounds.top, -100);
@@ -160,6 +154,143 @@ TEST_F(DeepTreeTest, RegionChainTenThousandDeepOpensDrawsAndSaves) {
   EXPECT_EQ(written, 1);
   ASSERT_TRUE(Run());
   EXPECT_GT(std::filesystem::file_size(drive_ / "AGAIN.DSD"), 114u * 2 * kDepth);
+}
+
+// The Edit menu's commands and the moves on the node at the top of the chain: each
+// walks the whole chain below it, and what they leave is a diagram that is saved and
+// opened again without a fault.
+TEST_F(DeepTreeTest, RegionChainIsEditedOnASmallStack) {
+  ASSERT_EQ(OpenFile(RegionChain(kEditDepth)), FILE_OK);
+  const BlockNum page = FirstChild(RootStub(PAGE_LIST));
+  const BlockNum nodes = PageStub(page, NODE_STUB);
+  const BlockNum node = FirstChild(nodes);
+  const BlockNum region = FirstChild(FirstChild(node));
+  ASSERT_EQ(region, 13);
+  WindowRecord* record = ShowPage(page);
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(Run());
+  const int32_t chain = 5 + 1 + 2 * kEditDepth;  // the page with the node and its regions
+  ASSERT_EQ(CountPageObjects(page), chain);
+
+  std::vector<int32_t> counts;
+  OnSmallStack([&] {
+    SetCurrentObject(node, 0);
+    EditCommand(CMD_COPY);
+    EditCommand(CMD_PASTE);  // a second chain
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_UNDO);
+    counts.push_back(CountPageObjects(page));
+    // Dragged: the release waits 30 and 20 pixels from where the image starts, its
+    // centre.
+    Rect r;
+    ObjectBounds(node, &r);
+    const Rect& view = record->port.portArea;
+    PostMessage(record->window, MSG_LBUTTON_UP, 0,
+                MakeLong(static_cast<int16_t>((r.left + r.right) / 2 + 30 - view.left),
+                         static_cast<int16_t>((r.top + r.bottom) / 2 + 20 - view.top)));
+    MoveObjects(page, &node, 1, 0, MOVE_DRAG);
+    SetCurrentObject(node, 0);
+    GroupCommand(CMD_DUPLICATE);  // the duplicate is current
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_CUT);
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_UNDO);
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_CUT);  // the held chain goes for good
+    EditCommand(CMD_PASTE);
+    counts.push_back(CountPageObjects(page));
+    // The pasted chain is deleted outright, the original cleared.
+    DeleteObjects(&currentObject, 1, DELETE_NO_ASK);
+    SetCurrentObject(node, 0);
+    EditCommand(CMD_CLEAR);
+    counts.push_back(CountPageObjects(page));
+    EditCommand(CMD_UNDO);
+    counts.push_back(CountPageObjects(page));
+  });
+  const int32_t two = chain + 1 + 2 * kEditDepth;
+  EXPECT_EQ(counts, (std::vector<int32_t>{two, chain, two, chain, two, two, 5, chain}));
+  EXPECT_EQ(FirstChild(nodes), node);
+  EXPECT_EQ(GetBlockField(node, SEL_CENTER_X), CoordFromInt(30));
+  EXPECT_EQ(GetBlockField(node, SEL_CENTER_Y), CoordFromInt(20));
+  ASSERT_TRUE(Run());
+
+  // Shift with Make Region: the top region becomes a node with the rest of the chain.
+  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+  ASSERT_TRUE(Run());
+  int16_t written = 0;
+  OnSmallStack([&] {
+    SetCurrentObject(region, 0);
+    MakeRegionMenuCommand();
+    written = SaveAgain();
+  });
+  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(GetBlockField(region, SEL_KIND), KIND_NODE);
+  EXPECT_EQ(ParentOf(region), nodes);
+  EXPECT_EQ(CountPageObjects(page), chain - 1);  // the node's region list is empty
+  ASSERT_EQ(written, 1);
+
+  const std::string check = std::string("QT_QPA_PLATFORM=offscreen ") + VEZEZE_BINARY +
+                            " --check '" + (drive_ / "AGAIN.DSD") + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+  ClearHostMessageBoxes();
+  ASSERT_EQ(LoadFromFile("C:\\AGAIN.DSD", LOAD_OPEN_DIAGRAM), FILE_OK);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(HostMessageBoxes().empty()) << HostMessageBoxes().front().text;
+  const BlockNum opened = FirstChild(RootStub(PAGE_LIST));
+  EXPECT_EQ(CountPageObjects(opened), chain - 1);
+
+  // The deepest region is current when the node at the top of its chain goes: there
+  // is no current object after.
+  BlockNum top = 0, deepest = 0;
+  for (BlockNum n = FirstChild(PageStub(opened, NODE_STUB)); n; n = NextSibling(n)) {
+    BlockNum b = n;
+    while (FirstChild(b) && FirstChild(FirstChild(b)))
+      b = FirstChild(FirstChild(b));
+    if (b != n) top = n, deepest = b;
+  }
+  ASSERT_NE(deepest, 0);
+  SetCurrentObject(deepest, 0);
+  int16_t deleted = 0;
+  OnSmallStack([&] { deleted = DeleteNode(top, DELETE_NO_ASK); });
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(currentObject, 0);
+  ASSERT_TRUE(Run());
+}
+
+// Each connector ends on a region of the one before: deleting the first node takes
+// them all, one after another.
+TEST_F(DeepTreeTest, ConnectorChainOnOneAnothersRegionsIsDeletedOnASmallStack) {
+  constexpr int kLinks = 600;
+  ASSERT_EQ(OpenFile(RegionChain(0)), FILE_OK);
+  const BlockNum page = FirstChild(RootStub(PAGE_LIST));
+  ASSERT_NE(ShowPage(page), nullptr);
+  auto box = [page](int x, int y, int size) {
+    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+    t->centerX = CoordFromInt(x);
+    t->centerY = CoordFromInt(y);
+    t->width = t->height = CoordFromInt(size);
+    return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+  };
+  const BlockNum a = box(60, 200, 40), b = box(460, 200, 40), c = box(260, 40, 40);
+  std::vector<BlockNum> made = {CreateConnector(&pageDefaults, page, a, b)};
+  for (int i = 0; i < kLinks; ++i) {
+    const BlockNum g = box(260, 200, 10);
+    ASSERT_TRUE(MakeRegion(made.back(), g)) << i;
+    made.push_back(g);
+    made.push_back(CreateConnector(&pageDefaults, page, c, g));
+    ASSERT_NE(made.back(), 0) << i;
+  }
+  int16_t deleted = 0;
+  OnSmallStack([&] { deleted = DeleteNode(a, DELETE_NO_ASK); });
+  EXPECT_EQ(deleted, 1);
+  for (BlockNum gone : made)
+    ASSERT_FALSE(IsValidBlock(gone)) << gone;
+  EXPECT_EQ(FirstChild(PageStub(page, CONNECTOR_STUB)), 0);
+  std::vector<BlockNum> nodes;
+  for (BlockNum n = FirstChild(PageStub(page, NODE_STUB)); n; n = NextSibling(n))
+    nodes.push_back(n);
+  EXPECT_EQ(nodes, (std::vector<BlockNum>{11, b, c}));
 }
 
 TEST_F(DeepTreeTest, RegionChainThatLoopsBackIsRefused) {
