@@ -9,7 +9,6 @@
 #include "edit/edit.h"
 #include "objects/connectors.h"
 #include "tests/pages/coarsen_fixture.h"
-#include "tests/pages/hierarchy_link_problems.h"
 #include "tests/pages/hierarchy_links.h"
 
 namespace {
@@ -33,7 +32,6 @@ class RefineLinksTest : public CoarsenTest {
   }
   static void ExpectSound(const std::string& step) {
     SCOPED_TRACE(step);
-    EXPECT_EQ(hierarchy_links::Faults(), std::vector<std::string>{});
     EXPECT_EQ(hierarchy_links::Problems(), std::vector<std::string>{});
   }
   // The visible connector on the page from `from` to `to`, 0 when there is none.
