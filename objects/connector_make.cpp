@@ -80,6 +80,8 @@ BlockNum MakeConnector(BlockNum page, ConnectorTemplate t) {
   return connector;
 }
 
+}  // namespace
+
 // A port node P standing for X on the page above: the hidden connector between X
 // and the other end, which ties the two pages' drawings together.
 void MakeCrossLink(BlockNum connector) {
@@ -104,8 +106,6 @@ void MakeCrossLink(BlockNum connector) {
   SetBlockFlag(link, CROSS_LINK_FLAGS, 1);
   SetBlockField(connector, SEL_CROSS_LINK, link);
 }
-
-}  // namespace
 
 BlockNum OwnerOf(BlockNum object) {
   for (int32_t depth = 0; depth < kOwnerDepthLimit && IsKindOf(object, KIND_REGION); ++depth)

@@ -35,6 +35,10 @@ constexpr int16_t MAX_CONNECTOR_POINTS = 61;
 // While set, new connectors start no bookkeeping in the page hierarchy (no cross
 // link, port node or coarse subpage): coarsening makes those of its own.
 extern bool connectorBookkeepingHeld;
+// A connector with a port node P at one end, standing for X on the page above: the
+// hidden connector between X and the other end is made there, which ties the two
+// pages' drawings together, and stored in SEL_CROSS_LINK.
+void MakeCrossLink(BlockNum connector);
 
 // ConnectorSettings with its ARROWS_* and CURVATURE_* numbers, futureConnectorSettings,
 // InitialConnectorSettings and ConnectorTextRatio travel with the diagram: they are

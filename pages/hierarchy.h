@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/fixed.h"
@@ -64,3 +65,11 @@ void RemoveConnector(BlockNum connector);
 void DropCrossLink(BlockNum connector);
 // Rebuilds a connector's geometry from its slots and bends.
 void RouteConnectorAgain(BlockNum connector);
+// Before a Refine destroys the blocks `gone` (its coarse connectors, or what is left
+// on `subpage`): port nodes on other pages made for one of them take the original
+// `shownFor` it (a port connector's, shown again on `page`) or none, and stand for
+// what a port node of the subpage stood for; a hidden connector of the subpage that
+// a connector further down names goes up to `page`, or that link is cleared.
+void ReleaseRefined(const std::vector<BlockNum>& gone,
+                    const std::unordered_map<BlockNum, BlockNum>& shownFor, BlockNum subpage,
+                    BlockNum page);

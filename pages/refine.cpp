@@ -29,14 +29,16 @@ struct PortLink {
   BlockNum original;  // hidden on the parent page
 };
 
+enum class Shown { kNot, kShown, kRemoved };
+
 // Step 8 for one port connector: its original shown again with the copy's look.
-void ShowOriginal(const PortLink& link, BlockNum page) {
+Shown ShowOriginal(const PortLink& link, BlockNum page) {
   const BlockNum o = link.original;
-  if (!IsKind(o, KIND_CONNECTOR) || PageOf(o) != page) return;
+  if (!IsKind(o, KIND_CONNECTOR) || PageOf(o) != page) return Shown::kNot;
   const BlockNum source = GetBlockField(o, SEL_SOURCE), dest = GetBlockField(o, SEL_DEST);
   if (PageOf(source) != page || PageOf(dest) != page) {
     RemoveConnector(o);
-    return;
+    return Shown::kRemoved;
   }
   const BlockNum p = link.port;
   for (int16_t s = SEL_LINE_PATTERN; s <= SEL_FILL_PATTERN; ++s)
@@ -48,11 +50,15 @@ void ShowOriginal(const PortLink& link, BlockNum page) {
   SetBlockField(o, SEL_FLAGS,
                 (GetBlockField(p, SEL_FLAGS) & 0x8F & ~CROSS_LINK_FLAGS) |
                     (GetBlockField(o, SEL_FLAGS) & 0x3F8));
-  // The copy runs from the port (outside) inwards; the original's arrows turn when
-  // its source is the inner end.
+  // The arrows turn when the two run opposite ways. Coarsen's copy runs from its
+  // port node inwards, one drawn to a port node may run either way: the directions
+  // are read from the ends, not from what the port node stands for (a region's
+  // owner, or an object it was made to stand for later).
   int32_t arrows = GetBlockField(p, SEL_ARROWS) & ARROWS_BOTH;
-  const BlockNum portNode = GetBlockField(p, SEL_SOURCE);
-  if (GetBlockField(portNode, SEL_PORT_OF) != source)
+  const BlockNum portSource = GetBlockField(p, SEL_SOURCE), portDest = GetBlockField(p, SEL_DEST);
+  const bool copyRunsInwards = IsPortNode(portSource) || !IsPortNode(portDest);
+  const bool originalRunsOutwards = source == (copyRunsInwards ? portDest : portSource);
+  if (copyRunsInwards == originalRunsOutwards)
     arrows =
         ((arrows & ARROWS_DEST) ? ARROWS_SOURCE : 0) | ((arrows & ARROWS_SOURCE) ? ARROWS_DEST : 0);
   SetBlockField(o, SEL_ARROWS, arrows);
@@ -61,6 +67,7 @@ void ShowOriginal(const PortLink& link, BlockNum page) {
   RouteConnectorAgain(o);
   RecordInHistory(PageStub(page, CONNECTOR_STUB), o);
   EraseObject(o);
+  return Shown::kShown;
 }
 
 // Step 7: the port nodes of this subpage go with it, so port nodes on the subpages
@@ -125,6 +132,12 @@ bool Refine(BlockNum page, BlockNum node) {
     ShowAlert(92);
     return false;
   }
+  // A subpage that names another coarse node (a damaged file) is that node's: taking
+  // its detail would leave the other naming a destroyed page.
+  if (GetBlockField(subpage, SEL_COARSE_NODE) != node) {
+    ShowAlert(91);
+    return false;
+  }
   // 2. Nodes: port nodes must stand for objects on the parent page.
   std::vector<BlockNum> nodes;
   for (BlockNum n = FirstChild(PageStub(subpage, NODE_STUB)); n; n = NextSibling(n)) {
@@ -165,7 +178,11 @@ bool Refine(BlockNum page, BlockNum node) {
   for (BlockNum k = FirstChild(PageStub(page, CONNECTOR_STUB)); k; k = NextSibling(k))
     if (IsKind(k, KIND_CONNECTOR) && GetBlockField(k, SEL_COARSE_SUBPAGE) == subpage)
       coarse.push_back(k);
+  // Port nodes elsewhere made for them forget them; a link made for one drawn to a
+  // port node goes with it.
+  ReleaseRefined(coarse, {}, subpage, page);
   for (BlockNum k : coarse) {
+    DropCrossLink(k);
     EraseObject(k);
     RemoveFromHistory(ParentOf(k), k);
   }
@@ -183,9 +200,29 @@ bool Refine(BlockNum page, BlockNum node) {
   MoveDetail(nodes, internal, page, t, true);
   ForwardDeeperPorts(subpage, nodes);
   // 8. The originals shown again.
-  for (const PortLink& link : links)
-    ShowOriginal(link, page);
+  std::unordered_map<BlockNum, BlockNum> shownFor;
+  std::vector<BlockNum> gone, toPorts;
+  for (const PortLink& link : links) {
+    const Shown shown = ShowOriginal(link, page);
+    if (shown == Shown::kShown) shownFor[link.port] = link.original;
+    if (shown == Shown::kRemoved) gone.push_back(link.original);
+    const BlockNum o = link.original;
+    if (shown == Shown::kShown && GetBlockField(o, SEL_CROSS_LINK) == 0 &&
+        (IsPortNode(GetBlockField(o, SEL_SOURCE)) || IsPortNode(GetBlockField(o, SEL_DEST))))
+      toPorts.push_back(o);
+  }
+  // 10. What goes with the subpage is named no more from elsewhere.
+  for (int16_t stub : {NODE_STUB, CONNECTOR_STUB})
+    for (BlockNum b = FirstChild(PageStub(subpage, stub)); b; b = NextSibling(b))
+      gone.push_back(b);
+  ReleaseRefined(gone, shownFor, subpage, page);
   RemoveSubpage(subpage, node);
+  // An original shown again on a subpage with an end on its port node is tied to the
+  // page above as one drawn there is, so that the next Refine shows it there too
+  // rather than leaving it behind. Made last: no new block may take a number still
+  // looked for above.
+  for (BlockNum o : toPorts)
+    MakeCrossLink(o);
   EraseObject(node);
   DiagramChanged = true;
   return true;
@@ -200,6 +237,11 @@ void DetachPage(BlockNum node) {
   }
   const bool isPage = IsPage(p);
   if (!isPage) ShowAlert(79);
+  // A page is changed only when the node's claim on it holds: an attachment, or a
+  // subpage that names this node as its coarse node. Otherwise (a damaged file) the
+  // page, its port nodes and the hidden connectors into it belong to another node.
+  const bool attachment = GetBlockField(node, SEL_ATTACHMENT) == 1;
+  const bool owned = isPage && (attachment || GetBlockField(p, SEL_COARSE_NODE) == node);
   const BlockNum page = PageOf(node);
   std::vector<BlockNum> remove;
   for (BlockNum k = FirstChild(PageStub(page, CONNECTOR_STUB)); k; k = NextSibling(k)) {
@@ -207,9 +249,10 @@ void DetachPage(BlockNum node) {
     const BlockNum source = GetBlockField(k, SEL_SOURCE), dest = GetBlockField(k, SEL_DEST);
     if (source != node && dest != node) {
       // A hidden cross connector whose inner end lies on p.
-      if (isPage && (PageOf(source) == p || PageOf(dest) == p)) remove.push_back(k);
+      if (owned && (PageOf(source) == p || PageOf(dest) == p)) remove.push_back(k);
       continue;
     }
+    if (isPage && !owned) continue;  // another node's coarse connector or original
     if (GetBlockField(k, SEL_COARSE_SUBPAGE) == p ||
         (isPage && (PageOf(source) == p || PageOf(dest) == p)))
       remove.push_back(k);
@@ -218,8 +261,8 @@ void DetachPage(BlockNum node) {
     RemoveConnector(k);
   SetBlockField(node, SEL_SUBPAGE, 0);
   EraseObject(node);
-  if (!isPage) return;
-  if (GetBlockField(node, SEL_ATTACHMENT) != 1) {
+  if (!owned) return;
+  if (!attachment) {
     DiscardUndo();
     SetBlockField(p, SEL_COARSE_NODE, 0);
     std::vector<BlockNum> ports;
