@@ -305,10 +305,13 @@ void HierarchyCommand(int16_t command) {
       break;
     }
     case CMD_REFINE: {
+      // The pending undo goes whatever Refine does; it goes first, so that what Cut or
+      // Clear still holds is let go while the blocks it names are still there, not
+      // after Refine has destroyed them and made others that may take their numbers.
+      DiscardUndo();
       const int16_t previous = SetCursorShape(4);
       Refine(currentPage, currentObject);
       SetCursorShape(previous);
-      DiscardUndo();
       break;
     }
     case CMD_DETACH:
