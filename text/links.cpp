@@ -11,25 +11,38 @@ namespace {
 // Depth first in text order from `object`. `enter` is called once for each block
 // reached (the object first) and says whether to go on below it; a block already
 // entered is passed over, so a cycle of references is walked once. `visited` is
-// indexed by block number.
+// indexed by block number. The path is kept on a stack of its own, not the
+// machine's: a damaged or loaded text can chain references thousands deep.
 template <typename Enter>
 bool WalkTextTree(BlockNum object, std::vector<bool>* visited, Enter& enter) {
+  // Each frame: a block on the path and where the search for its next reference
+  // goes on.
+  struct Frame {
+    BlockNum object;
+    int16_t from;
+  };
   (*visited)[static_cast<size_t>(object)] = true;
   if (!enter(object)) return false;
-  int16_t from = 0;
-  for (;;) {
-    // The record is looked up again after every step below: bringing other blocks
-    // in may move or swap out this one's text.
-    const Handle record = TextRecordOf(object);
-    if (!record) return true;
+  std::vector<Frame> path = {{object, 0}};
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    // The record is looked up again after every step: bringing other blocks in may
+    // move or swap out this one's text.
+    const Handle record = TextRecordOf(frame.object);
     int32_t number = 0;
     int16_t start = 0, end = 0;
-    if (!FindReference(TextBytes(record), from, TextLength(record), &number, &start, &end))
-      return true;
-    from = end;
+    if (!record ||
+        !FindReference(TextBytes(record), frame.from, TextLength(record), &number, &start, &end)) {
+      path.pop_back();
+      continue;
+    }
+    frame.from = end;
     if (!IsTextObject(number) || (*visited)[static_cast<size_t>(number)]) continue;
-    if (!WalkTextTree(number, visited, enter)) return false;
+    (*visited)[static_cast<size_t>(number)] = true;
+    if (!enter(number)) return false;
+    path.push_back({number, 0});
   }
+  return true;
 }
 
 }  // namespace
