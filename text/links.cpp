@@ -104,7 +104,11 @@ bool InTextTree(BlockNum root, BlockNum object) {
   return found;
 }
 
-bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
+namespace {
+
+// `named`: whether any text names the object; when none does, no reference leads
+// back to it and the walk for a cycle is left out.
+bool Adopt(Handle record, BlockNum object, BlockNum from, bool named) {
   if (!record) return false;
   bool found = false;
   int16_t at = 0, to = 0;
@@ -125,11 +129,21 @@ bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
     if (TestBlockFlag(number, FLAG_TEXT_CHILD) && GetBlockField(number, SEL_TEXT_PARENT) != from)
       continue;
     // No cycle: the object must not lie in the adopted one's text tree.
-    if (InTextTree(number, object)) continue;
+    if (named && InTextTree(number, object)) continue;
     SetTextChild(number, object);
   }
   if (!pinned) UnpinHandle(record);
   return found;
+}
+
+}  // namespace
+
+bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
+  return Adopt(record, object, from, true);
+}
+
+bool AdoptReferencesForUnnamed(Handle record, BlockNum object) {
+  return Adopt(record, object, 0, false);
 }
 
 bool AdoptReferences(Handle record, BlockNum object) {

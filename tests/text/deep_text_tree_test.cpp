@@ -140,4 +140,36 @@ TEST_F(DeepTextTreeTest, ChainTenThousandDeepIsAttachedSavedSearchedLaidOutAndDe
   EXPECT_EQ(FirstChild(PageStub(page, NODE_STUB)), 0);
 }
 
+// Load Text by delimiters of "{w0 {w1 ... {w9999 needle}...}}": each box adopts the
+// box inside it, which can make no cycle, without walking all the boxes below; the
+// tree saves back to the file's bytes.
+TEST_F(DeepTextTreeTest, FileNestedTenThousandDeepLoadsAndSavesBack) {
+  const BlockNum page = NewPage(1);
+  SetCurrentPage(page, 0);
+  pageDefaults.minCharsPerBlock = 0;
+  std::string text;
+  for (int i = 0; i < kDepth; ++i)
+    text += "{" + Word(i);
+  text += "needle" + std::string(kDepth, '}');
+  BlockNum top = 0;
+  int16_t saved = -1;
+  OnSmallStack([&] {
+    top = LoadTextByDelimiters(reinterpret_cast<const uint8_t*>(text.data()),
+                               static_cast<uint32_t>(text.size()));
+    FileCreate("C:\\NESTED.TXT");
+    int16_t file = 0;
+    if (top && FileOpen("C:\\NESTED.TXT", &file) == FILE_OK) {
+      saved = SaveText(top, file);
+      FileClose(file);
+    }
+  });
+  ASSERT_NE(top, 0) << Alerts();
+  EXPECT_EQ(saved, FILE_OK);
+  const std::vector<uint8_t> bytes = FileBytes("NESTED.TXT");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+  // The innermost box, made first, is the text child of the box made after it.
+  const BlockNum inner = FirstChild(PageStub(page, NODE_STUB));
+  EXPECT_EQ(GetBlockField(inner, SEL_TEXT_PARENT), NextSibling(inner));
+}
+
 }  // namespace
