@@ -87,9 +87,9 @@ std::vector<BlockNum> TreeChildren(BlockNum object) {
 // named in the diagram's texts now, and every run of digits in the file's bytes that
 // follows a blank or a marker byte (a reference's number is the run that starts its
 // last word); the loader's own references name only boxes made before the one
-// adopting them. A box whose number is none of these lies in no text
-// tree, so its adopting needs no walk for a cycle: without this, a file of thousands
-// of nested blocks walks each block's whole subtree again for every block above it.
+// adopting them. A box whose number is none of these lies in no text tree, so its
+// adopting needs no walk for a cycle: without this, a file of thousands of nested
+// blocks walks each block's whole subtree again for every block above it.
 std::vector<bool> NamedBlocks(const std::vector<uint8_t>& bytes) {
   std::vector<bool> named(static_cast<size_t>(BLOCK_LIMIT) + 1, false);
   for (size_t i = 0; i < bytes.size();) {
