@@ -32,11 +32,15 @@ struct Search {
   bool stopped = false;  // a hit (or a replacement refused) ended it
 };
 
-// Replaces [start, end) of the record; false (nothing changed) when either end lies
-// inside a reference or there is no room.
+// Replaces [start, end) of the record; false (nothing changed) when the range
+// overlaps a reference (either end inside one, or a whole one within it) or there is
+// no room. A reference is never deleted by a replacement, as typing over one never
+// deletes it: the object it names stays the text child of this text.
 bool ReplaceAt(Handle record, int32_t start, int32_t end, const char* with) {
   if (ReferenceAt(record, static_cast<int16_t>(start)) ||
-      ReferenceAt(record, static_cast<int16_t>(end)))
+      ReferenceAt(record, static_cast<int16_t>(end)) ||
+      FindReference(TextBytes(record), static_cast<int16_t>(start), static_cast<int16_t>(end),
+                    nullptr, nullptr, nullptr))
     return false;
   const auto n = static_cast<int16_t>(std::strlen(with));
   if (TextLength(record) - (end - start) + n > 32767) return false;

@@ -11,25 +11,38 @@ namespace {
 // Depth first in text order from `object`. `enter` is called once for each block
 // reached (the object first) and says whether to go on below it; a block already
 // entered is passed over, so a cycle of references is walked once. `visited` is
-// indexed by block number.
+// indexed by block number. The path is kept on a stack of its own, not the
+// machine's: a damaged or loaded text can chain references thousands deep.
 template <typename Enter>
 bool WalkTextTree(BlockNum object, std::vector<bool>* visited, Enter& enter) {
+  // Each frame: a block on the path and where the search for its next reference
+  // goes on.
+  struct Frame {
+    BlockNum object;
+    int16_t from;
+  };
   (*visited)[static_cast<size_t>(object)] = true;
   if (!enter(object)) return false;
-  int16_t from = 0;
-  for (;;) {
-    // The record is looked up again after every step below: bringing other blocks
-    // in may move or swap out this one's text.
-    const Handle record = TextRecordOf(object);
-    if (!record) return true;
+  std::vector<Frame> path = {{object, 0}};
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    // The record is looked up again after every step: bringing other blocks in may
+    // move or swap out this one's text.
+    const Handle record = TextRecordOf(frame.object);
     int32_t number = 0;
     int16_t start = 0, end = 0;
-    if (!FindReference(TextBytes(record), from, TextLength(record), &number, &start, &end))
-      return true;
-    from = end;
+    if (!record ||
+        !FindReference(TextBytes(record), frame.from, TextLength(record), &number, &start, &end)) {
+      path.pop_back();
+      continue;
+    }
+    frame.from = end;
     if (!IsTextObject(number) || (*visited)[static_cast<size_t>(number)]) continue;
-    if (!WalkTextTree(number, visited, enter)) return false;
+    (*visited)[static_cast<size_t>(number)] = true;
+    if (!enter(number)) return false;
+    path.push_back({number, 0});
   }
+  return true;
 }
 
 }  // namespace
@@ -91,7 +104,11 @@ bool InTextTree(BlockNum root, BlockNum object) {
   return found;
 }
 
-bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
+namespace {
+
+// `named`: whether any text names the object; when none does, no reference leads
+// back to it and the walk for a cycle is left out.
+bool Adopt(Handle record, BlockNum object, BlockNum from, bool named) {
   if (!record) return false;
   bool found = false;
   int16_t at = 0, to = 0;
@@ -112,11 +129,21 @@ bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
     if (TestBlockFlag(number, FLAG_TEXT_CHILD) && GetBlockField(number, SEL_TEXT_PARENT) != from)
       continue;
     // No cycle: the object must not lie in the adopted one's text tree.
-    if (InTextTree(number, object)) continue;
+    if (named && InTextTree(number, object)) continue;
     SetTextChild(number, object);
   }
   if (!pinned) UnpinHandle(record);
   return found;
+}
+
+}  // namespace
+
+bool AdoptReferencesFrom(Handle record, BlockNum object, BlockNum from) {
+  return Adopt(record, object, from, true);
+}
+
+bool AdoptReferencesForUnnamed(Handle record, BlockNum object) {
+  return Adopt(record, object, 0, false);
 }
 
 bool AdoptReferences(Handle record, BlockNum object) {

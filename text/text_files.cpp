@@ -83,6 +83,70 @@ std::vector<BlockNum> TreeChildren(BlockNum object) {
   return children;
 }
 
+// The block numbers a reference could name while a load by delimiters runs: those
+// named in the diagram's texts now, and every run of digits in the file's bytes that
+// follows a blank or a marker byte (a reference's number is the run that starts its
+// last word); the loader's own references name only boxes made before the one
+// adopting them. A box whose number is none of these lies in no text tree, so its
+// adopting needs no walk for a cycle: without this, a file of thousands of nested
+// blocks walks each block's whole subtree again for every block above it.
+std::vector<bool> NamedBlocks(const std::vector<uint8_t>& bytes) {
+  std::vector<bool> named(static_cast<size_t>(BLOCK_LIMIT) + 1, false);
+  for (size_t i = 0; i < bytes.size();) {
+    const bool starts = bytes[i] >= '0' && bytes[i] <= '9' && i > 0 &&
+                        (bytes[i - 1] == ' ' || bytes[i - 1] == MARK_OPEN_BYTE);
+    if (!starts) {
+      ++i;
+      continue;
+    }
+    int32_t value = 0;
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
+      value = std::min(value * 10 + (bytes[i] - '0'), BLOCK_LIMIT);
+    named[static_cast<size_t>(value)] = true;
+  }
+  for (BlockNum b = 1; b < BLOCK_LIMIT; ++b) {
+    const Handle record = IsTextObject(b) ? TextRecordOf(b) : 0;
+    int32_t number = 0;
+    int16_t from = 0, start = 0, end = 0;
+    while (record &&
+           FindReference(TextBytes(record), from, TextLength(record), &number, &start, &end)) {
+      if (number >= 0 && number <= BLOCK_LIMIT) named[static_cast<size_t>(number)] = true;
+      from = end;
+    }
+  }
+  return named;
+}
+
+// MakeBlockBox; with `named` (see NamedBlocks) a box no text names adopts without
+// looking for a cycle.
+BlockNum MakeBox(const uint8_t* text, int32_t from, int32_t to, const std::vector<bool>* named) {
+  if (to - from > MAX_BLOCK_TEXT) {
+    ShowAlert(kBlockTooLong);
+    return 0;
+  }
+  if (!currentPage || from < 0 || to < from) return 0;
+  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
+  if (t->width < CoordFromInt(kMinBoxSide)) {
+    t->width = CoordFromInt(kMinBoxSide);
+    t->height = CoordFromInt(kMinBoxSide);
+  }
+  const BlockNum box = CreateNode(&pageDefaults, currentPage, t, 0, 0, nullptr, 0);
+  if (!box) return 0;
+  Handle record = TextForObject(box);
+  if (!record) return box;
+  const auto count = static_cast<int16_t>(to - from);
+  if (count > 0) {
+    SetTextSelection(0, 0, record);
+    TextInsert(text + from, count, record);
+    SetTextSelection(0, TextLength(record), record);
+    const bool unnamed = named && !(*named)[static_cast<size_t>(box)];
+    if (unnamed ? AdoptReferencesForUnnamed(record, box) : AdoptReferences(record, box))
+      SetBlockFlag(box, FLAG_TEXT_PARENT, 1);
+  }
+  SetTextSelection(0, 0, record);
+  return box;
+}
+
 }  // namespace
 
 int32_t FindMatchingClose(const uint8_t* text, int32_t from, int32_t limit, const char* open,
@@ -107,29 +171,7 @@ int32_t FindMatchingClose(const uint8_t* text, int32_t from, int32_t limit, cons
 }
 
 BlockNum MakeBlockBox(const uint8_t* text, int32_t from, int32_t to) {
-  if (to - from > MAX_BLOCK_TEXT) {
-    ShowAlert(kBlockTooLong);
-    return 0;
-  }
-  if (!currentPage || from < 0 || to < from) return 0;
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-  if (t->width < CoordFromInt(kMinBoxSide)) {
-    t->width = CoordFromInt(kMinBoxSide);
-    t->height = CoordFromInt(kMinBoxSide);
-  }
-  const BlockNum box = CreateNode(&pageDefaults, currentPage, t, 0, 0, nullptr, 0);
-  if (!box) return 0;
-  Handle record = TextForObject(box);
-  if (!record) return box;
-  const auto count = static_cast<int16_t>(to - from);
-  if (count > 0) {
-    SetTextSelection(0, 0, record);
-    TextInsert(text + from, count, record);
-    SetTextSelection(0, TextLength(record), record);
-    if (AdoptReferences(record, box)) SetBlockFlag(box, FLAG_TEXT_PARENT, 1);
-  }
-  SetTextSelection(0, 0, record);
-  return box;
+  return MakeBox(text, from, to, nullptr);
 }
 
 void LayoutBlockTree(BlockNum top) {
@@ -244,6 +286,7 @@ BlockNum LoadTextByDelimiters(const uint8_t* bytes, uint32_t length) {
     pageDefaults.boxHeight = keptHeight;
   };
 
+  const std::vector<bool> named = NamedBlocks(text);
   std::vector<BlockNum> boxes;
   // An empty delimiter finds no block: the whole text becomes the top box.
   int32_t from = openLength > 0 && closeLength > 0 ? static_cast<int32_t>(text.size()) - 1 : -1;
@@ -260,7 +303,7 @@ BlockNum LoadTextByDelimiters(const uint8_t* bytes, uint32_t length) {
     }
     if (c - d > minChars) {
       const int32_t end = c + closeLength;
-      const BlockNum box = MakeBlockBox(text.data(), d, end);
+      const BlockNum box = MakeBox(text.data(), d, end, &named);
       if (!box) {
         DeleteBoxes(boxes);
         restore();
@@ -276,7 +319,7 @@ BlockNum LoadTextByDelimiters(const uint8_t* bytes, uint32_t length) {
   }
   restore();
 
-  const BlockNum top = MakeBlockBox(text.data(), 0, static_cast<int32_t>(text.size()));
+  const BlockNum top = MakeBox(text.data(), 0, static_cast<int32_t>(text.size()), &named);
   if (!top) return 0;
   LayoutBlockTree(top);
   SetCurrentObject(top, 0);

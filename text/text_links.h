@@ -23,3 +23,6 @@ bool FindReferenceTo(Handle record, BlockNum block, int16_t from, int16_t* start
 void StripTextLinks(Handle record);
 // Whether the object lies in the text tree of `root`.
 bool InTextTree(BlockNum root, BlockNum object);
+// AdoptReferences for an object that no text names (the caller knows): no text tree
+// can hold it, so no walk looks for a cycle.
+bool AdoptReferencesForUnnamed(Handle record, BlockNum object);

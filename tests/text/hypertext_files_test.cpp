@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
+#include "shell/menus.h"
 #include "store/blocklist.h"
 #include "tests/files/format_fixture.h"
 #include "tests/text/hypertext_fixture.h"
+#include "text/text_links.h"
 
 namespace {
 
@@ -29,6 +32,16 @@ class HypertextFilesTest : public FormatTest {
     std::vector<BlockNum> out(list.items, list.items + list.count);
     FreeBlockList(&list);
     return out;
+  }
+
+  // Every text child on the page has a text parent whose text names it.
+  void ExpectEveryTextChildNamed() {
+    for (BlockNum b = FirstChild(PageStub(page_, NODE_STUB)); b; b = NextSibling(b)) {
+      if (!TestBlockFlag(b, FLAG_TEXT_CHILD)) continue;
+      const BlockNum parent = GetBlockField(b, SEL_TEXT_PARENT);
+      EXPECT_TRUE(TestBlockFlag(parent, FLAG_TEXT_PARENT)) << b;
+      EXPECT_NE(MarkedText(parent).find(Ref(b)), std::string::npos) << b;
+    }
   }
 
   BlockNum page_ = 0;
@@ -89,6 +102,50 @@ TEST_F(HypertextFilesTest, ADiagramWhoseTextsReferInACycleOpensAndSaves) {
   EXPECT_FALSE(TestBlockFlag(c, FLAG_TEXT_PARENT));
   EXPECT_FALSE(TestBlockFlag(b, FLAG_TEXT_CHILD));
   EXPECT_EQ(Tree(b), (std::vector<BlockNum>{b, c}));
+}
+
+// A match that holds a whole reference is not replaced, by Replace or Replace All
+// chosen in the Search and Replace dialog: the reference stays and the object it
+// names stays the text child of the text that names it, saved and opened again.
+TEST_F(HypertextFilesTest, ReplacingAMatchThatHoldsAReferenceKeepsIt) {
+  const BlockNum a = AddBox(page_, 100, 100), c = AddBox(page_, 300, 100);
+  PutText(c, "child");
+  const std::string text = "one x" + Ref(c) + "y two x";
+  PutText(a, text);
+  Link(a, c);
+  SetCurrentObject(a, 0);
+  SetTextMode(true);
+  SetTextEditing(TextForObject(a));
+  ASSERT_TRUE(Run());
+  // The guillemets as the user types them.
+  const std::string match = "x\u00AB\u00AB" + std::to_string(c) + "\u00BB\u00BBy";
+  for (const int16_t kind : {FIND_REPLACE, FIND_REPLACE_ALL}) {
+    SetTextSelection(0, 0, textEditing);
+    searchState.lastObject = 0;
+    AnswerNextDialog({[&](DialogHandle) {
+                        TestTypeDialogText(5, match.c_str());
+                        TestTypeDialogText(9, "z");
+                        TestClickDialogItem(static_cast<uint16_t>(kind));
+                        TestClickDialogItem(SCOPE_OBJECT);
+                      },
+                      [](DialogHandle) { TestClickDialogItem(1); }});
+    ASSERT_TRUE(ChooseMenuItem(6, "Find..."));
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(searchState.kind, kind);
+    EXPECT_EQ(Unmarked(searchState.search), "x" + Ref(c) + "y");
+    EXPECT_EQ(MarkedText(a), text) << kind;
+    int16_t s = 0, e = 0;
+    TextSelectionOf(textEditing, &s, &e);
+    EXPECT_EQ(s, 4) << kind;  // the match is shown
+    EXPECT_EQ(e, static_cast<int16_t>(4 + 2 + Ref(c).size())) << kind;
+    EXPECT_EQ(GetBlockField(c, SEL_TEXT_PARENT), a);
+  }
+  ExpectEveryTextChildNamed();
+  ASSERT_EQ(Save("REPLACED.DSD"), 1);
+  ASSERT_EQ(Open("REPLACED.DSD"), 0);
+  EXPECT_EQ(MarkedText(a), text);
+  EXPECT_TRUE(TestBlockFlag(c, FLAG_TEXT_CHILD));
+  ExpectEveryTextChildNamed();
 }
 
 }  // namespace

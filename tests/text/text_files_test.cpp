@@ -275,6 +275,19 @@ TEST_F(TextFilesTest, ReferencesInTheFileAreAdoptedOnlyWhenSound) {
   EXPECT_EQ(Saved(owner), "owner owned");
 }
 
+// A text left naming a deleted box (a reference typed by hand) reaches the box that
+// takes its number: that box, made by a load, does not adopt the text's object.
+TEST_F(TextFilesTest, ABoxThatAnOldTextNamesAdoptsNoCycle) {
+  SetMinCharsPerBlock(0);
+  const BlockNum old = AddBox(150, 50);
+  const BlockNum gone = AddBox(50, 50);
+  ASSERT_TRUE(DeleteNode(gone, DELETE_NO_ASK));
+  PutText(old, "see " + Ref(gone));
+  const BlockNum top = LoadDelimited(Marked("x" + Ref(old)));
+  ASSERT_EQ(top, gone);  // the number comes back
+  EXPECT_FALSE(TestBlockFlag(old, FLAG_TEXT_CHILD));
+}
+
 // Random bytes with marker runs naming existing, missing and ancestor blocks: the
 // load ends, what it made saves, and the saved file loads again.
 TEST_F(TextFilesTest, RandomBytesLoadSaveAndLoadAgain) {
