@@ -60,6 +60,11 @@ void UpdateRegion::Add(const WinRect& rect) {
     if (pieces.empty()) return;
   }
   rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+  // Thousands of small invalidations (a layout of many boxes, a long erase) would
+  // make every later Add walk thousands of pieces: past a few dozen the region
+  // becomes its bounding rectangle. Painting more than was invalidated is always
+  // right; only a little more is drawn.
+  if (rects_.size() > kMostRects) rects_.assign(1, Bounds());
 }
 
 void UpdateRegion::Subtract(const WinRect& rect) {

@@ -1,6 +1,8 @@
-// A set of pixels as non-overlapping rectangles: the invalid area of a window.
+// A set of pixels as non-overlapping rectangles: the invalid area of a window. It may
+// grow to cover more than was added (never less), as an invalid area may.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/window.h"
@@ -19,6 +21,9 @@ class UpdateRegion {
   void AddRegion(const UpdateRegion& other);
   bool Contains(WinPoint point) const;
   const std::vector<WinRect>& Rects() const { return rects_; }
+
+  // The most pieces kept before the region becomes its bounding rectangle.
+  static constexpr size_t kMostRects = 64;
 
  private:
   std::vector<WinRect> rects_;

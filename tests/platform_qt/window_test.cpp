@@ -5,6 +5,7 @@
 
 #include "platform/queue.h"
 #include "platform/window.h"
+#include "platform/window_region.h"
 
 namespace {
 
@@ -287,6 +288,32 @@ TEST_F(WindowTest, ScrollingCarriesTheInvalidAreaAlong) {
   ValidateRect(page, &left);
   ASSERT_TRUE(GetUpdateRect(page, &bounds));
   ExpectRect(bounds, moved.left, moved.top, moved.right, moved.bottom);
+}
+
+// Ten thousand separate invalidations, as a layout of many boxes makes: the region
+// stays a few pieces, still covering every one of them.
+TEST(UpdateRegionTest, ManySmallPiecesBecomeTheirBounds) {
+  UpdateRegion region;
+  for (int i = 0; i < 10000; ++i) {
+    const int16_t x = static_cast<int16_t>(4 * (i % 100)), y = static_cast<int16_t>(4 * (i / 100));
+    region.Add({x, y, static_cast<int16_t>(x + 2), static_cast<int16_t>(y + 2)});
+  }
+  EXPECT_LE(region.Rects().size(), UpdateRegion::kMostRects);
+  for (int i = 0; i < 10000; i += 37)
+    EXPECT_TRUE(region.Contains(
+        {static_cast<int16_t>(4 * (i % 100) + 1), static_cast<int16_t>(4 * (i / 100) + 1)}))
+        << i;
+  const WinRect b = region.Bounds();
+  EXPECT_EQ(b.left, 0);
+  EXPECT_EQ(b.top, 0);
+  EXPECT_EQ(b.right, 398);
+  EXPECT_EQ(b.bottom, 398);
+  // A few pieces stay pieces.
+  UpdateRegion few;
+  few.Add({0, 0, 10, 10});
+  few.Add({20, 0, 30, 10});
+  EXPECT_EQ(few.Rects().size(), 2u);
+  EXPECT_FALSE(few.Contains({15, 5}));
 }
 
 TEST_F(WindowTest, SizeChangeInvalidatesAllOrOnlyWhatWasGained) {
