@@ -20,6 +20,7 @@
 #include "resources/commands.h"
 #include "shell/menus.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -57,15 +58,7 @@ class GroupTest : public ShellTest {
   }
 
   BlockNum AddBox(int x, int y, int w = 30, int h = 20) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = FILL_BLACK;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+    return MakeTestNode(page_, TEMPLATE_BOX, x, y, w, h, FILL_BLACK, 2);
   }
 
   // A box whose left edge is at `left`, 10 points wide.
