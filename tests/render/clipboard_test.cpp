@@ -96,6 +96,21 @@ class ClipboardTest : public ShellTest {
     SetCurrentObject(object, 0);
     ASSERT_TRUE(Run());
   }
+  // While Paste runs, the user picks the pasted connector's ends (the node at
+  // (200, 300), then the one at (100, 100)); the copy joins `from` to `to`.
+  void PickPastedEnds(BlockNum from, BlockNum to) {
+    user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+    user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
+    user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+    user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
+    user_.AnyMoment();
+    ASSERT_TRUE(user_.Play());
+    const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
+    ASSERT_EQ(connectors.size(), 2u);
+    EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), from);
+    EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), to);
+    EXPECT_EQ(currentObject, connectors[1]);
+  }
 
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
@@ -371,17 +386,7 @@ TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
   Copy();
   ASSERT_EQ(GetBlockField(Scrap(), SEL_KIND), KIND_CONNECTOR);
   user_.Move(0, 0).Do("choose Paste", [] { EXPECT_TRUE(ChooseMenuItem(kEditMenu, "Paste")); });
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
-  user_.AnyMoment();
-  ASSERT_TRUE(user_.Play());
-  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
-  ASSERT_EQ(connectors.size(), 2u);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
-  EXPECT_EQ(currentObject, connectors[1]);
+  ASSERT_NO_FATAL_FAILURE(PickPastedEnds(c, a));
   Undo();
   EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), Blocks{ab});
 }
@@ -397,17 +402,7 @@ TEST_F(ClipboardTest, AConnectorPastedWithShiftInsPicksItsTwoEnds) {
   Copy();
   user_.Move(0, 0).KeyDown(HOST_KEY_SHIFT, HOST_SHIFT).Key(HOST_KEY_INSERT, HOST_SHIFT);
   user_.KeyUp(HOST_KEY_SHIFT, 0);
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
-  user_.AnyMoment();
-  ASSERT_TRUE(user_.Play());
-  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
-  ASSERT_EQ(connectors.size(), 2u);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
-  EXPECT_EQ(currentObject, connectors[1]);
+  ASSERT_NO_FATAL_FAILURE(PickPastedEnds(c, a));
 }
 
 // Clear in group mode asks for the kinds in the "Clear Domain" dialog: Nodes takes the
