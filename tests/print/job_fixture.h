@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "print/print.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/shell/host_programs.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
 
@@ -46,21 +47,6 @@ inline BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill,
   t->attributes.lineThickness = CoordFromInt(1);
   t->attributes.fillPattern = fill;
   return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
-}
-
-inline std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  pclose(pipe);
-  return out;
-}
-
-inline bool HaveProgram(const char* name) {
-  return RunCommand(std::string("command -v ") + name).size() > 0;
 }
 
 // Pages of a PDF as pdfinfo counts them; -1 when it cannot read the file.
