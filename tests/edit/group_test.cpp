@@ -39,12 +39,7 @@ class GroupTest : public ShellTest {
     if (settings_) {
       // Started again with a store of the settings given.
       StopEditorForTests();
-      ResetLibraryStates();
-      WriteFile(drive_ / "WINDOWS/WIN.INI",
-                std::string("[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\n") + settings_);
-      bool second = false;
-      ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
-      ASSERT_TRUE(Run());
+      ASSERT_NO_FATAL_FAILURE(StartEditorWith(settings_));
     }
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     page_ = ShowNewPage(&record_);
