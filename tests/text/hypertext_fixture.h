@@ -90,6 +90,15 @@ class HypertextTest : public ShellTest {
   }
 
   BlockNum AddBox(int x, int y) { return ::AddBox(page_, x, y); }
+  // The messages the host showed, each ended by "|" (the printer's warning left out),
+  // and forgotten.
+  static std::string Alerts() {
+    std::string all;
+    for (const HostMessageBox& b : HostMessageBoxes())
+      if (b.text != "No printer specified in WIN.INI") all += b.text + "|";
+    ClearHostMessageBoxes();
+    return all;
+  }
 
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;
