@@ -79,12 +79,7 @@ class RegionTest : public ShellTest {
   // Make Region with Shift held.
   void UnmakeByMenu(BlockNum object) {
     SetCurrentObject(object, 0);
-    TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-    ASSERT_TRUE(Run());
-    ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-    ASSERT_TRUE(Run());
-    TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-    ASSERT_TRUE(Run());
+    ASSERT_NO_FATAL_FAILURE(ChooseWithShift(kCreateMenu, "Make Region"));
   }
   void PressDragRelease(int h, int v, int h2, int v2) {
     EXPECT_TRUE(user_.Pause()
@@ -203,12 +198,7 @@ TEST_F(RegionTest, TheGroupsMembersBecomeRegionsAndLeaveTheGroup) {
   // With Shift in group mode, the members' regions become nodes again.
   SetCurrentObject(container, 0);
   SetGroup(&container, 1);
-  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-  ASSERT_TRUE(Run());
-  ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-  ASSERT_TRUE(Run());
-  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-  ASSERT_TRUE(Run());
+  ASSERT_NO_FATAL_FAILURE(ChooseWithShift(kCreateMenu, "Make Region"));
   EXPECT_EQ(GetBlockField(a, SEL_KIND), KIND_NODE);
   EXPECT_EQ(GetBlockField(b, SEL_KIND), KIND_NODE);
 }

@@ -74,6 +74,17 @@ class ShellTest : public ::testing::Test {
     return running;
   }
 
+  // The menu item chosen while the user holds Shift down (Shift turns some commands
+  // round: Make Region makes a node again).
+  void ChooseWithShift(int16_t menu, const char* item) {
+    TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(ChooseMenuItem(menu, item));
+    ASSERT_TRUE(Run());
+    TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+    ASSERT_TRUE(Run());
+  }
+
   // A page on PAGE_LIST with its four stubs, at 100 %.
   static BlockNum NewPage(int32_t number = 1) {
     BlockNum page = NewBlock(RootStub(PAGE_LIST), POS_LAST);
