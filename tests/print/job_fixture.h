@@ -20,6 +20,7 @@
 #include "print/print.h"
 #include "tests/objects/dialog_steps.h"
 #include "tests/shell/host_programs.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
 
@@ -38,12 +39,8 @@ enum : uint16_t {
 
 inline BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill,
                        uint8_t penMode = PEN_COPY) {
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX, 0, nullptr);
+  NodeTemplate* t = PlacedTemplate(TEMPLATE_BOX, x, y, w, h);
   t->attributes.penMode[0] = penMode;
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(w);
-  t->height = CoordFromInt(h);
   t->attributes.lineThickness = CoordFromInt(1);
   t->attributes.fillPattern = fill;
   return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);

@@ -22,6 +22,7 @@
 #include "shell/menus.h"
 #include "store/records.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
@@ -50,12 +51,7 @@ class ClipboardTest : public ShellTest {
   }
 
   BlockNum AddBox(BlockNum page, int x, int y, int w = 60, int h = 40) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+    return MakeDefaultNode(page, TEMPLATE_BOX, x, y, w, h, 2);
   }
 
   static Blocks Children(BlockNum b) {
