@@ -45,7 +45,7 @@ class AdjustFixture : public ShellTest {
 
   // A node centred at (x, y), w x h, made current.
   BlockNum AddNode(NodeTemplateKind kind, int x, int y, int w, int h) {
-    NodeTemplate* t = PlacedTemplate(kind, x, y, w, h);
+    NodeTemplate* t = PlaceTemplate(kind, x, y, w, h);
     t->attributes.linePattern = LINE_SOLID;
     BlockNum node = CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
     SetCurrentObject(node, 0);

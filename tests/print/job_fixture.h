@@ -39,7 +39,7 @@ enum : uint16_t {
 
 inline BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill,
                        uint8_t penMode = PEN_COPY) {
-  NodeTemplate* t = PlacedTemplate(TEMPLATE_BOX, x, y, w, h);
+  NodeTemplate* t = PlaceTemplate(TEMPLATE_BOX, x, y, w, h);
   t->attributes.penMode[0] = penMode;
   t->attributes.lineThickness = CoordFromInt(1);
   t->attributes.fillPattern = fill;
