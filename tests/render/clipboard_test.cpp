@@ -92,6 +92,13 @@ class ClipboardTest : public ShellTest {
     SetCurrentObject(object, 0);
     ASSERT_TRUE(Run());
   }
+  // A connector made from a to b, made current and copied.
+  void CopyNewConnector(BlockNum a, BlockNum b, BlockNum* made) {
+    *made = CreateConnector(&pageDefaults, page_, a, b);
+    ASSERT_TRUE(*made);
+    Select(*made);
+    Copy();
+  }
   // While Paste runs, the user picks the pasted connector's ends (the node at
   // (200, 300), then the one at (100, 100)); the copy joins `from` to `to`.
   void PickPastedEnds(BlockNum from, BlockNum to) {
@@ -376,10 +383,8 @@ TEST_F(ClipboardTest, TextCommandsAndTheirUndoAndRedo) {
 TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
   const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
                  c = AddBox(page_, 200, 300);
-  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
-  ASSERT_TRUE(ab);
-  Select(ab);
-  Copy();
+  BlockNum ab = 0;
+  ASSERT_NO_FATAL_FAILURE(CopyNewConnector(a, b, &ab));
   ASSERT_EQ(GetBlockField(Scrap(), SEL_KIND), KIND_CONNECTOR);
   user_.Move(0, 0).Do("choose Paste", [] { EXPECT_TRUE(ChooseMenuItem(kEditMenu, "Paste")); });
   ASSERT_NO_FATAL_FAILURE(PickPastedEnds(c, a));
@@ -392,10 +397,8 @@ TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
 TEST_F(ClipboardTest, AConnectorPastedWithShiftInsPicksItsTwoEnds) {
   const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
                  c = AddBox(page_, 200, 300);
-  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
-  ASSERT_TRUE(ab);
-  Select(ab);
-  Copy();
+  BlockNum ab = 0;
+  ASSERT_NO_FATAL_FAILURE(CopyNewConnector(a, b, &ab));
   user_.Move(0, 0).KeyDown(HOST_KEY_SHIFT, HOST_SHIFT).Key(HOST_KEY_INSERT, HOST_SHIFT);
   user_.KeyUp(HOST_KEY_SHIFT, 0);
   ASSERT_NO_FATAL_FAILURE(PickPastedEnds(c, a));
