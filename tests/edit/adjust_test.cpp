@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/window_input.h"
 #include "render/render.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -44,11 +45,7 @@ class AdjustFixture : public ShellTest {
 
   // A node centred at (x, y), w x h, made current.
   BlockNum AddNode(NodeTemplateKind kind, int x, int y, int w, int h) {
-    NodeTemplate* t = PrepareNodeTemplate(kind);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
+    NodeTemplate* t = PlaceTemplate(kind, x, y, w, h);
     t->attributes.linePattern = LINE_SOLID;
     BlockNum node = CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
     SetCurrentObject(node, 0);

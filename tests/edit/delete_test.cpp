@@ -8,6 +8,7 @@
 #include "editor/not_built.h"
 #include "editor/status.h"
 #include "objects/connectors.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -23,14 +24,7 @@ class DeleteTest : public ShellTest {
     ASSERT_NE(page_, 0);
   }
 
-  BlockNum AddBox(int x, int y) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(60);
-    t->height = CoordFromInt(40);
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
-  }
+  BlockNum AddBox(int x, int y) { return MakeDefaultNode(page_, TEMPLATE_BOX, x, y, 60, 40, 2); }
 
   static std::vector<BlockNum> Children(BlockNum b) {
     std::vector<BlockNum> out;

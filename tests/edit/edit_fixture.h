@@ -15,6 +15,7 @@
 #include "objects/objects.h"
 #include "platform/msgbox.h"
 #include "resources/commands.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -37,15 +38,7 @@ class EditFixture : public ShellTest {
   }
 
   BlockNum AddNode(NodeTemplateKind kind, int x, int y, int w, int h, int32_t fill = FILL_NONE) {
-    NodeTemplate* t = PrepareNodeTemplate(kind);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = fill;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+    return MakeTestNode(page_, kind, x, y, w, h, fill, 2);
   }
   BlockNum AddBox(int x, int y, int w, int h, int32_t fill = FILL_NONE) {
     return AddNode(TEMPLATE_BOX, x, y, w, h, fill);

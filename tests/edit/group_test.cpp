@@ -20,6 +20,7 @@
 #include "resources/commands.h"
 #include "shell/menus.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -38,12 +39,7 @@ class GroupTest : public ShellTest {
     if (settings_) {
       // Started again with a store of the settings given.
       StopEditorForTests();
-      ResetLibraryStates();
-      WriteFile(drive_ / "WINDOWS/WIN.INI",
-                std::string("[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\n") + settings_);
-      bool second = false;
-      ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
-      ASSERT_TRUE(Run());
+      ASSERT_NO_FATAL_FAILURE(StartEditorWith(settings_));
     }
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     page_ = ShowNewPage(&record_);
@@ -57,15 +53,7 @@ class GroupTest : public ShellTest {
   }
 
   BlockNum AddBox(int x, int y, int w = 30, int h = 20) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = FILL_BLACK;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+    return MakeTestNode(page_, TEMPLATE_BOX, x, y, w, h, FILL_BLACK, 2);
   }
 
   // A box whose left edge is at `left`, 10 points wide.

@@ -13,6 +13,7 @@
 #include "platform/window_input.h"
 #include "render/render.h"
 #include "resources/commands.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -41,15 +42,7 @@ class MoveTest : public ShellTest {
   }
 
   BlockNum AddBox(int x, int y, int w = 60, int h = 40) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = FILL_BLACK;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+    return MakeTestNode(page_, TEMPLATE_BOX, x, y, w, h, FILL_BLACK, 2);
   }
 
   void Select(BlockNum node) {

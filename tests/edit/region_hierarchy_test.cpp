@@ -203,12 +203,7 @@ TEST_F(RegionHierarchyTest, ARegionOfTheCoarseNodeGetsAPortNodeOnItsSubpage) {
   EXPECT_EQ(Faults(), std::vector<std::string>{});
 
   Select(y);
-  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-  ASSERT_TRUE(Run());
-  ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-  ASSERT_TRUE(Run());
-  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-  ASSERT_TRUE(Run());
+  ASSERT_NO_FATAL_FAILURE(ChooseWithShift(kCreateMenu, "Make Region"));
   ASSERT_EQ(GetBlockField(y, SEL_KIND), KIND_NODE);
   EXPECT_FALSE(IsValidBlock(port) && GetBlockField(port, SEL_PORT_OF) == z);
   EXPECT_EQ(portFor(yz), 0);
@@ -241,12 +236,7 @@ TEST_P(SharedPortTest, TheRegionsOriginalGetsAPortNodeOfItsOwn) {
     // Clicked, as the user does, so that the menus follow.
     ASSERT_TRUE(user_.Pause().Click(150, 300).Play());
     ASSERT_EQ(currentObject, xr_);
-    TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-    ASSERT_TRUE(Run());
-    ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-    ASSERT_TRUE(Run());
-    TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-    ASSERT_TRUE(Run());
+    ASSERT_NO_FATAL_FAILURE(ChooseWithShift(kCreateMenu, "Make Region"));
     ASSERT_EQ(GetBlockField(xr_, SEL_KIND), KIND_NODE);
   }
   EXPECT_EQ(GetBlockField(xa_, SEL_SOURCE), owner);

@@ -16,6 +16,7 @@
 #include "shell/command_line.h"
 #include "tests/files/damage_cases.h"
 #include "tests/print/vector_match.h"
+#include "tests/shell/host_programs.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -41,26 +42,10 @@ std::string Quoted(const std::string& s) {
   return "'" + s + "'";
 }
 
-bool HaveProgram(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The output of a command, or "" when it cannot run.
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  pclose(pipe);
-  return out;
-}
-
 // The images of a PDF as pdfimages lists them: "width height" each.
 std::vector<std::string> ImageSizes(const fs::path& pdf) {
   std::vector<std::string> images;
-  std::istringstream lines(Output("pdfimages -list " + Quoted(pdf.string()) + " 2>/dev/null"));
+  std::istringstream lines(RunCommand("pdfimages -list " + Quoted(pdf.string()) + " 2>/dev/null"));
   std::string line;
   for (int n = 0; std::getline(lines, line); ++n) {
     if (n < 2) continue;  // the heading and its rule
@@ -331,7 +316,7 @@ TEST_F(CommandLineTest, TextOnASheetIsTextThatReadersFind) {
   EXPECT_TRUE(SheetRasterAreas(sheet).empty());
   EXPECT_TRUE(EndSheet(sheet));
   ASSERT_TRUE(ClosePdfDocument(pdf));
-  EXPECT_NE(Output("pdftotext " + Quoted(path.string()) + " -").find("Vector text"),
+  EXPECT_NE(RunCommand("pdftotext " + Quoted(path.string()) + " -").find("Vector text"),
             std::string::npos);
 }
 

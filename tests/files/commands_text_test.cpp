@@ -43,11 +43,7 @@ class TextCommandsTest : public CommandsTest {
   // holds thousands of boxes (the fixture's memory mode holds a hundred blocks).
   void RestartWithPagedStore() {
     StopEditorForTests();
-    ResetLibraryStates();
-    WriteFile(drive_ / "WINDOWS/WIN.INI", "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
-    bool second = false;
-    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
-    ASSERT_TRUE(Run());
+    ASSERT_NO_FATAL_FAILURE(StartEditorWith(""));
     SetDialogCurrentDirectory("C:\\");
   }
   static int Boxes(BlockNum page) {

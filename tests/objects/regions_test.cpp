@@ -18,6 +18,7 @@
 #include "platform/window_input.h"
 #include "render/render.h"
 #include "resources/commands.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -52,15 +53,7 @@ class RegionTest : public ShellTest {
   }
 
   BlockNum AddBox(int x, int y, int w, int h, int32_t fill = FILL_NONE) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = fill;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
+    return MakeTestNode(page_, TEMPLATE_BOX, x, y, w, h, fill, 2);
   }
   BlockNum Join(BlockNum a, BlockNum b) {
     const BlockNum c = CreateConnector(&pageDefaults, page_, a, b);
@@ -86,12 +79,7 @@ class RegionTest : public ShellTest {
   // Make Region with Shift held.
   void UnmakeByMenu(BlockNum object) {
     SetCurrentObject(object, 0);
-    TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-    ASSERT_TRUE(Run());
-    ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-    ASSERT_TRUE(Run());
-    TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-    ASSERT_TRUE(Run());
+    ASSERT_NO_FATAL_FAILURE(ChooseWithShift(kCreateMenu, "Make Region"));
   }
   void PressDragRelease(int h, int v, int h2, int v2) {
     EXPECT_TRUE(user_.Pause()
@@ -210,12 +198,7 @@ TEST_F(RegionTest, TheGroupsMembersBecomeRegionsAndLeaveTheGroup) {
   // With Shift in group mode, the members' regions become nodes again.
   SetCurrentObject(container, 0);
   SetGroup(&container, 1);
-  TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
-  ASSERT_TRUE(Run());
-  ASSERT_TRUE(ChooseMenuItem(kCreateMenu, "Make Region"));
-  ASSERT_TRUE(Run());
-  TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
-  ASSERT_TRUE(Run());
+  ASSERT_NO_FATAL_FAILURE(ChooseWithShift(kCreateMenu, "Make Region"));
   EXPECT_EQ(GetBlockField(a, SEL_KIND), KIND_NODE);
   EXPECT_EQ(GetBlockField(b, SEL_KIND), KIND_NODE);
 }

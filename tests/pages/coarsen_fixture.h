@@ -7,6 +7,7 @@
 #include "objects/connectors.h"
 #include "pages/hierarchy.h"
 #include "tests/pages/pages_fixture.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 
 inline constexpr int16_t kGroupMenu = 5;
@@ -20,14 +21,7 @@ class CoarsenTest : public PagesTest {
   }
 
   BlockNum Add(NodeTemplateKind kind, int x, int y, int w, int h) {
-    NodeTemplate* t = PrepareNodeTemplate(kind);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 0);
+    return MakeTestNode(page_, kind, x, y, w, h);
   }
   BlockNum Join(BlockNum a, BlockNum b, int32_t arrows) {
     const BlockNum k = CreateConnector(&pageDefaults, page_, a, b);

@@ -22,12 +22,7 @@ class StructureTest : public PagesTest {
   void SetUp() override {
     PagesTest::SetUp();
     StopEditorForTests();
-    ResetLibraryStates();
-    WriteFile(drive_ / "WINDOWS/WIN.INI",
-              "[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\nCacheSize=40\r\n");
-    bool second = false;
-    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
-    ASSERT_TRUE(Run());
+    ASSERT_NO_FATAL_FAILURE(StartEditorWith("CacheSize=40\r\n"));
     SetPrinterPageSize(CoordFromInt(576), CoordFromInt(756));
     ResetNewPageAttributes();
     ResetPageDefaults(&pageDefaults);

@@ -19,6 +19,8 @@
 #include "platform/window.h"
 #include "print/print.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/shell/host_programs.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
 
@@ -37,30 +39,11 @@ enum : uint16_t {
 
 inline BlockNum AddBox(BlockNum page, int x, int y, int w, int h, int32_t fill,
                        uint8_t penMode = PEN_COPY) {
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX, 0, nullptr);
+  NodeTemplate* t = PlaceTemplate(TEMPLATE_BOX, x, y, w, h);
   t->attributes.penMode[0] = penMode;
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(w);
-  t->height = CoordFromInt(h);
   t->attributes.lineThickness = CoordFromInt(1);
   t->attributes.fillPattern = fill;
   return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 0);
-}
-
-inline std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe))
-    out += buffer;
-  pclose(pipe);
-  return out;
-}
-
-inline bool HaveProgram(const char* name) {
-  return RunCommand(std::string("command -v ") + name).size() > 0;
 }
 
 // Pages of a PDF as pdfinfo counts them; -1 when it cannot read the file.

@@ -22,6 +22,7 @@
 #include "shell/menus.h"
 #include "store/records.h"
 #include "tests/objects/dialog_steps.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
@@ -50,12 +51,7 @@ class ClipboardTest : public ShellTest {
   }
 
   BlockNum AddBox(BlockNum page, int x, int y, int w = 60, int h = 40) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+    return MakeDefaultNode(page, TEMPLATE_BOX, x, y, w, h, 2);
   }
 
   static Blocks Children(BlockNum b) {
@@ -95,6 +91,28 @@ class ClipboardTest : public ShellTest {
   void Select(BlockNum object) {
     SetCurrentObject(object, 0);
     ASSERT_TRUE(Run());
+  }
+  // A connector made from a to b, made current and copied.
+  void CopyNewConnector(BlockNum a, BlockNum b, BlockNum* made) {
+    *made = CreateConnector(&pageDefaults, page_, a, b);
+    ASSERT_TRUE(*made);
+    Select(*made);
+    Copy();
+  }
+  // While Paste runs, the user picks the pasted connector's ends (the node at
+  // (200, 300), then the one at (100, 100)); the copy joins `from` to `to`.
+  void PickPastedEnds(BlockNum from, BlockNum to) {
+    user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+    user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
+    user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
+    user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
+    user_.AnyMoment();
+    ASSERT_TRUE(user_.Play());
+    const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
+    ASSERT_EQ(connectors.size(), 2u);
+    EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), from);
+    EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), to);
+    EXPECT_EQ(currentObject, connectors[1]);
   }
 
   BlockNum page_ = 0;
@@ -365,23 +383,11 @@ TEST_F(ClipboardTest, TextCommandsAndTheirUndoAndRedo) {
 TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
   const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
                  c = AddBox(page_, 200, 300);
-  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
-  ASSERT_TRUE(ab);
-  Select(ab);
-  Copy();
+  BlockNum ab = 0;
+  ASSERT_NO_FATAL_FAILURE(CopyNewConnector(a, b, &ab));
   ASSERT_EQ(GetBlockField(Scrap(), SEL_KIND), KIND_CONNECTOR);
   user_.Move(0, 0).Do("choose Paste", [] { EXPECT_TRUE(ChooseMenuItem(kEditMenu, "Paste")); });
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
-  user_.AnyMoment();
-  ASSERT_TRUE(user_.Play());
-  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
-  ASSERT_EQ(connectors.size(), 2u);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
-  EXPECT_EQ(currentObject, connectors[1]);
+  ASSERT_NO_FATAL_FAILURE(PickPastedEnds(c, a));
   Undo();
   EXPECT_EQ(Children(PageStub(page_, CONNECTOR_STUB)), Blocks{ab});
 }
@@ -391,23 +397,11 @@ TEST_F(ClipboardTest, AConnectorIsPastedBetweenTheTwoNodesPicked) {
 TEST_F(ClipboardTest, AConnectorPastedWithShiftInsPicksItsTwoEnds) {
   const BlockNum a = AddBox(page_, 100, 100), b = AddBox(page_, 300, 100),
                  c = AddBox(page_, 200, 300);
-  const BlockNum ab = CreateConnector(&pageDefaults, page_, a, b);
-  ASSERT_TRUE(ab);
-  Select(ab);
-  Copy();
+  BlockNum ab = 0;
+  ASSERT_NO_FATAL_FAILURE(CopyNewConnector(a, b, &ab));
   user_.Move(0, 0).KeyDown(HOST_KEY_SHIFT, HOST_SHIFT).Key(HOST_KEY_INSERT, HOST_SHIFT);
   user_.KeyUp(HOST_KEY_SHIFT, 0);
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(200, 300).Press(200, 300).AnyMoment().Release(200, 300);
-  user_.During("Paste", [] { return runningCommand == CMD_PASTE; });
-  user_.Move(100, 100).Press(100, 100).AnyMoment().Release(100, 100);
-  user_.AnyMoment();
-  ASSERT_TRUE(user_.Play());
-  const Blocks connectors = Children(PageStub(page_, CONNECTOR_STUB));
-  ASSERT_EQ(connectors.size(), 2u);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_SOURCE), c);
-  EXPECT_EQ(GetBlockField(connectors[1], SEL_DEST), a);
-  EXPECT_EQ(currentObject, connectors[1]);
+  ASSERT_NO_FATAL_FAILURE(PickPastedEnds(c, a));
 }
 
 // Clear in group mode asks for the kinds in the "Clear Domain" dialog: Nodes takes the

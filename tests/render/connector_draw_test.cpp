@@ -11,6 +11,7 @@
 #include "objects/connectors.h"
 #include "objects/nodes.h"
 #include "render/render.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -45,15 +46,7 @@ class ConnectorDrawTest : public ShellTest {
   }
 
   BlockNum Box(int x, int y, int w, int h) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = FILL_NONE;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 0);
+    return MakeTestNode(page_, TEMPLATE_BOX, x, y, w, h, FILL_NONE);
   }
 
   BlockNum NewConnector(int32_t shape, int width, int32_t fill) {

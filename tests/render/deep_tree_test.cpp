@@ -86,13 +86,7 @@ std::vector<fb::Block> RegionChain(int depth) {
 class DeepTreeTest : public ShellTest {
  protected:
   // The paged store, which holds the chain's twenty thousand blocks.
-  void SetUp() override {
-    ResetLibraryStates();
-    WriteFile(drive_ / "WINDOWS/WIN.INI", "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
-    bool second = false;
-    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
-    ASSERT_TRUE(Run());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEditorWith("")); }
 
   // Writes the open diagram to C:\AGAIN.DSD; 1 when it was written.
   static int16_t SaveAgain() {

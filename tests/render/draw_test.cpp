@@ -7,6 +7,7 @@
 #include "files/format_settings.h"
 #include "objects/nodes.h"
 #include "render/render.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -22,15 +23,7 @@ class DrawTest : public ShellTest {
 
   // A node centred at (x, y) in page units, w x h, with a 1-unit solid line.
   BlockNum AddNode(NodeTemplateKind kind, int x, int y, int w, int h, int32_t fill) {
-    NodeTemplate* t = PrepareNodeTemplate(kind);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = fill;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 0);
+    return MakeTestNode(page_, kind, x, y, w, h, fill);
   }
 
   PixelBuffer Repaint() {

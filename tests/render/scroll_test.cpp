@@ -10,6 +10,7 @@
 #include "objects/nodes.h"
 #include "print/print.h"
 #include "render/render.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -52,15 +53,7 @@ class ScrollTest : public ShellTest {
 
   // A black box centred at (x, y), w x h page units.
   BlockNum AddBlackBox(int x, int y, int w, int h) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    t->attributes.linePattern = LINE_SOLID;
-    t->attributes.lineThickness = CoordFromInt(1);
-    t->attributes.fillPattern = FILL_BLACK;
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 0);
+    return MakeTestNode(page_, TEMPLATE_BOX, x, y, w, h, FILL_BLACK);
   }
 
   void PressKey(int qtKey) {

@@ -34,13 +34,7 @@ class TutorialTest : public ShellTest, public ::testing::WithParamInterface<cons
  protected:
   // The editor as installed: the store's default cache (the fixture's CacheSize=0
   // holds fewer blocks than the hierarchy's file numbers).
-  void SetUp() override {
-    ResetLibraryStates();
-    WriteFile(drive_ / "WINDOWS/WIN.INI", "[windows]\r\ndevice=PDF,PDF,FILE:\r\n");
-    bool second = false;
-    ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
-    ASSERT_TRUE(Run());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEditorWith("")); }
   std::string Name() const { return GetParam(); }
   std::string Original() const { return std::string(TUTORIAL_DIR) + "/" + Name(); }
 

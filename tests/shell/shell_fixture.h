@@ -26,13 +26,22 @@
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartEditorWith("CacheSize=0\r\n"));
+    ASSERT_TRUE(startDone);
+  }
+
+  // Starts the editor from every library's state at program start, printing to PDF,
+  // with `settings` (lines ending CR LF) as its own section of WIN.INI: none when
+  // empty, so the store has its default cache. Call StopEditorForTests first when
+  // the editor already runs.
+  void StartEditorWith(const std::string& settings) {
     ResetLibraryStates();
     WriteFile(drive_ / "WINDOWS/WIN.INI",
-              "[windows]\r\ndevice=PDF,PDF,FILE:\r\n[Zozadi]\r\nCacheSize=0\r\n");
+              "[windows]\r\ndevice=PDF,PDF,FILE:\r\n" +
+                  (settings.empty() ? std::string() : "[Zozadi]\r\n" + settings));
     bool second = false;
     ASSERT_TRUE(StartEditor("", &second, true, 1024, 768));
     ASSERT_TRUE(Run());
-    ASSERT_TRUE(startDone);
   }
 
   void TearDown() override {
@@ -63,6 +72,17 @@ class ShellTest : public ::testing::Test {
     bool running = RunEditorUntilIdle(&code);
     if (!running) exitCode_ = code;
     return running;
+  }
+
+  // The menu item chosen while the user holds Shift down (Shift turns some commands
+  // round: Make Region makes a node again).
+  void ChooseWithShift(int16_t menu, const char* item) {
+    TestHostKey(HOST_KEY_SHIFT, HOST_SHIFT, 0, nullptr, true);
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(ChooseMenuItem(menu, item));
+    ASSERT_TRUE(Run());
+    TestHostKey(HOST_KEY_SHIFT, 0, 0, nullptr, false);
+    ASSERT_TRUE(Run());
   }
 
   // A page on PAGE_LIST with its four stubs, at 100 %.

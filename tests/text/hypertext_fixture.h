@@ -8,6 +8,7 @@
 #include "edit/edit.h"
 #include "objects/nodes.h"
 #include "resources/commands.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
 
@@ -70,14 +71,7 @@ inline void Link(BlockNum parent, BlockNum child) {
 }
 
 inline BlockNum AddBox(BlockNum page, int x, int y) {
-  NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-  t->centerX = CoordFromInt(x);
-  t->centerY = CoordFromInt(y);
-  t->width = CoordFromInt(120);
-  t->height = CoordFromInt(60);
-  t->attributes.linePattern = LINE_SOLID;
-  t->attributes.lineThickness = CoordFromInt(1);
-  return CreateNode(&pageDefaults, page, t, 0, 0, nullptr, 2);
+  return MakeTestNode(page, TEMPLATE_BOX, x, y, 120, 60, kDefaultFill, 2);
 }
 
 class HypertextTest : public ShellTest {
@@ -90,6 +84,15 @@ class HypertextTest : public ShellTest {
   }
 
   BlockNum AddBox(int x, int y) { return ::AddBox(page_, x, y); }
+  // The messages the host showed, each ended by "|" (the printer's warning left out),
+  // and forgotten.
+  static std::string Alerts() {
+    std::string all;
+    for (const HostMessageBox& b : HostMessageBoxes())
+      if (b.text != "No printer specified in WIN.INI") all += b.text + "|";
+    ClearHostMessageBoxes();
+    return all;
+  }
 
   BlockNum page_ = 0;
   WindowRecord* record_ = nullptr;

@@ -55,13 +55,6 @@ class SelectToTest : public HypertextTest {
     SetGroup(members.data(), static_cast<int16_t>(members.size()));
     ASSERT_TRUE(groupMode);
   }
-  static std::string Alerts() {
-    std::string all;
-    for (const HostMessageBox& b : HostMessageBoxes())
-      if (b.text != "No printer specified in WIN.INI") all += b.text + "|";
-    ClearHostMessageBoxes();
-    return all;
-  }
 };
 
 TEST_F(SelectToTest, TheDialogAsksForTheTextAndKeepsAtMost29Bytes) {

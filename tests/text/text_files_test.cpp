@@ -76,13 +76,6 @@ class TextFilesTest : public HypertextTest {
       ++n;
     return n;
   }
-  static std::string Alerts() {
-    std::string all;
-    for (const HostMessageBox& b : HostMessageBoxes())
-      if (b.text != "No printer specified in WIN.INI") all += b.text + "|";
-    ClearHostMessageBoxes();
-    return all;
-  }
   // The references of the object's text, in order.
   static std::vector<BlockNum> References(BlockNum object) {
     std::vector<BlockNum> out;
