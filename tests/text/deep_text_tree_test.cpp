@@ -4,14 +4,13 @@
 // reference would overflow. The page is in no window: each of the ten thousand moves
 // of the layout would add its area to the window's update region.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "files/fileio.h"
 #include "tests/files/format_fixture.h"
+#include "tests/shell/small_stack.h"
 #include "tests/text/hypertext_fixture.h"
 #include "text/text_files.h"
 #include "text/text_internal.h"
@@ -21,30 +20,8 @@ namespace {
 
 namespace fb = format_builder;
 
-constexpr int kDepth = 10000;  // texts, each the text child of the one before
-constexpr size_t kSmallStack = 256 * 1024;
+constexpr int kDepth = 10000;   // texts, each the text child of the one before
 constexpr int32_t kFirst = 11;  // the chain's first node
-
-// Runs `work` on a thread of its own with a small stack; the caller waits for it.
-void OnSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kSmallStack);
-  pthread_t thread;
-  auto* job = new std::function<void()>(work);
-  ASSERT_EQ(pthread_create(
-                &thread, &attr,
-                [](void* p) -> void* {
-                  auto* f = static_cast<std::function<void()>*>(p);
-                  (*f)();
-                  delete f;
-                  return nullptr;
-                },
-                job),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
 
 std::string Word(int i) {
   return "w" + std::to_string(i) + " ";
