@@ -120,20 +120,7 @@ void ForEachPageText(Visit visit) {
   int32_t steps = 0;
   for (BlockNum page = list ? FirstChild(list) : 0; page && steps < BLOCK_LIMIT;
        page = NextSibling(page), ++steps) {
-    std::vector<BlockNum> objects;
-    for (int16_t stub : {NODE_STUB, CONNECTOR_STUB}) {
-      const BlockNum l = PageStub(page, stub);
-      for (BlockNum b = l ? FirstChild(l) : 0; b && objects.size() < BLOCK_LIMIT;
-           b = NextSibling(b))
-        objects.push_back(b);
-    }
-    for (size_t i = 0; i < objects.size() && objects.size() < BLOCK_LIMIT; ++i) {
-      const BlockNum regions = FirstChild(objects[i]);
-      for (BlockNum r = regions ? FirstChild(regions) : 0; r && objects.size() < BLOCK_LIMIT;
-           r = NextSibling(r))
-        if (GetBlockField(r, SEL_KIND) == KIND_REGION) objects.push_back(r);
-    }
-    for (BlockNum b : objects) {
+    for (BlockNum b : PageTextObjects(page)) {
       const auto record = static_cast<Handle>(GetBlockField(b, SEL_TEXT));
       if (IsTextRecord(record)) visit(Record(record));
     }

@@ -134,8 +134,7 @@ Handle TextForObject(BlockNum object) {
   return static_cast<Handle>(GetBlockField(object, SEL_TEXT));
 }
 
-void LayOutPageTexts(BlockNum page) {
-  if (!page || !IsValidBlock(page) || GetBlockField(page, SEL_KIND) != KIND_PAGE) return;
+std::vector<BlockNum> text_internal::PageTextObjects(BlockNum page) {
   // Breadth first over the nodes, connectors and their regions, each block once.
   std::vector<BlockNum> objects;
   for (int16_t stub : {NODE_STUB, CONNECTOR_STUB}) {
@@ -150,7 +149,12 @@ void LayOutPageTexts(BlockNum page) {
          r = NextSibling(r))
       if (GetBlockField(r, SEL_KIND) == KIND_REGION) objects.push_back(r);
   }
-  for (BlockNum b : objects) {
+  return objects;
+}
+
+void LayOutPageTexts(BlockNum page) {
+  if (!page || !IsValidBlock(page) || GetBlockField(page, SEL_KIND) != KIND_PAGE) return;
+  for (BlockNum b : text_internal::PageTextObjects(page)) {
     if (!IsTextRecord(static_cast<Handle>(GetBlockField(b, SEL_TEXT)))) continue;
     // A node's box comes from its centre and size; a connector's from its outline,
     // which a page read from a file gets when it is cleaned up.

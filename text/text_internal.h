@@ -126,6 +126,9 @@ int16_t OffsetOfPoint(Handle record, Point p);
 // --- Drawing ---------------------------------------------------------------------------
 // The port that a record's window draws into (the current one when it has none).
 DrawPort* RecordPort(const TextRecord* r);
+// The page's nodes, connectors and their regions at every depth, breadth first, each
+// once (at most BLOCK_LIMIT): the objects whose texts a page-wide pass visits.
+std::vector<BlockNum> PageTextObjects(BlockNum page);
 // Draws lines [first, last] into the record's port, their bands first erased (also
 // where lines went away); while keys wait, only notes the bands for later.
 void RedrawLines(Handle record, int32_t first, int32_t last);
