@@ -533,22 +533,6 @@ std::string FileBytes(const std::filesystem::path& path) {
 
 class SystemClipboardTest : public ClipboardTest {
  protected:
-  // Text editing on the node's text, holding `bytes`, all of it selected.
-  void EditText(BlockNum node, const std::string& bytes) {
-    SetCurrentObject(node, 0);
-    ASSERT_TRUE(Run());
-    SetTextMode(true);
-    SetTextEditing(TextForObject(node));
-    SetTextSelection(0, TextLength(textEditing), textEditing);
-    TextInsert(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int16_t>(bytes.size()),
-               textEditing);
-    SetTextSelection(0, TextLength(textEditing), textEditing);
-    ASSERT_TRUE(Run());
-  }
-  std::string Text() const {
-    return std::string(reinterpret_cast<const char*>(TextBytes(textEditing)),
-                       TextLength(textEditing));
-  }
   std::filesystem::path Temp(const char* name) const { return drive_ / name; }
 };
 
@@ -569,7 +553,7 @@ TEST_F(SystemClipboardTest, TextGoesOutAsUtf8AndComesBackInTheEditorsBytes) {
   EXPECT_FALSE(scrapIsCurrent);
   SetTextSelection(0, TextLength(textEditing), textEditing);
   Paste();
-  EXPECT_EQ(Text(), "x\xABy\xBB\rz\x80");
+  EXPECT_EQ(EditedText(), "x\xABy\xBB\rz\x80");
 
   SetTextScrap(reinterpret_cast<const uint8_t*>("kept"), 4);
   TestPutOutsideClipboard({{"text/plain", std::string(40000, 'q')}});
@@ -578,7 +562,7 @@ TEST_F(SystemClipboardTest, TextGoesOutAsUtf8AndComesBackInTheEditorsBytes) {
   Paste();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(TextScrapBytes()), TextScrapLength()),
             "kept");
-  EXPECT_EQ(Text(), "kept");
+  EXPECT_EQ(EditedText(), "kept");
 }
 
 // A box copied stays in the editor: the system clipboard keeps what it held. An image

@@ -23,6 +23,7 @@
 #include "render/render.h"
 #include "resources/commands.h"
 #include "shell/dispatch.h"
+#include "tests/shell/node_maker.h"
 #include "tests/shell/scripted_user.h"
 #include "tests/shell/shell_fixture.h"
 #include "text/text.h"
@@ -107,27 +108,7 @@ class ClipboardX11Test : public ShellTest {
   void Paste() { Press(HOST_KEY_INSERT, HOST_SHIFT); }
 
   BlockNum AddBox(int x, int y, int w, int h) {
-    NodeTemplate* t = PrepareNodeTemplate(TEMPLATE_BOX);
-    t->centerX = CoordFromInt(x);
-    t->centerY = CoordFromInt(y);
-    t->width = CoordFromInt(w);
-    t->height = CoordFromInt(h);
-    return CreateNode(&pageDefaults, page_, t, 0, 0, nullptr, 2);
-  }
-  void EditText(BlockNum node, const std::string& bytes) {
-    SetCurrentObject(node, 0);
-    ASSERT_TRUE(Run());
-    SetTextMode(true);
-    SetTextEditing(TextForObject(node));
-    SetTextSelection(0, TextLength(textEditing), textEditing);
-    TextInsert(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int16_t>(bytes.size()),
-               textEditing);
-    SetTextSelection(0, TextLength(textEditing), textEditing);
-    ASSERT_TRUE(Run());
-  }
-  std::string Text() const {
-    return std::string(reinterpret_cast<const char*>(TextBytes(textEditing)),
-                       TextLength(textEditing));
+    return MakeDefaultNode(page_, TEMPLATE_BOX, x, y, w, h, 2);
   }
   std::filesystem::path Temp(const char* name) const { return drive_ / name; }
 
@@ -150,7 +131,7 @@ TEST_F(ClipboardX11Test, TextGoesBothWaysAndTooMuchTextChangesNothing) {
   EXPECT_FALSE(scrapIsCurrent);
   SetTextSelection(0, TextLength(textEditing), textEditing);
   Paste();
-  EXPECT_EQ(Text(), "x\xABy\xBB\rz");
+  EXPECT_EQ(EditedText(), "x\xABy\xBB\rz");
 
   // 40000 bytes with no terminating zero: nothing usable.
   std::ofstream(Temp("long.txt"), std::ios::binary) << std::string(40000, 'q');

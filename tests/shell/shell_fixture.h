@@ -74,6 +74,24 @@ class ShellTest : public ::testing::Test {
     return running;
   }
 
+  // Text editing on the node's text, holding `bytes`, all of it selected.
+  void EditText(BlockNum node, const std::string& bytes) {
+    SetCurrentObject(node, 0);
+    ASSERT_TRUE(Run());
+    SetTextMode(true);
+    SetTextEditing(TextForObject(node));
+    SetTextSelection(0, TextLength(textEditing), textEditing);
+    TextInsert(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int16_t>(bytes.size()),
+               textEditing);
+    SetTextSelection(0, TextLength(textEditing), textEditing);
+    ASSERT_TRUE(Run());
+  }
+  // The bytes of the text being edited.
+  static std::string EditedText() {
+    return std::string(reinterpret_cast<const char*>(TextBytes(textEditing)),
+                       TextLength(textEditing));
+  }
+
   // The menu item chosen while the user holds Shift down (Shift turns some commands
   // round: Make Region makes a node again).
   void ChooseWithShift(int16_t menu, const char* item) {
